@@ -1,0 +1,182 @@
+#include "base/file.h"
+
+#include "base/format.h"
+
+#include <atomic>
+#include <fstream>
+#include <new>
+#include <utility>
+
+#include <unistd.h>
+
+namespace kiv
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kWriteBufferSize = 256 * 1024;
+
+// The three things that the standard library leaves to each C library.
+#ifdef _WIN32
+std::FILE* OpenForWriting(const fs::path& path)
+{
+    return _wfopen(path.c_str(), L"wbN"); // N: a program that we launch must not inherit it.
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t offset)
+{
+    return fseeko64(file, static_cast<std::int64_t>(offset), SEEK_SET) == 0;
+}
+
+bool SyncToDisk(std::FILE* file)
+{
+    return _commit(_fileno(file)) == 0;
+}
+#else
+std::FILE* OpenForWriting(const fs::path& path)
+{
+    return std::fopen(path.c_str(), "wb");
+}
+
+bool SeekTo(std::FILE* file, std::uint64_t offset)
+{
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool SyncToDisk(std::FILE* file)
+{
+    return fsync(fileno(file)) == 0;
+}
+#endif
+
+bool WriteAll(std::FILE* file, ByteView bytes)
+{
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+bool MayBeReplaced(const fs::path& target)
+{
+    std::error_code ignored;
+    const fs::file_status status = fs::status(target, ignored);
+    if (!fs::exists(status))
+        return target.has_filename();
+    return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+/// A name that no other thread or process is using. Short, since the target's path may be near the length limit.
+fs::path TemporaryBeside(const fs::path& target)
+{
+    static std::atomic<unsigned> serial = 0;
+    return target.parent_path() / Format("~%X-%X.tmp", getpid(), serial++);
+}
+
+template <class Container>
+std::optional<Container> ReadInto(const fs::path& path, std::uint64_t limit)
+{
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored))
+        return std::nullopt;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff length = file.tellg();
+    Container content;
+    if (length < 0 || std::cmp_greater(length, limit) || std::cmp_greater(length, content.max_size()))
+        return std::nullopt;
+    try
+    {
+        content.resize(static_cast<std::size_t>(length));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return std::nullopt;
+    }
+    if (!file.seekg(0).read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(length)))
+        return std::nullopt;
+    return content;
+}
+
+} // namespace
+
+std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uint64_t limit)
+{
+    return ReadInto<Bytes>(path, limit);
+}
+
+std::optional<std::string> ReadWholeText(const fs::path& path, std::uint64_t limit)
+{
+    return ReadInto<std::string>(path, limit);
+}
+
+bool PathExists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+FileReplacement::FileReplacement(fs::path target) : m_target(std::move(target))
+{
+    if (!MayBeReplaced(m_target))
+        return;
+    fs::path temporary = TemporaryBeside(m_target);
+    m_file.reset(OpenForWriting(temporary));
+    if (!m_file)
+        return;
+    m_temporary = std::move(temporary);
+    std::setvbuf(m_file.get(), nullptr, _IOFBF, kWriteBufferSize);
+}
+
+FileReplacement::~FileReplacement()
+{
+    m_file.reset();
+    std::error_code ignored;
+    if (!m_temporary.empty())
+        fs::remove(m_temporary, ignored);
+}
+
+bool FileReplacement::Write(ByteView bytes)
+{
+    if (Require(Ok() && WriteAll(m_file.get(), bytes)))
+        m_length += bytes.size();
+    return Ok();
+}
+
+bool FileReplacement::WriteAt(std::uint64_t offset, ByteView bytes)
+{
+    const bool inside = offset <= m_length && bytes.size() <= m_length - offset;
+    std::FILE* file = m_file.get();
+    return Require(Ok() && inside && SeekTo(file, offset) && WriteAll(file, bytes) && SeekTo(file, m_length));
+}
+
+bool FileReplacement::Commit()
+{
+    if (!Require(Ok() && std::fflush(m_file.get()) == 0 && SyncToDisk(m_file.get())))
+        return false;
+    if (std::fclose(m_file.release()) != 0)
+        return false;
+    std::error_code error;
+    fs::rename(m_temporary, m_target, error);
+    if (!error)
+        m_temporary.clear();
+    return !error;
+}
+
+bool FileReplacement::Require(bool succeeded)
+{
+    if (!succeeded)
+        m_file.reset();
+    return succeeded;
+}
+
+bool WriteWholeFile(const fs::path& path, ByteView bytes)
+{
+    FileReplacement file(path);
+    return file.Write(bytes) && file.Commit();
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view text)
+{
+    return WriteWholeFile(path, AsBytes(text));
+}
+
+} // namespace kiv

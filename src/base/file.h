@@ -1,0 +1,73 @@
+// Reading whole files, and writing files so that a crash or a full disk leaves the old one whole. Nothing here throws.
+#pragma once
+
+#include "base/bytes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kiv
+{
+
+inline constexpr std::uint64_t kDefaultFileLimit = std::uint64_t{1} << 30;
+
+/// The file's bytes; nothing if it is missing, cannot be read, or is longer than `limit` bytes.
+std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit = kDefaultFileLimit);
+
+/// The same bytes in a string: neither line ends nor the encoding are converted.
+std::optional<std::string> ReadWholeText(const std::filesystem::path& path, std::uint64_t limit = kDefaultFileLimit);
+
+/// Whether a file or folder of that name exists.
+bool PathExists(const std::filesystem::path& path);
+
+/// A file of any size that is written beside its target and takes the target's place only on Commit. Without a
+/// successful Commit the target stays as it was and nothing is left behind. A read-only or locked target is never
+/// replaced. The first failure is remembered, so a writer may check only the result of Commit.
+class FileReplacement
+{
+public:
+    explicit FileReplacement(std::filesystem::path target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    /// Whether the file is open and everything so far has succeeded.
+    bool Ok() const { return m_file != nullptr; }
+
+    /// The length written so far, in bytes.
+    std::uint64_t Length() const { return m_length; }
+
+    /// Appends (buffered). Gives Ok().
+    bool Write(ByteView bytes);
+    bool Write(std::string_view text) { return Write(AsBytes(text)); }
+
+    /// Overwrites bytes that were already written, such as a count in a header. Gives Ok().
+    bool WriteAt(std::uint64_t offset, ByteView bytes);
+
+    /// Puts the data on the disk and renames it to the target.
+    [[nodiscard]] bool Commit();
+
+private:
+    struct Closer
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    bool Require(bool succeeded);
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temporary; ///< Empty unless it exists on the disk.
+    std::unique_ptr<std::FILE, Closer> m_file;
+    std::uint64_t m_length = 0;
+};
+
+/// Creates or replaces a file in one step, through a FileReplacement.
+[[nodiscard]] bool WriteWholeFile(const std::filesystem::path& path, ByteView bytes);
+[[nodiscard]] bool WriteWholeFile(const std::filesystem::path& path, std::string_view text);
+
+} // namespace kiv
