@@ -1,0 +1,62 @@
+// What the measurement engine needs to know of a frame. It points at the samples and copies none.
+#pragma once
+
+#include "analysis/core/measure/samples.h"
+#include "hwapi/acq_param_block.h"
+#include "hwapi/channels.h"
+
+namespace kiv
+{
+
+/// How a channel's codes become microvolts at the probe tip, or microamperes behind a current probe.
+struct ProbeScale
+{
+    /// The calibration with which the frame was taken.
+    static ProbeScale Of(const AcqParamBlock& block, int channel);
+
+    [[nodiscard]] double Microvolts(double code) const
+    {
+        return ((code - zeroCode) * gainMv + baseMv - 1000 * offsetVolts) * 1000 * probe;
+    }
+    [[nodiscard]] double MicrovoltsPerCode() const { return gainMv * 1000 * probe; }
+    /// The code that stands for 0 V.
+    [[nodiscard]] double CodeOfZero() const { return (1000 * offsetVolts - baseMv) / gainMv + zeroCode; }
+    /// Microamperes behind a current probe; otherwise the microvolts as they are.
+    [[nodiscard]] double InOwnUnit(double microvolts) const
+    {
+        return currentProbe ? microvolts / microvoltsPerAmpere * 1e6 : microvolts;
+    }
+
+    friend bool operator==(const ProbeScale&, const ProbeScale&) = default;
+
+    double zeroCode = 0;
+    double baseMv = 0;
+    double gainMv = 1;
+    double offsetVolts = 0;
+    int probe = 1;
+    bool currentProbe = false;
+    int microvoltsPerAmpere = 0;
+};
+
+struct MeasFrame
+{
+    /// On the wide path, the screen is measured over these interpolated values.
+    static constexpr SampleRange kWideGate{0, 499};
+
+    /// The interpolated values while the screen shows those, else the converter codes.
+    static MeasFrame Of(const AcqParamBlock& block);
+    /// The converter codes, whatever the screen shows.
+    static MeasFrame OfCodes(const AcqParamBlock& block);
+
+    struct Channel
+    {
+        MeasSamples samples; ///< Empty for a channel that is not measured.
+        ProbeScale scale;
+    };
+
+    PerChannel<Channel> channels;
+    double samplesPerSecond = 0; ///< Of these samples, so with the interpolation factor on the wide path.
+    int converterBits = 0;
+};
+
+} // namespace kiv
