@@ -125,6 +125,15 @@ inline constexpr int kLedStopped = 0x4000;         ///< the pattern of KivLed wh
 inline constexpr int kOnBoardExtraSamples = 4096;  ///< by which the buffer of an on-board unit exceeds the record
 inline constexpr int kTemperatureStepsPerDegree = 16;
 
+/// How many samples per channel KivRead delivers for a capture armed with `trigger`: its buffer length, except that
+/// a record longer than the standard memory of 64K comes with 12 more samples per 500.
+constexpr std::int32_t FrameSampleCount(const TriggerRecord& trigger, bool onBoardCal)
+{
+    constexpr std::int32_t kStandardMemory = 65536;
+    const bool deep = !onBoardCal && trigger.bufferLength == kStandardMemory && trigger.recordLength > kStandardMemory;
+    return deep ? trigger.recordLength / 500 * 512 : trigger.bufferLength;
+}
+
 // The messages that the library posts to the main window.
 inline constexpr unsigned kDvmUpdateMessage = 0x422; ///< UM_DVM_UPDATE
 inline constexpr unsigned kProgressMessage = 0x411;  ///< UM_PROGRESS
@@ -158,7 +167,7 @@ public:
     virtual void KivForceTrig() = 0;
     virtual UnitStatus KivGetHwPara(int unit) = 0;
     /// Fills the block and the buffers that it points at; false, with nothing changed, when no frame is ready.
-    /// A buffer must hold the `bufferLength` of the trigger record that the capture was armed with.
+    /// Each buffer must hold FrameSampleCount samples.
     virtual bool KivRead(AcqParamBlock& block, int flags, int interpolation) = 0;
 
     /// Starts or ends the roll stream of a unit.
