@@ -1,0 +1,72 @@
+// The captured frame: its samples and their description. All of it is guarded by the drawing lock.
+#pragma once
+
+#include "hwapi/acq_param_block.h"
+#include "instrument/sync.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace kiv
+{
+
+// One buffer per unit, in two halves: one for each channel.
+class SampleBuffers
+{
+public:
+    // Enough for the longest frame of the units that are calibrated by software.
+    static constexpr int kInitialHalf = 2'097'168;
+
+    // Replaces all buffers by zeroed ones. The old ones go first, so that the longest record is never held twice.
+    // False, with no buffers left, when memory is short. Follow it with AttachSampleBuffers.
+    [[nodiscard]] bool Allocate(int unitCount, int samplesPerHalf);
+    void Release();
+
+    int UnitCount() const { return static_cast<int>(m_pSampleBuf.size()); }
+    int SamplesPerHalf() const { return m_iSampleHalf; }
+
+    // The channel's half; empty when its unit has no buffer.
+    std::span<std::int16_t> Half(int channel) const;
+
+private:
+    struct Free
+    {
+        void operator()(std::int16_t* samples) const { std::free(samples); }
+    };
+
+    std::vector<std::unique_ptr<std::int16_t[], Free>> m_pSampleBuf;
+    int m_iSampleHalf = 0;
+};
+
+// The frame that the remote LOCK command froze. The block's pointers lead into m_pWork.
+struct LockedFrame
+{
+    AcqParamBlock m_LockBlock;
+    PerChannel<std::vector<std::int16_t>> m_pWork;
+};
+
+// The sin(x)/x view of a channel, in thousandths of a code; the screen shows entries 200 to 599.
+using InterpolatedValues = std::array<std::int32_t, 900>;
+
+struct FrameState
+{
+    // Call after any change of the samples or of their description: what was computed from them is then stale.
+    void MarkChanged() { ++serial; }
+
+    AcqParamBlock m_AcqBlock;
+    SampleBuffers buffers;
+    PerChannel<InterpolatedValues> m_pInterp{};
+    LockedFrame locked;
+
+    // These may be used without the lock.
+    Atomic<std::uint32_t> serial;
+    AtomicFlag m_fFrameValid;  // the buffers hold a frame
+    AtomicFlag m_fNewData;     // set with each frame, for the screen composition
+    Atomic<int> m_iFramePhase; // the frame count modulo 8
+};
+
+} // namespace kiv
