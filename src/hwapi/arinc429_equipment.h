@@ -2,7 +2,8 @@
 // need the identifier at that position.
 #pragma once
 
-namespace kiv {
+namespace kiv
+{
 
 inline constexpr int kArinc429EquipmentCount = 248;
 
@@ -10,10 +11,12 @@ inline constexpr int kArinc429EquipmentCount = 248;
 constexpr int Arinc429EquipmentId(int position)
 {
     constexpr int kListedTwice = 0x0BB;
-    if (position < 0 || position >= kArinc429EquipmentCount) {
+    if (position < 0 || position >= kArinc429EquipmentCount)
+    {
         return 0;
     }
-    if (position >= kArinc429EquipmentCount - 2) {
+    if (position >= kArinc429EquipmentCount - 2)
+    {
         return position == kArinc429EquipmentCount - 1 ? 0x341 : 0x241;
     }
     return position <= kListedTwice ? position : position - 1;

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
-namespace kiv {
+namespace kiv
+{
 
 #pragma pack(push, 1)
 
 // ARINC 429 and MIL-STD-1553 are three-level signals, thresholded twice: `upperLine` is 1 above the higher level,
 // `lowerLine` is 1 above the lower one.
-struct Arinc429Protocol {
+struct Arinc429Protocol
+{
     Arinc429Leg leg = Arinc429Leg::A;
     std::int32_t upperLine = 0;
     std::int32_t lowerLine = 1;
@@ -22,25 +24,29 @@ struct Arinc429Protocol {
     DataFormat format = DataFormat::Hex;
 };
 
-struct CanProtocol {
+struct CanProtocol
+{
     std::int32_t line = 0;    // 1 is recessive
     std::int32_t bitRate = 0; // bit/s; 0: automatic
     std::int32_t reserved = 0;
     std::int32_t noBitStuffing = 0;
 };
 
-struct DpAuxProtocol {
+struct DpAuxProtocol
+{
     DataFormat format = DataFormat::Hex;
 };
 
-struct I2cProtocol {
+struct I2cProtocol
+{
     std::int32_t sclLine = 0;
     std::int32_t sdaLine = 1;
     std::int32_t addressBits = 7; // 7, 8 (with the direction bit) or 10
     DataFormat format = DataFormat::Hex;
 };
 
-struct LinProtocol {
+struct LinProtocol
+{
     std::int32_t bitRate = 0; // bit/s; 0: measured on each frame's sync field
     std::int32_t line = 0;
     std::int32_t reserved = 0;
@@ -48,7 +54,8 @@ struct LinProtocol {
     LinChecksum checksum = LinChecksum::Classic;
 };
 
-struct MilStd1553Protocol {
+struct MilStd1553Protocol
+{
     std::int32_t upperLine = 0;
     std::int32_t lowerLine = 1;
     MilBusPair busPair = MilBusPair::Primary;
@@ -59,7 +66,8 @@ struct MilStd1553Protocol {
     DataFormat format = DataFormat::Hex;
 };
 
-struct ProfibusProtocol {
+struct ProfibusProtocol
+{
     std::int32_t autoDetect = 0; // rate and polarity
     std::int32_t line = 0;       // idles high
     std::int32_t bitRate = 0;
@@ -68,7 +76,8 @@ struct ProfibusProtocol {
     DataFormat format = DataFormat::Hex;
 };
 
-struct SpiProtocol {
+struct SpiProtocol
+{
     std::int32_t clockLine = 0;
     std::int32_t csLine = 3;
     std::int32_t mosiLine = 1;
@@ -83,7 +92,8 @@ struct SpiProtocol {
     DataFormat format = DataFormat::Hex;
 };
 
-struct UartProtocol {
+struct UartProtocol
+{
     std::int32_t autoDetect = 0; // rate, data bits and parity
     std::int32_t line = 0;       // idles high
     std::int32_t bitRate = 0;
@@ -93,7 +103,8 @@ struct UartProtocol {
     DataFormat format = DataFormat::Hex;
 };
 
-struct UsbProtocol {
+struct UsbProtocol
+{
     std::int32_t dPlusLine = 0;
     std::int32_t dMinusLine = 1;
     UsbSpeed speed = UsbSpeed::Auto;

@@ -1,17 +1,22 @@
-#include "decoders/core/decoder.h"
+// The list of all ten is in a file of its own, so that a library links only the decoder it names.
+
+#include "decoders/core/library.h"
 
 #include <array>
 
-namespace kiv::decoders {
-
-// In a file of its own, so that a library links only the decoder it names.
-const Decoder& DecoderOf(Bus bus)
+namespace kiv::decoders
 {
-    static constexpr std::array<const Decoder*, kBusCount> kDecoders = {
-        &kArinc429Decoder,   &kCanDecoder,      &kDpAuxDecoder, &kI2cDecoder,  &kLinDecoder,
-        &kMilStd1553Decoder, &kProfibusDecoder, &kSpiDecoder,   &kUartDecoder, &kUsbDecoder,
+
+DecoderEntryPoints LinkedEntryPoints(Bus bus)
+{
+    static constexpr std::array<DecoderEntryPoints, kBusCount> kLibraries = {
+        Library<kArinc429Decoder>::kEntryPoints, Library<kCanDecoder>::kEntryPoints,
+        Library<kDpAuxDecoder>::kEntryPoints,    Library<kI2cDecoder>::kEntryPoints,
+        Library<kLinDecoder>::kEntryPoints,      Library<kMilStd1553Decoder>::kEntryPoints,
+        Library<kProfibusDecoder>::kEntryPoints, Library<kSpiDecoder>::kEntryPoints,
+        Library<kUartDecoder>::kEntryPoints,     Library<kUsbDecoder>::kEntryPoints,
     };
-    return *kDecoders.at(static_cast<std::size_t>(bus) - 1);
+    return kLibraries.at(static_cast<std::size_t>(bus) - 1);
 }
 
 } // namespace kiv::decoders

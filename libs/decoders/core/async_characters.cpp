@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-namespace kiv::decoders {
-namespace {
+namespace kiv::decoders
+{
+namespace
+{
 
 int BitsBeforeStop(const CharacterFormat& format)
 {
@@ -14,7 +16,8 @@ int BitsBeforeStop(const CharacterFormat& format)
 
 bool ParityBitOf(std::uint32_t value, UartParity parity)
 {
-    switch (parity) {
+    switch (parity)
+    {
     case UartParity::Odd:
         return !HasOddOnes(value);
     case UartParity::Even:
@@ -50,13 +53,16 @@ double CharacterReader::MiddleOfBit(Sample start, double bit) const
 std::optional<Character> CharacterReader::Next()
 {
     const int stopBit = BitsBeforeStop(m_format);
-    for (;;) {
+    for (;;)
+    {
         const Sample start = m_line.NextFall(m_from);
-        if (SampleAt(MiddleOfBit(start, stopBit + LastStopCheck(m_format))) >= m_line.Size()) {
+        if (SampleAt(MiddleOfBit(start, stopBit + LastStopCheck(m_format))) >= m_line.Size())
+        {
             return std::nullopt;
         }
         const bool isGlitch = m_line.At(SampleAt(MiddleOfBit(start, 0)));
-        if (!isGlitch) {
+        if (!isGlitch)
+        {
             m_from = SampleAt(MiddleOfBit(start, stopBit));
             return Read(start);
         }
@@ -71,14 +77,17 @@ Character CharacterReader::Read(Sample start) const
     Character character;
     character.begin = start;
     character.end = std::min(start + SampleAt(m_format.Length()), m_line.Size());
-    for (int bit = 0; bit < m_format.dataBits; ++bit) {
+    for (int bit = 0; bit < m_format.dataBits; ++bit)
+    {
         character.value |= (bitAt(1 + bit) ? 1U : 0U) << (m_format.msbFirst ? m_format.dataBits - 1 - bit : bit);
     }
     const int stopBit = BitsBeforeStop(m_format);
-    if (m_format.parity != UartParity::None) {
+    if (m_format.parity != UartParity::None)
+    {
         character.faults.AddIf(bitAt(stopBit - 1) != ParityBitOf(character.value, m_format.parity), Fault::Parity);
     }
-    for (double stop = 0; stop <= LastStopCheck(m_format); stop += 0.5) {
+    for (double stop = 0; stop <= LastStopCheck(m_format); stop += 0.5)
+    {
         character.faults.AddIf(!bitAt(stopBit + stop), Fault::Framing);
     }
     return character;
@@ -90,9 +99,11 @@ double FaultyShare(const Line& line, const CharacterFormat& format, Sample from)
     CharacterReader reader(line, format, from);
     int count = 0;
     int faulty = 0;
-    for (; count < kCharactersTried; ++count) {
+    for (; count < kCharactersTried; ++count)
+    {
         const std::optional<Character> character = reader.Next();
-        if (!character) {
+        if (!character)
+        {
             break;
         }
         faulty += character->faults.Any() ? 1 : 0;
@@ -107,8 +118,10 @@ Sample FindCharacterBoundary(const Line& line, const CharacterFormat& format)
     Sample best = 0;
     double bestShare = FaultyShare(line, format, 0);
     Sample skipped = line.NextFall(0);
-    for (int edge = 0; edge < format.dataBits && skipped < limit && bestShare > 0; ++edge) {
-        if (const double share = FaultyShare(line, format, skipped); share < bestShare) {
+    for (int edge = 0; edge < format.dataBits && skipped < limit && bestShare > 0; ++edge)
+    {
+        if (const double share = FaultyShare(line, format, skipped); share < bestShare)
+        {
             best = skipped;
             bestShare = share;
         }

@@ -8,9 +8,11 @@
 
 #include <optional>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
-struct CharacterFormat {
+struct CharacterFormat
+{
     // The whole character, in samples.
     double Length() const;
 
@@ -21,13 +23,15 @@ struct CharacterFormat {
     bool msbFirst = false;
 };
 
-struct Character : Interval {
+struct Character : Interval
+{
     std::uint32_t value = 0;
     Faults faults; // Parity, Framing
 };
 
 // Reads the characters of a line in order. One that the end of the record cuts off is left out.
-class CharacterReader {
+class CharacterReader
+{
 public:
     // Begins with the first falling edge after `from`.
     CharacterReader(const Line& line, const CharacterFormat& format, Sample from);

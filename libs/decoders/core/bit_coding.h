@@ -4,7 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 // `count` bits of `value`, from bit `lowest` up.
 constexpr std::uint32_t BitField(std::uint32_t value, int lowest, int count)
@@ -15,7 +16,8 @@ constexpr std::uint32_t BitField(std::uint32_t value, int lowest, int count)
 constexpr std::uint64_t ReverseBits(std::uint64_t value, int count)
 {
     std::uint64_t reversed = 0;
-    for (int bit = 0; bit < count; ++bit) {
+    for (int bit = 0; bit < count; ++bit)
+    {
         reversed = (reversed << 1) | ((value >> bit) & 1);
     }
     return reversed;
@@ -27,10 +29,20 @@ constexpr bool HasOddOnes(std::uint32_t value)
 }
 
 // Tells the data bits from the bits that a sender inserts to break up long runs.
-class Destuffer {
+class Destuffer
+{
 public:
-    enum class Runs { OfEitherLevel, OfOnes };
-    enum class Verdict { Data, Stuffed, Violation };
+    enum class Runs
+    {
+        OfEitherLevel,
+        OfOnes
+    };
+    enum class Verdict
+    {
+        Data,
+        Stuffed,
+        Violation
+    };
 
     constexpr Destuffer(int longestRun, Runs runs) : m_longestRun(longestRun), m_runs(runs) {}
 
@@ -42,7 +54,8 @@ public:
         const bool repeated = bit == m_level;
         m_run = repeated ? m_run + 1 : 1;
         m_level = bit;
-        if (!due) {
+        if (!due)
+        {
             return Verdict::Data;
         }
         return repeated ? Verdict::Violation : Verdict::Stuffed;
@@ -56,7 +69,8 @@ private:
 };
 
 // A CRC register that takes the bits in the order in which they are sent.
-class Crc {
+class Crc
+{
 public:
     constexpr Crc(int width, std::uint32_t polynomial, std::uint32_t initial)
         : m_width(width), m_polynomial(polynomial), m_register(initial)
@@ -71,7 +85,8 @@ public:
 
     constexpr void AddLsbFirst(std::uint32_t byte)
     {
-        for (int bit = 0; bit < 8; ++bit) {
+        for (int bit = 0; bit < 8; ++bit)
+        {
             Add(BitField(byte, bit, 1) != 0);
         }
     }

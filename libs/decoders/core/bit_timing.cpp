@@ -6,16 +6,20 @@
 #include <cmath>
 #include <vector>
 
-namespace kiv::decoders {
-namespace {
+namespace kiv::decoders
+{
+namespace
+{
 
 std::vector<Sample> SortedPulseWidths(const Line& line)
 {
     constexpr std::size_t kPulsesMeasured = 4096;
     std::vector<Sample> widths;
-    for (Sample begin = line.NextEdge(0); widths.size() < kPulsesMeasured;) {
+    for (Sample begin = line.NextEdge(0); widths.size() < kPulsesMeasured;)
+    {
         const Sample end = line.NextEdge(begin);
-        if (end == line.Size()) {
+        if (end == line.Size())
+        {
             break;
         }
         widths.push_back(end - begin);
@@ -29,9 +33,11 @@ std::vector<Sample> SortedPulseWidths(const Line& line)
 std::span<const Sample> SingleBitPulses(std::span<const Sample> sorted)
 {
     constexpr std::size_t kGlitchShare = 12;
-    for (auto first = sorted.begin(); first != sorted.end(); ++first) {
+    for (auto first = sorted.begin(); first != sorted.end(); ++first)
+    {
         const std::span alike(first, std::upper_bound(first, sorted.end(), *first + *first / 2));
-        if (alike.size() > sorted.size() / kGlitchShare) {
+        if (alike.size() > sorted.size() / kGlitchShare)
+        {
             return alike;
         }
     }
@@ -43,7 +49,8 @@ std::span<const Sample> SingleBitPulses(std::span<const Sample> sorted)
 std::optional<double> MeasureBitLength(const Line& line)
 {
     const std::vector<Sample> widths = SortedPulseWidths(line);
-    if (widths.empty()) {
+    if (widths.empty())
+    {
         return std::nullopt;
     }
     const std::span<const Sample> singles = SingleBitPulses(widths);
@@ -53,9 +60,11 @@ std::optional<double> MeasureBitLength(const Line& line)
     constexpr double kWholeBitSlack = 0.3;
     double samples = 0;
     double bits = 0;
-    for (const Sample& width : std::span(singles.data(), widths.data() + widths.size())) {
+    for (const Sample& width : std::span(singles.data(), widths.data() + widths.size()))
+    {
         const double run = width <= singles.back() ? 1 : static_cast<double>(width) * bits / samples;
-        if (std::round(run) <= kLongestRun && std::abs(run - std::round(run)) < kWholeBitSlack) {
+        if (std::round(run) <= kLongestRun && std::abs(run - std::round(run)) < kWholeBitSlack)
+        {
             samples += static_cast<double>(width);
             bits += std::round(run);
         }
@@ -79,7 +88,8 @@ std::optional<Sample> BitClock::Next()
     // An edge is seen up to a sample after it happened, hence the half sample less.
     const double middle = m_bitBegin + (m_bitLength - 1) / 2;
     const Sample at = SampleAt(middle + 0.5);
-    if (at >= m_line.Size()) {
+    if (at >= m_line.Size())
+    {
         return std::nullopt;
     }
     const Sample limit = std::min(SampleAt(middle + m_bitLength + 0.5) + 1, m_line.Size());

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 // Samples per bit, judged from the widths of the line's first pulses; nothing when it has no whole pulse.
 // The signal must hold some single-bit pulses. Occasional glitches are ignored.
@@ -15,7 +16,8 @@ std::optional<double> MeasureBitLength(const Line& line);
 bool IsRateWithinTolerance(double measuredLength, double nominalLength, int toleranceIndex);
 
 // Follows a non-return-to-zero signal: every edge restarts the bit time, so a rate that is a little off does no harm.
-class BitClock {
+class BitClock
+{
 public:
     BitClock(const Line& line, Sample firstBit, double bitLength);
 

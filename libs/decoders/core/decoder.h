@@ -8,9 +8,11 @@
 #include <span>
 #include <string_view>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
-struct Decoder {
+struct Decoder
+{
     // Decodes a whole stream. Any protocol words are safe: a value out of range takes the bus's default.
     Output Run(const BitStream& stream, const ProtocolWords& protocol) const;
 
@@ -29,8 +31,5 @@ extern const Decoder kProfibusDecoder;
 extern const Decoder kSpiDecoder;
 extern const Decoder kUartDecoder;
 extern const Decoder kUsbDecoder;
-
-// For programs that hold all ten; `bus` must be decodable. A decoder library names its own record instead.
-const Decoder& DecoderOf(Bus bus);
 
 } // namespace kiv::decoders

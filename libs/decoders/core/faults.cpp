@@ -3,7 +3,8 @@
 #include <string_view>
 #include <utility>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 std::string Faults::Text() const
 {
@@ -26,8 +27,10 @@ std::string Faults::Text() const
         {Fault::CutOff, "Cut off"},
     };
     std::string text;
-    for (const auto& [fault, name] : kTexts) {
-        if (Has(fault)) {
+    for (const auto& [fault, name] : kTexts)
+    {
+        if (Has(fault))
+        {
             text += text.empty() ? "" : "; ";
             text += name;
         }

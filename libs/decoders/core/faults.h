@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
-enum class Fault {
+enum class Fault
+{
     Parity,
     Framing,
     Checksum,
@@ -25,7 +27,8 @@ enum class Fault {
     CutOff, // by the end of the record; not the bus's fault
 };
 
-class Faults {
+class Faults
+{
 public:
     Faults() = default;
     Faults(Fault fault) { Add(fault); } // NOLINT(google-explicit-constructor): one fault is a set of faults

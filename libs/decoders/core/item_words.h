@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 // Appends one word or more. Text beyond what the most words of a field can hold is dropped.
 void PackText(std::string_view text, std::vector<std::int32_t>& words);

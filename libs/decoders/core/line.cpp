@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 Sample BitStream::NextChange(std::uint16_t mask, Sample from, Sample limit) const
 {
     limit = std::min(limit, Size());
-    if (from >= limit) {
+    if (from >= limit)
+    {
         return limit;
     }
     const std::uint16_t* const data = words.data();
@@ -18,14 +20,17 @@ Sample BitStream::NextChange(std::uint16_t mask, Sample from, Sample limit) cons
     constexpr Sample kStride = 4;
     constexpr std::uint64_t kEveryWord = 0x0001'0001'0001'0001;
     Sample at = from + 1;
-    for (; at + kStride <= limit; at += kStride) {
+    for (; at + kStride <= limit; at += kStride)
+    {
         std::uint64_t four = 0;
         std::memcpy(&four, data + at, sizeof four);
-        if ((four & (mask * kEveryWord)) != level * kEveryWord) {
+        if ((four & (mask * kEveryWord)) != level * kEveryWord)
+        {
             break;
         }
     }
-    while (at < limit && (data[at] & mask) == level) {
+    while (at < limit && (data[at] & mask) == level)
+    {
         ++at;
     }
     return at;
@@ -56,7 +61,8 @@ BipolarLine::BipolarLine(const BitStream& stream, int upperLine, int lowerLine)
 
 Level BipolarLine::At(Sample at) const
 {
-    if (m_upper.At(at)) {
+    if (m_upper.At(at))
+    {
         return Level::Positive;
     }
     return m_lower.At(at) ? Level::Null : Level::Negative;
@@ -69,10 +75,12 @@ Sample BipolarLine::NextChange(Sample from, Sample limit) const
 
 std::optional<Pulse> BipolarLine::NextPulse(Sample from) const
 {
-    while (from < Size() && At(from) == Level::Null) {
+    while (from < Size() && At(from) == Level::Null)
+    {
         from = NextChange(from, Size());
     }
-    if (from >= Size()) {
+    if (from >= Size())
+    {
         return std::nullopt;
     }
     return Pulse{{from, NextChange(from, Size())}, At(from)};

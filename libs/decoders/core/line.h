@@ -5,13 +5,15 @@
 #include <optional>
 #include <span>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 // An index into the bit stream.
 using Sample = std::int64_t;
 
 // One word per sample; bit k of a word is line k of the bus.
-struct BitStream {
+struct BitStream
+{
     Sample Size() const { return static_cast<Sample>(words.size()); }
 
     // The first sample after `from` and before `limit` at which a line of `mask` differs from what it is at `from`;
@@ -23,7 +25,8 @@ struct BitStream {
 };
 
 // The samples from `begin` up to, not including, `end`.
-struct Interval {
+struct Interval
+{
     Sample Length() const { return end - begin; }
 
     Sample begin = 0;
@@ -31,7 +34,8 @@ struct Interval {
 };
 
 // One two-level signal. Searches return Size() when they find nothing.
-class Line {
+class Line
+{
 public:
     // A line number outside 0 to 15 gives a line that is stuck low.
     Line(const BitStream& stream, int number);
@@ -56,14 +60,21 @@ private:
     bool m_inverted = false;
 };
 
-enum class Level { Negative, Null, Positive };
+enum class Level
+{
+    Negative,
+    Null,
+    Positive
+};
 
-struct Pulse : Interval {
+struct Pulse : Interval
+{
     Level level = Level::Null;
 };
 
 // A three-level signal, made of its two thresholded lines. With the same line twice it is never Null.
-class BipolarLine {
+class BipolarLine
+{
 public:
     BipolarLine(const BitStream& stream, int upperLine, int lowerLine);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace kiv::decoders {
-namespace {
+namespace kiv::decoders
+{
+namespace
+{
 
 constexpr double kFirstHalf = 0.25;
 constexpr double kSecondHalf = 0.75;
@@ -18,9 +20,11 @@ ManchesterReader::ManchesterReader(const BipolarLine& line, double firstBit, dou
 std::optional<std::uint32_t> ManchesterReader::Read(int count)
 {
     std::uint32_t value = 0;
-    for (int index = 0; index < count; ++index) {
+    for (int index = 0; index < count; ++index)
+    {
         const std::optional<bool> bit = ReadBit();
-        if (!bit) {
+        if (!bit)
+        {
             return std::nullopt;
         }
         value = (value << 1) | (*bit ? 1 : 0);
@@ -40,14 +44,16 @@ Sample ManchesterReader::Position() const
 
 std::optional<bool> ManchesterReader::ReadBit()
 {
-    if (IsCutOff()) {
+    if (IsCutOff())
+    {
         return std::nullopt;
     }
     const Sample early = SampleAt(m_bitBegin + kFirstHalf * m_bitLength);
     const Sample late = SampleAt(m_bitBegin + kSecondHalf * m_bitLength);
     const Level first = m_line.At(early);
     const Level second = m_line.At(late);
-    if (first == second || first == Level::Null || second == Level::Null) {
+    if (first == second || first == Level::Null || second == Level::Null)
+    {
         return std::nullopt;
     }
 

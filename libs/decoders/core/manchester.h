@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
-class ManchesterReader {
+class ManchesterReader
+{
 public:
     // `firstBit` is the time at which the first bit begins; all times are in samples.
     ManchesterReader(const BipolarLine& line, double firstBit, double bitLength);

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 
-namespace kiv::decoders {
-namespace {
+namespace kiv::decoders
+{
+namespace
+{
 
 constexpr std::size_t kMostItems = 6'000'000;
 constexpr std::size_t kMostReportBytes = 60'000'000;
@@ -43,7 +45,8 @@ void AppendCell(std::string& report, std::string_view text)
 
 Output::Output(std::span<const Column> columns) : m_columns(columns), m_report("||")
 {
-    for (const auto& [text, background] : kToneColours) {
+    for (const auto& [text, background] : kToneColours)
+    {
         m_report += HexText(text, 24) + HexText(background, 24);
     }
     m_report += '|';
@@ -58,16 +61,21 @@ Output::Output(std::span<const Column> columns) : m_columns(columns), m_report("
 
 void Output::AddField(Interval where, std::string_view text, Faults faults)
 {
-    if (IsFull()) {
+    if (IsFull())
+    {
         return;
     }
-    if (!m_positions.empty() && where.begin > m_fieldEnd + 1) {
+    if (!m_positions.empty() && where.begin > m_fieldEnd + 1)
+    {
         AddItems(m_fieldEnd, kIdleText);
     }
     std::string shown(text);
-    if (faults.AnyOnTheBus()) {
+    if (faults.AnyOnTheBus())
+    {
         AppendSpaced(shown, "!" + (text.empty() ? faults.Text() : ""));
-    } else if (IsUnboxedFieldText(text)) {
+    }
+    else if (IsUnboxedFieldText(text))
+    {
         shown = ' ' + shown + ' '; // a value that happens to be such a letter keeps its box
     }
     AddItems(where.begin, shown);
@@ -77,7 +85,8 @@ void Output::AddField(Interval where, std::string_view text, Faults faults)
 void Output::AddItems(Sample at, std::string_view text)
 {
     // Items at one position would merge into one field.
-    if (!m_positions.empty()) {
+    if (!m_positions.empty())
+    {
         at = std::max(at, Sample{m_positions.back()} + 1);
     }
     PackText(text, m_words);
@@ -86,12 +95,16 @@ void Output::AddItems(Sample at, std::string_view text)
 
 void Output::AddRow(const Row& row)
 {
-    if (IsFull()) {
+    if (IsFull())
+    {
         return;
     }
-    if (row.faults.Any()) {
+    if (row.faults.Any())
+    {
         WriteRow(row, row.faults.Text(), row.faults.AnyOnTheBus() ? Tone::Error : Tone::Plain);
-    } else {
+    }
+    else
+    {
         WriteRow(row, "", Tone::Plain);
     }
 }
@@ -108,7 +121,8 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
     };
     m_report += kRowCodeMark;
     AppendColours(m_report, row.marked ? Tone::Marked : Tone::Plain); // the time stamp
-    for (std::size_t column = 0; column < m_columns.size(); ++column) {
+    for (std::size_t column = 0; column < m_columns.size(); ++column)
+    {
         const Tone tone = cell(column).empty() ? Tone::Plain : m_columns[column].tone;
         AppendColours(m_report, row.marked ? Tone::Marked : tone);
     }
@@ -116,7 +130,8 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
     m_report += kRowCodeMark;
 
     m_report += std::to_string(row.at);
-    for (std::size_t column = 0; column < m_columns.size(); ++column) {
+    for (std::size_t column = 0; column < m_columns.size(); ++column)
+    {
         AppendCell(m_report, cell(column));
     }
     AppendCell(m_report, status);
@@ -125,7 +140,8 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
 
 bool Output::RequireBitLength(double bitLength)
 {
-    if (bitLength >= kFewestSamplesPerBit) {
+    if (bitLength >= kFewestSamplesPerBit)
+    {
         return true;
     }
     AddNote(0, "Sample rate too low");
@@ -139,10 +155,12 @@ bool Output::IsFull() const
 
 void Output::Finish()
 {
-    if (IsFull()) {
+    if (IsFull())
+    {
         AddNote(m_fieldEnd, "Too many packets: the rest is not decoded");
     }
-    if (!m_positions.empty()) {
+    if (!m_positions.empty())
+    {
         AddItems(m_fieldEnd, kIdleText);
     }
 }

@@ -11,18 +11,29 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::decoders {
+namespace kiv::decoders
+{
 
 // The colours of a report cell.
-enum class Tone { Plain, Address, Data, Check, Marked, Error };
+enum class Tone
+{
+    Plain,
+    Address,
+    Data,
+    Check,
+    Marked,
+    Error
+};
 
-struct Column {
+struct Column
+{
     std::string_view name;
     std::int32_t widthPixels;
     Tone tone = Tone::Plain; // of its cells that are not empty
 };
 
-struct Row {
+struct Row
+{
     Sample at = 0;
     std::initializer_list<std::string_view> cells; // one per column; the last column, "Status", is added here
     Faults faults = {};
@@ -30,7 +41,8 @@ struct Row {
 };
 
 // Its size is bounded whatever the input: once it is full it takes nothing more, and the report's last row says so.
-class Output {
+class Output
+{
 public:
     explicit Output(std::span<const Column> columns);
 

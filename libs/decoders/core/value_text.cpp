@@ -3,14 +3,17 @@
 #include <array>
 #include <string_view>
 
-namespace kiv::decoders {
-namespace {
+namespace kiv::decoders
+{
+namespace
+{
 
 std::string Digits(std::uint64_t value, int bits, int bitsPerDigit)
 {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text;
-    for (int shift = (bits - 1) / bitsPerDigit * bitsPerDigit; shift >= 0; shift -= bitsPerDigit) {
+    for (int shift = (bits - 1) / bitsPerDigit * bitsPerDigit; shift >= 0; shift -= bitsPerDigit)
+    {
         text += kDigits[static_cast<std::size_t>(value >> shift) & ((1U << bitsPerDigit) - 1)];
     }
     return text;
@@ -19,13 +22,13 @@ std::string Digits(std::uint64_t value, int bits, int bitsPerDigit)
 std::string CharacterText(std::uint8_t code)
 {
     constexpr std::array<std::string_view, 33> kNames = {
-        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  "SP"};
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT",  "LF",  "VT", "FF", "CR", "SO", "SI", "DLE",
+        "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US", "SP"};
     constexpr std::string_view kReportSyntax = "\"\\|";
 
     const char character = static_cast<char>(code);
-    if (code > ' ' && code <= '~' && kReportSyntax.find(character) == std::string_view::npos) {
+    if (code > ' ' && code <= '~' && kReportSyntax.find(character) == std::string_view::npos)
+    {
         return {character};
     }
     std::string text = "<";
@@ -36,10 +39,12 @@ std::string CharacterText(std::uint8_t code)
 std::string AsciiText(std::uint64_t value, int bits)
 {
     std::string text;
-    for (int shift = (bits - 1) / 8 * 8; shift >= 0; shift -= 8) {
+    for (int shift = (bits - 1) / 8 * 8; shift >= 0; shift -= 8)
+    {
         const auto code = static_cast<std::uint8_t>(value >> shift);
         // The spare bits of a 9-bit word are no character of their own unless they hold something.
-        if (code != 0 || shift == 0 || shift + 8 <= bits) {
+        if (code != 0 || shift == 0 || shift + 8 <= bits)
+        {
             text += CharacterText(code);
         }
     }
@@ -65,7 +70,8 @@ std::string BinaryText(std::uint64_t value, int bits)
 
 std::string ValueText(std::uint64_t value, int bits, DataFormat format)
 {
-    switch (format) {
+    switch (format)
+    {
     case DataFormat::Dec:
         return std::to_string(value);
     case DataFormat::Bin:
@@ -77,9 +83,15 @@ std::string ValueText(std::uint64_t value, int bits, DataFormat format)
     }
 }
 
+std::string NumberText(std::uint64_t value, int bits, DataFormat format)
+{
+    return ValueText(value, bits, format == DataFormat::Ascii ? DataFormat::Hex : format);
+}
+
 void AppendSpaced(std::string& list, std::string_view text)
 {
-    if (!list.empty()) {
+    if (!list.empty())
+    {
         list += ' ';
     }
     list += text;
