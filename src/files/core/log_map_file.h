@@ -9,12 +9,14 @@
 #include <span>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
 /// A read-only view of a file that holds all CH1 codes (row 0) followed by all CH2 codes (row 1), 16 bits each.
 /// Each row has a view of fixed size that slides over the file, so memory use does not depend on the recording's
 /// length and reading the two rows in turn costs no more than reading one. Any thread may call any operation.
-class LogMapFile {
+class LogMapFile
+{
 public:
     static constexpr int kRowCount = 2;
     static constexpr std::int64_t kViewSamples = 256 * 1024;
@@ -36,7 +38,8 @@ public:
     void GetSamples(int row, std::int64_t first, std::span<std::int16_t> codes) const;
 
 private:
-    struct View {
+    struct View
+    {
         std::int64_t first = 0;
         std::vector<std::int16_t> codes;
     };
