@@ -6,20 +6,26 @@
 #include <algorithm>
 #include <vector>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr char kAny = 'X';
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr int kNibble = 4;
 
-std::size_t Clamped(int length) { return static_cast<std::size_t>(std::clamp(length, 0, BitPattern::kMaxLength)); }
+std::size_t Clamped(int length)
+{
+    return static_cast<std::size_t>(std::clamp(length, 0, BitPattern::kMaxLength));
+}
 
 // Counted from the right, so the first one may be short.
 std::vector<std::string_view> Nibbles(std::string_view positions)
 {
     std::vector<std::string_view> nibbles;
-    while (!positions.empty()) {
+    while (!positions.empty())
+    {
         const std::size_t size = (positions.size() - 1) % kNibble + 1;
         nibbles.push_back(positions.substr(0, size));
         positions.remove_prefix(size);
@@ -28,7 +34,8 @@ std::vector<std::string_view> Nibbles(std::string_view positions)
 }
 
 // The low 32 bits, with a 1 wherever `counts` holds for the position.
-template <class Predicate> std::uint32_t BitsWhere(std::string_view positions, Predicate counts)
+template <class Predicate>
+std::uint32_t BitsWhere(std::string_view positions, Predicate counts)
 {
     std::uint32_t bits = 0;
     for (const char position : positions)
@@ -36,7 +43,10 @@ template <class Predicate> std::uint32_t BitsWhere(std::string_view positions, P
     return bits;
 }
 
-std::uint32_t ValueOf(std::string_view positions) { return BitsWhere(positions, [](char position) { return position == '1'; }); }
+std::uint32_t ValueOf(std::string_view positions)
+{
+    return BitsWhere(positions, [](char position) { return position == '1'; });
+}
 
 std::string Binary(std::uint64_t value, int bits)
 {
@@ -59,7 +69,10 @@ std::string_view TakeToken(std::string_view& text)
 
 BitPattern::BitPattern(int length) : m_positions(Clamped(length), kAny) {}
 
-void BitPattern::Clear() { std::ranges::fill(m_positions, kAny); }
+void BitPattern::Clear()
+{
+    std::ranges::fill(m_positions, kAny);
+}
 
 void BitPattern::Resize(int length, bool keepRight)
 {
@@ -74,7 +87,8 @@ void BitPattern::SetValueMask(ValueMask bits)
 {
     const std::string mask = Binary(bits.mask, Length());
     m_positions = Binary(bits.value, Length());
-    for (std::size_t i = 0; i < mask.size(); ++i) {
+    for (std::size_t i = 0; i < mask.size(); ++i)
+    {
         if (mask[i] == '0')
             m_positions[i] = kAny;
     }
@@ -119,10 +133,13 @@ bool BitPattern::Parse(std::string_view text)
     std::string_view rest = upper;
     int filled = 0;
     bool accepted = false;
-    do {
+    do
+    {
         const std::string_view token = TakeToken(rest);
         const bool hasSuffix = token.ends_with('B') || token.ends_with('H');
-        const bool valid = hasSuffix ? ShiftIn(token.substr(0, token.size() - 1), token.back() == 'B' ? 1 : kNibble, filled) : SetDecimal(token);
+        const bool valid = hasSuffix
+                               ? ShiftIn(token.substr(0, token.size() - 1), token.back() == 'B' ? 1 : kNibble, filled)
+                               : SetDecimal(token);
         if (!valid)
             Clear();
         if (!valid || !hasSuffix)
@@ -136,7 +153,8 @@ bool BitPattern::Parse(std::string_view text)
 bool BitPattern::ShiftIn(std::string_view digits, int bitsPerDigit, int& filled)
 {
     std::string bits;
-    for (const char digit : digits) {
+    for (const char digit : digits)
+    {
         const std::size_t value = kHexDigits.find(digit);
         if (digit == kAny)
             bits.append(static_cast<std::size_t>(bitsPerDigit), kAny);

@@ -5,12 +5,19 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
-enum class Radix { Binary = 2, Decimal = 10, Hex = 16 };
+enum class Radix
+{
+    Binary = 2,
+    Decimal = 10,
+    Hex = 16
+};
 
 /// A mask bit of 0 means that the value's bit does not matter.
-struct ValueMask {
+struct ValueMask
+{
     std::uint32_t value = 0;
     std::uint32_t mask = 0;
 
@@ -18,7 +25,8 @@ struct ValueMask {
 };
 
 /// A row of up to 64 positions, each '0', '1' or 'X' (don't care), the most significant first.
-class BitPattern {
+class BitPattern
+{
 public:
     static constexpr int kMaxLength = 64;
 

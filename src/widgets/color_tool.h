@@ -3,9 +3,11 @@
 
 #include "win/dialog.h"
 
-namespace kiv {
+namespace kiv
+{
 
-class CColorTool : public win::Dialog {
+class CColorTool : public win::Dialog
+{
 public:
     /// A modal run that ends with IDOK has written the chosen swatch, 0 to 15, to `result`.
     CColorTool(int& result, Point topLeftOnScreen);

@@ -5,10 +5,15 @@
 #include "widgets/core/wheel_step.h"
 #include "win/controls.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-bool IsNotification(const win::Message& message, int code) { return message.id == WM_COMMAND && HIWORD(message.wParam) == code; }
+bool IsNotification(const win::Message& message, int code)
+{
+    return message.id == WM_COMMAND && HIWORD(message.wParam) == code;
+}
 
 // The answer to WM_CTLCOLOREDIT, which a read-only or disabled edit does not send.
 LRESULT Paint(const win::Message& request, Colour text, Colour background)
@@ -40,7 +45,10 @@ void CheckingEdit::SetValid(bool valid)
         Invalidate();
 }
 
-void CheckingEdit::Report(EditEvent event) const { Parent().Send(UM_EDIT_EVENT, event, Hwnd()); }
+void CheckingEdit::Report(EditEvent event) const
+{
+    Parent().Send(UM_EDIT_EVENT, event, Hwnd());
+}
 
 void cNumberEdit::SetRange(double upper, double lower)
 {
@@ -59,17 +67,20 @@ void cNumberEdit::OnTextChanged()
 
 void cInputEdit::OnTextChanged()
 {
-    if (m_bitCount == 0) {
+    if (m_bitCount == 0)
+    {
         Report(EditEvent::Changed);
         return;
     }
-    if (!HasFocus()) {
+    if (!HasFocus())
+    {
         SetValid(true); // the dialog has written the text, so an earlier typing error is gone
         return;
     }
 
     const PatternEntry entry = JudgePatternEntry(Text(), m_bitCount);
-    if (entry.withSuffix) {
+    if (entry.withSuffix)
+    {
         SetText(*entry.withSuffix); // comes back here with the suffix in place
         return;
     }

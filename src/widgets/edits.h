@@ -3,12 +3,14 @@
 
 #include "win/window.h"
 
-namespace kiv {
+namespace kiv
+{
 
 /// Sent to the parent of a checking edit: wParam is an `EditEvent`, lParam the control's window.
 inline constexpr UINT UM_EDIT_EVENT = WM_USER + 5;
 
-enum class EditEvent {
+enum class EditEvent
+{
     /// The text changed and is a complete, valid pattern.
     PatternComplete = 0,
     FocusGained = 1,
@@ -18,7 +20,8 @@ enum class EditEvent {
 };
 
 /// What the two checking edits share: red text while it is invalid, and reports to the parent.
-class CheckingEdit : public win::Window {
+class CheckingEdit : public win::Window
+{
 public:
     bool IsValid() const { return m_isValid; }
 
@@ -34,7 +37,8 @@ private:
 };
 
 /// A decimal number within a range.
-class cNumberEdit : public CheckingEdit {
+class cNumberEdit : public CheckingEdit
+{
 public:
     void SetRange(double upper, double lower);
 
@@ -46,7 +50,8 @@ private:
 };
 
 /// A bit pattern in binary, hex or decimal. It adds the "b" or "h" by itself when the digits are all there.
-class cInputEdit : public CheckingEdit {
+class cInputEdit : public CheckingEdit
+{
 public:
     void SetWidth(int bitCount) { m_bitCount = bitCount; }
     int BitCount() const { return m_bitCount; }
@@ -59,7 +64,8 @@ private:
 };
 
 /// A number that the wheel steps at the digit left of the caret. The parent hears of each step as EN_KILLFOCUS.
-class MyMouseWheelEdit : public win::Window {
+class MyMouseWheelEdit : public win::Window
+{
 public:
     void SetMinStep(double step) { m_minimumStep = step; }
 
@@ -71,7 +77,8 @@ private:
 };
 
 /// Black on white, whatever the system's colours are.
-class CColorEdit : public win::Window {
+class CColorEdit : public win::Window
+{
     win::Reply OnChildNotify(const win::Message& message) override;
 };
 

@@ -5,9 +5,11 @@
 
 #include <chrono>
 
-namespace kiv {
+namespace kiv
+{
 
-class TimeSplash : public win::Dialog {
+class TimeSplash : public win::Dialog
+{
 public:
     /// `size` is in dialog units. Run it with `DoModal`.
     TimeSplash(std::string caption, std::string message, std::chrono::milliseconds lifetime, Size size);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr UINT_PTR kPulseTimer = 0x1234;
 constexpr int kPulseMs = 1000;
@@ -30,7 +32,11 @@ Colour NextPulse(Colour colour)
 
 bool WoProgress::Create(win::WindowRef parent, const Rect& bounds, int id)
 {
-    if (!Window::Create({.className = PROGRESS_CLASSW, .style = WS_CHILD | WS_VISIBLE | PBS_SMOOTH, .bounds = bounds, .parent = parent, .id = id}))
+    if (!Window::Create({.className = PROGRESS_CLASSW,
+                         .style = WS_CHILD | WS_VISIBLE | PBS_SMOOTH,
+                         .bounds = bounds,
+                         .parent = parent,
+                         .id = id}))
         return false;
     StartTimer(kPulseTimer, kPulseMs);
     return true;
@@ -82,7 +88,8 @@ void WoProgress::Draw(win::Dc dc, const Rect& area) const
     for (int x = 1; x <= filled; ++x)
         dc.Fill({x - 1, area.top, x, area.bottom}, Between(m_start, m_end, x, area.Width() + 1));
 
-    if (done > 0) {
+    if (done > 0)
+    {
         dc.UseTextColour(win::SystemColour(COLOR_BTNTEXT));
         dc.Text(area, Format("%d %%", MulDiv(done, 100, span)), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }

@@ -3,10 +3,12 @@
 
 #include "win/window.h"
 
-namespace kiv {
+namespace kiv
+{
 
 /// A gradient with the percentage in its middle. The empty part pulses, so a bar that stands still looks alive.
-class WoProgress : public win::Window {
+class WoProgress : public win::Window
+{
 public:
     bool Create(win::WindowRef parent, const Rect& bounds, int id);
     void SetGradientColors(Colour start, Colour end);

@@ -5,23 +5,35 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr std::string_view kDecimalOnly = "23456789";
 
 // How the text is to be read, with any suffix that it implies.
-struct Reading {
+struct Reading
+{
     std::string text;
     Radix radix;
     bool complete;
 };
 
-bool HasAnyOf(std::string_view text, std::string_view characters) { return text.find_first_of(characters) != text.npos; }
+bool HasAnyOf(std::string_view text, std::string_view characters)
+{
+    return text.find_first_of(characters) != text.npos;
+}
 
-bool HasOnly(std::string_view text, std::string_view characters) { return text.find_first_not_of(characters) == text.npos; }
+bool HasOnly(std::string_view text, std::string_view characters)
+{
+    return text.find_first_not_of(characters) == text.npos;
+}
 
-int DecimalDigitsOfLargest(int bits) { return bits >= 32 ? 0 : static_cast<int>(std::to_string((1U << bits) - 1).size()); }
+int DecimalDigitsOfLargest(int bits)
+{
+    return bits >= 32 ? 0 : static_cast<int>(std::to_string((1U << bits) - 1).size());
+}
 
 Reading Read(const std::string& text, int bits)
 {

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
-struct PatternEntry {
+struct PatternEntry
+{
     bool valid = false;
     /// Whether every bit has been given.
     bool complete = false;

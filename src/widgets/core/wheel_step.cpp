@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-int PointIndex(std::string_view text) { return static_cast<int>(std::min(text.find('.'), text.size())); }
+int PointIndex(std::string_view text)
+{
+    return static_cast<int>(std::min(text.find('.'), text.size()));
+}
 
 double WeightOfDigitBefore(int caretOffset)
 {
@@ -44,7 +49,8 @@ SteppedNumber StepAtCaret(std::string_view text, int caret, int notches, double 
     const int caretOffset = caret - point;
 
     const double value = LeadingDouble(text);
-    const double stepped = value + OnGrid(SlowDownNearZero(value, notches * WeightOfDigitBefore(caretOffset)), minimumStep);
+    const double stepped =
+        value + OnGrid(SlowDownNearZero(value, notches * WeightOfDigitBefore(caretOffset)), minimumStep);
 
     std::string result = Format("%.*f", decimals, value * stepped < 0 ? 0.0 : stepped);
     if (Contains(result, "."))

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 /// As a minimum step: steps of any size are taken as they are.
 inline constexpr double kNoStepGrid = -1;
 
-struct SteppedNumber {
+struct SteppedNumber
+{
     std::string text;
     /// As far from the decimal point as it was before.
     int caret;

@@ -1,0 +1,251 @@
+#include "system/harness/program.h"
+
+#include "base/format.h"
+#include "base/text.h"
+#include "system/harness/input.h"
+#include "system/harness/picture.h"
+#include "system/harness/wait.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+namespace kiv::test
+{
+namespace
+{
+
+using WindowList = std::vector<win::WindowRef>;
+
+std::set<const Program*> g_running;
+
+BOOL CALLBACK Collect(HWND window, LPARAM list)
+{
+    reinterpret_cast<WindowList*>(list)->emplace_back(window);
+    return TRUE;
+}
+
+WindowList WindowsOfProcess(DWORD id)
+{
+    WindowList windows;
+    EnumWindows(Collect, win::Param(&windows));
+    std::erase_if(windows, [id](HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        return owner != id;
+    });
+    return windows;
+}
+
+template <class Predicate>
+win::WindowRef FirstOf(const WindowList& windows, Predicate matches)
+{
+    const auto found = std::ranges::find_if(windows, matches);
+    return found == windows.end() ? win::WindowRef() : *found;
+}
+
+// As the system remembers it: asking a window whose thread is busy would block.
+std::string TitleOf(HWND window)
+{
+    std::wstring title(1024, L'\0');
+    title.resize(InternalGetWindowText(window, title.data(), static_cast<int>(title.size())));
+    return win::FromWide(title);
+}
+
+// The program learns its documents folder from the registry and its rig from the environment.
+void PrepareSurroundings(const Installation& installation)
+{
+    const std::wstring documents = installation.DocumentsFolder();
+    RegSetKeyValueW(HKEY_CURRENT_USER, LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders)",
+                    L"Personal", REG_SZ, documents.c_str(),
+                    static_cast<DWORD>((documents.size() + 1) * sizeof(wchar_t)));
+    const auto rig = installation.RigFile();
+    SetEnvironmentVariableW(L"KIV_RIG", std::filesystem::exists(rig) ? rig.c_str() : nullptr);
+}
+
+void Answer(win::WindowRef dialog, int button)
+{
+    dialog.Post(WM_COMMAND, button, dialog.Item(button).Hwnd());
+    WaitUntilGone(dialog);
+}
+
+} // namespace
+
+Program::Program(const Installation& installation, std::string_view arguments)
+{
+    PrepareSurroundings(installation);
+    const auto file = installation.ProgramFolder() / "KIV.exe";
+    std::wstring commandLine = L'"' + file.native() + L"\" " + win::ToWide(arguments);
+    STARTUPINFOW startup{.cb = sizeof startup};
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        installation.DocumentsFolder().c_str(), &startup, &started))
+        throw std::runtime_error("cannot start " + file.string());
+    const win::Handle thread(started.hThread);
+    m_process.Reset(started.hProcess);
+    m_id = started.dwProcessId;
+    g_running.insert(this);
+}
+
+Program::~Program()
+{
+    EXPECT_FALSE(HasCrashed()) << "exit code " << std::hex << ExitCode().value_or(0);
+    if (std::uncaught_exceptions() > 0 || testing::Test::HasFailure())
+    {
+        std::cout << "Windows of the program:\n"
+                  << DescribeWindows() << "Screenshot: " << SaveScreenshot("failed").string() << '\n';
+    }
+    Kill();
+    g_running.erase(this);
+}
+
+win::WindowRef Program::WaitUntilReady() const
+{
+    WaitUntil("the main window", [this] {
+        if (const auto question = WindowSaying("DO CALIBRATION"))
+            Answer(question, IDCANCEL);
+        else if (const auto main = MainWindow())
+            return main.IsVisible() && main.IsEnabled();
+        else if (const auto dialog = FirstOf(Windows(), [](auto window) { return ClassOf(window) == "#32770"; }))
+            Answer(dialog, IDOK);
+        return false;
+    });
+    Settle(MainWindow());
+    return MainWindow();
+}
+
+win::WindowRef Program::MainWindow() const
+{
+    return FirstOf(WindowsOfProcess(m_id), [](auto window) { return ClassOf(window) == "ZorvaKivClass"; });
+}
+
+std::vector<win::WindowRef> Program::Windows() const
+{
+    auto windows = WindowsOfProcess(m_id);
+    std::erase_if(windows, [](auto window) { return !window.IsVisible(); });
+    return windows;
+}
+
+win::WindowRef Program::WindowTitled(std::string_view title) const
+{
+    return FirstOf(Windows(), [title](auto window) { return TitleOf(window) == title; });
+}
+
+win::WindowRef Program::WaitForWindow(std::string_view title) const
+{
+    const auto window = WaitFor(Format("the window \"%s\"", title), [&] { return WindowTitled(title); });
+    Settle(window);
+    return window;
+}
+
+win::WindowRef Program::WindowSaying(std::string_view text) const
+{
+    return FirstOf(Windows(), [text](auto window) {
+        return std::ranges::any_of(ControlsOf(window),
+                                   [text](auto control) { return Contains(TitleOf(control), text); });
+    });
+}
+
+win::WindowRef Program::WaitForMessage(std::string_view text) const
+{
+    return WaitFor(Format("the message \"%s\"", text), [&] { return WindowSaying(text); });
+}
+
+void Program::AnswerMessage(std::string_view text, int button) const
+{
+    Answer(WaitForMessage(text), button);
+}
+
+void Program::ChooseFromMenu(int position) const
+{
+    const auto menu = WaitFor("a pop-up menu", [this] {
+        return FirstOf(Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
+    });
+    Settle(menu);
+    for (int i = 0; i <= position; ++i)
+        PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+}
+
+int Program::Close()
+{
+    MainWindow().Post(WM_CLOSE);
+    return WaitForExit();
+}
+
+int Program::WaitForExit()
+{
+    m_exitIsExpected = true;
+    return static_cast<int>(*WaitFor("the program to end", [this] { return ExitCode(); }));
+}
+
+void Program::Kill()
+{
+    m_exitIsExpected = true;
+    TerminateProcess(m_process, EXIT_FAILURE);
+    WaitForSingleObject(m_process, INFINITE);
+}
+
+void Program::ThrowIfAnyCrashed()
+{
+    for (const Program* program : g_running)
+    {
+        if (program->HasCrashed())
+            throw std::runtime_error(Format("the program crashed with exit code 0x%X", *program->ExitCode()));
+    }
+}
+
+std::optional<DWORD> Program::ExitCode() const
+{
+    DWORD code = 0;
+    if (WaitForSingleObject(m_process, 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(m_process, &code))
+        return std::nullopt;
+    return code;
+}
+
+bool Program::HasCrashed() const
+{
+    return !m_exitIsExpected && ExitCode().value_or(0) != 0;
+}
+
+std::string Program::DescribeWindows() const
+{
+    std::string description;
+    for (const auto window : Windows())
+    {
+        AppendFormat(description, "  %s \"%s\":", ClassOf(window), TitleOf(window));
+        for (const auto control : ControlsOf(window))
+            AppendFormat(description, " [%s]", TitleOf(control));
+        description += '\n';
+    }
+    return description;
+}
+
+std::string ClassOf(win::WindowRef window)
+{
+    std::wstring name(256, L'\0');
+    name.resize(GetClassNameW(window, name.data(), static_cast<int>(name.size())));
+    return win::FromWide(name);
+}
+
+std::vector<win::WindowRef> ControlsOf(win::WindowRef window)
+{
+    WindowList controls;
+    EnumChildWindows(window, Collect, win::Param(&controls));
+    return controls;
+}
+
+win::WindowRef VisibleControl(win::WindowRef window, int id)
+{
+    return WaitFor(Format("control %d", id), [&] {
+        return FirstOf(ControlsOf(window), [id](auto control) { return control.Id() == id && control.IsVisible(); });
+    });
+}
+
+void WaitUntilGone(win::WindowRef window)
+{
+    WaitUntil(Format("the window \"%s\" to go", TitleOf(window)), [window] { return !window.IsVisible(); });
+}
+
+} // namespace kiv::test

@@ -1,0 +1,69 @@
+// A running KIV.exe, seen from outside.
+#pragma once
+
+#include "system/harness/installation.h"
+#include "win/handle.h"
+#include "win/window_ref.h"
+
+#include <optional>
+#include <vector>
+
+namespace kiv::test
+{
+
+class Program
+{
+public:
+    /// Starts the installation's program, on its rig if it has one.
+    explicit Program(const Installation& installation, std::string_view arguments = {});
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    /// Keeps a screenshot if the test has failed, fails the test if the program has crashed, and ends the program.
+    ~Program();
+
+    /// Accepts the demo message and the stack order, declines the first calibration, and returns the main window.
+    win::WindowRef WaitUntilReady() const;
+    /// Null until it exists.
+    win::WindowRef MainWindow() const;
+
+    /// The visible top-level windows, front to back.
+    std::vector<win::WindowRef> Windows() const;
+    /// A visible top-level window with exactly that title, or null.
+    win::WindowRef WindowTitled(std::string_view title) const;
+    win::WindowRef WaitForWindow(std::string_view title) const;
+    /// A visible top-level window, such as a message box, that has a control whose text contains `text`.
+    win::WindowRef WindowSaying(std::string_view text) const;
+    win::WindowRef WaitForMessage(std::string_view text) const;
+    /// Waits for that message, presses the button and waits for the box to go.
+    void AnswerMessage(std::string_view text, int button = IDOK) const;
+    /// Waits for a pop-up menu and chooses its entry, counted from 0 without the separators, with the keys.
+    void ChooseFromMenu(int position) const;
+
+    /// Asks the main window to close and returns the exit code.
+    int Close();
+    int WaitForExit();
+    /// Ends the process at once, as a power cut would.
+    void Kill();
+
+    HANDLE Process() const { return m_process; }
+
+    static void ThrowIfAnyCrashed();
+
+private:
+    std::optional<DWORD> ExitCode() const;
+    bool HasCrashed() const;
+    std::string DescribeWindows() const;
+
+    win::Handle m_process;
+    DWORD m_id = 0;
+    bool m_exitIsExpected = false;
+};
+
+std::string ClassOf(win::WindowRef window);
+/// All controls of a window, those of its pages included.
+std::vector<win::WindowRef> ControlsOf(win::WindowRef window);
+/// The visible control with that id, on whatever page it lies; waits for it.
+win::WindowRef VisibleControl(win::WindowRef window, int id);
+void WaitUntilGone(win::WindowRef window);
+
+} // namespace kiv::test
