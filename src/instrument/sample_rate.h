@@ -2,6 +2,7 @@
 // Times are picoseconds, rates samples per second.
 #pragma once
 
+#include "hwapi/device_record.h"
 #include "instrument/view_geometry.h"
 
 #include <cstdint>
@@ -27,6 +28,9 @@ std::int64_t GetSampleRate(const Instrument& instrument, Of which);
 
 // The highest rate of both channels together.
 std::int64_t MaxSampleRate(const Instrument& instrument);
+
+// In samples, for the models without on-board calibration.
+std::int32_t LongestSoftwareCalRecord(ModelCode model);
 
 // The frame was taken at the high rate for a single channel: its even samples lie in that channel's buffer and its odd
 // ones in the partner's. Never so with on-board calibration.
