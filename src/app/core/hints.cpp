@@ -1,0 +1,17 @@
+#include "app/core/hints.h"
+
+#include "instrument/instrument.h"
+#include "instrument/wo_sys.h"
+
+namespace kiv {
+
+void RotateHint(Instrument& instrument, unsigned randomNumber)
+{
+    // From three units on, the channels' scales need the line's room.
+    constexpr int kMostUnits = 2;
+    const bool wanted = instrument.display.m_fHintDisplayEnable && instrument.devices.m_iDevCount <= kMostUnits;
+    const auto hint = static_cast<TextId>(static_cast<unsigned>(TextId::HintChannelKnob) + randomNumber % kHintCount);
+    instrument.display.m_wszInfo.Update([&](std::string& line) { line = wanted && line.empty() ? woSys::LoadText(hint) : ""; });
+}
+
+} // namespace kiv

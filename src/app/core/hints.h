@@ -1,0 +1,11 @@
+// The hints that come and go on the screen's information line.
+#pragma once
+
+namespace kiv {
+
+struct Instrument;
+
+/// Clears the line, or shows the hint that `randomNumber` picks if the line is clear and hints are wanted.
+void RotateHint(Instrument& instrument, unsigned randomNumber);
+
+} // namespace kiv

@@ -1,0 +1,80 @@
+// The main window. It owns the instrument's state and one object per subsystem, and routes messages to them.
+// Each subsystem is tied to the others in its own *_wiring file.
+#pragma once
+
+#include "app/core/command_line.h"
+#include "app/progress_bar.h"
+#include "app/routes.h"
+#include "app/splash_wnd.h"
+#include "app/wheel_setting.h"
+#include "app/window_shell.h"
+#include "hwapi/hardware_library.h"
+#include "instrument/instrument.h"
+#include "instrument/settings.h"
+#include "win/dialog.h"
+
+#include <random>
+
+namespace kiv {
+
+/// What start-up has found out about the process.
+struct ProcessInfo {
+    CommandLine commandLine;
+    std::filesystem::path documentsFolder;
+    std::filesystem::path g_szDataFolder;
+    std::filesystem::path g_szExeFolder;
+    OSVERSIONINFOW g_osVersion{};
+    bool g_fSocketsReady = true;
+};
+
+class CKivDlg : public win::Dialog {
+public:
+    CKivDlg(ProcessInfo process, HardwareLibrary& hardware, CSplashWnd& splash);
+
+    /// Finds the units, loads the settings and creates the resources. False, after a message, when memory is short.
+    [[nodiscard]] bool Prepare();
+
+    // Open to the wiring files. Constructors only keep references, since the state is not loaded until Prepare.
+    const ProcessInfo m_process;
+    HardwareLibrary& m_hardware;
+    Instrument m_instrument;
+    WindowShell m_shell;
+    Routes m_routes;
+    SettingsStore m_settings{m_instrument, m_hardware, m_shell};
+
+private:
+    // Start-up (kiv_dlg_start.cpp)
+    void AdoptProcessInfo();
+    void FindUnits();
+    void LoadSettings();
+    void AnnounceDemoMode();
+    bool CreateResources();
+    void OnInitDialog() override;
+    void SetUpFrame();
+    void AdaptToWindowsVersion();
+    void AvoidStartInRollMode();
+    void OfferFirstCalibration();
+
+    // Running and closing (kiv_dlg.cpp)
+    void RouteOwnMessages();
+    win::Reply OnMessage(const win::Message& message) override;
+    win::Reply OnSysCommand(const win::Message& message);
+    void RepaintGrid();
+    void CommitMeasureText();
+    void OnOK() override {}
+    void OnCancel() override {}
+    bool OnClose() override;
+    bool StopWorkers();
+    void OnDestroy() override;
+
+    static constexpr UINT kAboutCommand = 16;
+
+    CSplashWnd& m_splash;
+    HICON m_hIcon;
+    ProgressBar m_progress{m_instrument, *this};
+    std::optional<OneLinePerNotch> m_wheelSetting;
+    std::minstd_rand m_hintChoice{GetTickCount()};
+    bool m_hasShutDown = false;
+};
+
+} // namespace kiv

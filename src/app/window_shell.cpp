@@ -1,0 +1,80 @@
+#include "app/window_shell.h"
+
+#include "instrument/wo_sys.h"
+
+namespace kiv {
+namespace {
+
+constexpr int kStopTimer = -1;
+
+// The system labels a box's buttons in the thread's language.
+void ApplyLanguageToThread()
+{
+    const auto language = static_cast<LANGID>(woSys::CurrentLanguage());
+    SetThreadUILanguage(language);
+    SetThreadLocale(language);
+}
+
+} // namespace
+
+// Invalidating a null window would repaint the whole desktop, hence the tests. The screen paints every pixel
+// itself, so nothing is erased.
+void WindowShell::Invalidate(const Rect& area)
+{
+    if (const auto window = Window())
+        window.Invalidate(area, false);
+}
+
+void WindowShell::InvalidateAll()
+{
+    if (const auto window = Window())
+        window.Invalidate(false);
+}
+
+void WindowShell::UpdateNow()
+{
+    if (const auto window = Window())
+        window.Update();
+}
+
+void WindowShell::StartTimer(TimerId timer, int periodMs) { RequestTimer(timer, periodMs); }
+
+void WindowShell::StopTimer(TimerId timer) { RequestTimer(timer, kStopTimer); }
+
+void WindowShell::RequestTimer(TimerId timer, int periodMs) const
+{
+    if (GetWindowThreadProcessId(Window(), nullptr) == GetCurrentThreadId())
+        OnSetTimer(timer, periodMs);
+    else
+        Window().Post(kSetTimerMessage, timer, periodMs);
+}
+
+void WindowShell::OnSetTimer(WPARAM timer, LPARAM periodMs) const
+{
+    if (periodMs == kStopTimer)
+        Window().StopTimer(timer);
+    else
+        Window().StartTimer(timer, static_cast<int>(periodMs));
+}
+
+std::uintptr_t WindowShell::WindowHandle() const { return reinterpret_cast<std::uintptr_t>(m_window.load()); }
+
+void WindowShell::PostToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) { Window().Post(message, wParam, lParam); }
+
+std::intptr_t WindowShell::SendToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
+{
+    return Window().Send(message, wParam, lParam);
+}
+
+BoxAnswer WindowShell::RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption)
+{
+    ApplyLanguageToThread();
+    // Owned by the dialog in front, if there is one, so that the box blocks that dialog too.
+    const win::WindowRef owner = Window() ? GetLastActivePopup(Window()) : nullptr;
+    const bool behindDialog = !Window().IsEnabled() && owner.IsVisible();
+    return static_cast<BoxAnswer>((behindDialog ? owner : Window()).ShowMessage(text, caption, static_cast<UINT>(style)));
+}
+
+void WindowShell::PlayBeep(BoxStyle sound) { MessageBeep(static_cast<UINT>(sound)); }
+
+} // namespace kiv
