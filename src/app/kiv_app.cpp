@@ -12,11 +12,14 @@
 
 #include <cstdlib>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 // Keeps Windows Sockets running for its life.
-class Sockets {
+class Sockets
+{
 public:
     Sockets()
     {
@@ -40,17 +43,20 @@ private:
 void UseSystemCodePage()
 {
     InstallAnsiCodec({
-        .encode = [](std::u16string_view text) { return win::FromWide(std::wstring(text.begin(), text.end()), CP_ACP); },
-        .decode = [](std::string_view bytes) {
-            const std::wstring text = win::ToWide(bytes, CP_ACP);
-            return std::u16string(text.begin(), text.end());
-        },
+        .encode =
+            [](std::u16string_view text) { return win::FromWide(std::wstring(text.begin(), text.end()), CP_ACP); },
+        .decode =
+            [](std::string_view bytes) {
+                const std::wstring text = win::ToWide(bytes, CP_ACP);
+                return std::u16string(text.begin(), text.end());
+            },
     });
 }
 
 void RegisterWindowClasses()
 {
-    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_INTERNET_CLASSES};
+    const INITCOMMONCONTROLSEX controls{sizeof controls,
+                                        ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&controls);
     win::RegisterDialogClass(L"" KIV_MAIN_WINDOW_CLASS);
 }
@@ -84,7 +90,8 @@ int CKivApp::InitInstance()
 
     // The state is too large for the stack.
     const auto mainWindow = std::make_unique<CKivDlg>(DescribeProcess(sockets.Ready()), hardware, splash);
-    if (!mainWindow->Prepare()) {
+    if (!mainWindow->Prepare())
+    {
         hardware.KivShutdown();
         return EXIT_FAILURE;
     }

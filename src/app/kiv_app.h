@@ -1,9 +1,11 @@
 // The application: what the whole process shares, around one modal run of the main window.
 #pragma once
 
-namespace kiv {
+namespace kiv
+{
 
-class CKivApp {
+class CKivApp
+{
 public:
     /// Returns the process's exit code once the main window has closed.
     static int InitInstance();

@@ -5,13 +5,16 @@
 #include "instrument/wo_sys.h"
 #include "win/system.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr auto kCloseRetryTimer = static_cast<TimerId>(TIMER_HINT + 1);
 constexpr int kCloseRetryMs = 20;
 
-class CAboutDlg : public win::Dialog {
+class CAboutDlg : public win::Dialog
+{
 public:
     CAboutDlg() : Dialog(IDD_ABOUT) {}
 };
@@ -29,7 +32,8 @@ void CKivDlg::RouteOwnMessages()
 {
     m_routes.OnMessage(WM_SYSCOMMAND, [this](const win::Message& message) { return OnSysCommand(message); });
     m_routes.OnMessage(WM_QUERYDRAGICON, [this] { return win::Param(m_hIcon); });
-    m_routes.OnMessage(WindowShell::kSetTimerMessage, [this](const win::Message& message) { m_shell.OnSetTimer(message.wParam, message.lParam); });
+    m_routes.OnMessage(WindowShell::kSetTimerMessage,
+                       [this](const win::Message& message) { m_shell.OnSetTimer(message.wParam, message.lParam); });
     m_routes.OnMessage(UM_REPAINT, [this] { m_shell.Repaint(); });
     m_routes.OnMessage(UM_COMMIT_MEASURE_TEXT, [this] { CommitMeasureText(); });
     m_routes.OnMessage(UM_PRESS_RUN_STOP, [this] { m_shell.PostCommand(Command::RunStop, kNotifyLeftClick); });
@@ -85,7 +89,8 @@ bool CKivDlg::OnClose()
         return true;
     SetCapture(*this);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    if (!StopWorkers()) {
+    if (!StopWorkers())
+    {
         StartTimer(kCloseRetryTimer, kCloseRetryMs);
         return true;
     }
@@ -109,7 +114,7 @@ void CKivDlg::OnDestroy()
     m_settings.SaveDeviceSettings();
     m_settings.SaveEnvironment();
     if (!woSys::SaveLanguage(m_process.documentsFolder))
-        ShowMessage(woSys::kSaveLanguageError);
+        win::WindowRef().ShowMessage(woSys::kSaveLanguageError, "Error", MB_ICONERROR);
     m_wheelSetting.reset();
     m_shell.Detach();
 }

@@ -15,10 +15,12 @@
 
 #include <random>
 
-namespace kiv {
+namespace kiv
+{
 
 /// What start-up has found out about the process.
-struct ProcessInfo {
+struct ProcessInfo
+{
     CommandLine commandLine;
     std::filesystem::path documentsFolder;
     std::filesystem::path g_szDataFolder;
@@ -27,7 +29,8 @@ struct ProcessInfo {
     bool g_fSocketsReady = true;
 };
 
-class CKivDlg : public win::Dialog {
+class CKivDlg : public win::Dialog
+{
 public:
     CKivDlg(ProcessInfo process, HardwareLibrary& hardware, CSplashWnd& splash);
 

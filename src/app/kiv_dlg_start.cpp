@@ -11,8 +11,10 @@
 
 #include <thread>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 // Windows XP finds a private copy of GDI+ before its own, which is the better one there.
 void SetAsidePrivateGdiPlus(const std::filesystem::path& folder)
@@ -38,7 +40,8 @@ bool CKivDlg::Prepare()
     FindUnits();
     LoadSettings();
     AnnounceDemoMode();
-    if (!CreateResources()) {
+    if (!CreateResources())
+    {
         m_splash.HideSplashScreen();
         m_shell.ShowMessage("Resource not enough.", BoxStyle::Error, "Error");
         return false;
@@ -153,7 +156,8 @@ void CKivDlg::OfferFirstCalibration()
     const Devices& devices = m_instrument.devices;
     if (m_instrument.calibration.m_fCalibrated || devices.m_fDemo || devices.IsOnBoardCal())
         return;
-    const BoxAnswer answer = m_shell.ShowMessage("You first used KIV in this PC. Please DO CALIBRATION first.", BoxStyle::OkCancel, kProgramName);
+    const BoxAnswer answer = m_shell.ShowMessage("You first used KIV in this PC. Please DO CALIBRATION first.",
+                                                 BoxStyle::OkCancel, kProgramName);
     if (answer == BoxAnswer::Ok)
         m_shell.Post(UM_START_CALIBRATION);
 }

@@ -2,8 +2,10 @@
 
 #include "app/resource_ids.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int kSteps = 100;
 constexpr int kLastOwnStep = 95;
@@ -16,7 +18,8 @@ LRESULT ProgressBar::OnProgress(ProgressOp operation, LPARAM argument)
     if (operation != ProgressOp::Open && !m_bar.Exists())
         return 0;
 
-    switch (operation) {
+    switch (operation)
+    {
     case ProgressOp::Open:
         Open(static_cast<int>(argument));
         break;

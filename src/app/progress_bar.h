@@ -5,11 +5,16 @@
 #include "instrument/messages.h"
 #include "widgets/wo_progress.h"
 
-namespace kiv {
+namespace kiv
+{
 
-class ProgressBar {
+class ProgressBar
+{
 public:
-    ProgressBar(const Instrument& instrument, const win::Window& mainWindow) : m_instrument(instrument), m_mainWindow(mainWindow) {}
+    ProgressBar(const Instrument& instrument, const win::Window& mainWindow)
+        : m_instrument(instrument), m_mainWindow(mainWindow)
+    {
+    }
 
     /// The message's result; 0 when the operation needs an open bar and there is none.
     LRESULT OnProgress(ProgressOp operation, LPARAM argument);

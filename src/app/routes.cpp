@@ -1,10 +1,12 @@
 #include "app/routes.h"
 
-namespace kiv {
+namespace kiv
+{
 
 win::Reply Routes::Dispatch(const win::Message& message) const
 {
-    if (message.id == WM_TIMER) {
+    if (message.id == WM_TIMER)
+    {
         const auto timer = m_timers.find(message.wParam);
         if (timer == m_timers.end())
             return {};

@@ -8,13 +8,16 @@
 #include <type_traits>
 #include <unordered_map>
 
-namespace kiv {
+namespace kiv
+{
 
-class Routes {
+class Routes
+{
 public:
     /// The handler takes the `win::Message` or nothing. It returns the message's result, a `win::Reply` (empty for the
     /// window's default handling) or nothing, which answers 1 as the private messages do.
-    template <class Handler> void OnMessage(unsigned id, Handler handler)
+    template <class Handler>
+    void OnMessage(unsigned id, Handler handler)
     {
         if constexpr (std::is_invocable_v<Handler>)
             OnMessage(id, [handler](const win::Message&) { return handler(); });

@@ -3,9 +3,11 @@
 
 #include "win/window.h"
 
-namespace kiv {
+namespace kiv
+{
 
-class CSplashWnd : public win::Window {
+class CSplashWnd : public win::Window
+{
 public:
     /// False when it is shown already or the picture is missing.
     bool ShowSplashScreen(int pictureId);

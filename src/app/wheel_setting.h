@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
-namespace kiv {
+namespace kiv
+{
 
 /// Makes a notch one line for its life. The setting is system-wide, so the user's own is put back afterwards.
-class OneLinePerNotch {
+class OneLinePerNotch
+{
 public:
     OneLinePerNotch()
     {

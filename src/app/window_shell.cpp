@@ -2,8 +2,10 @@
 
 #include "instrument/wo_sys.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int kStopTimer = -1;
 
@@ -37,9 +39,15 @@ void WindowShell::UpdateNow()
         window.Update();
 }
 
-void WindowShell::StartTimer(TimerId timer, int periodMs) { RequestTimer(timer, periodMs); }
+void WindowShell::StartTimer(TimerId timer, int periodMs)
+{
+    RequestTimer(timer, periodMs);
+}
 
-void WindowShell::StopTimer(TimerId timer) { RequestTimer(timer, kStopTimer); }
+void WindowShell::StopTimer(TimerId timer)
+{
+    RequestTimer(timer, kStopTimer);
+}
 
 void WindowShell::RequestTimer(TimerId timer, int periodMs) const
 {
@@ -57,9 +65,15 @@ void WindowShell::OnSetTimer(WPARAM timer, LPARAM periodMs) const
         Window().StartTimer(timer, static_cast<int>(periodMs));
 }
 
-std::uintptr_t WindowShell::WindowHandle() const { return reinterpret_cast<std::uintptr_t>(m_window.load()); }
+std::uintptr_t WindowShell::WindowHandle() const
+{
+    return reinterpret_cast<std::uintptr_t>(m_window.load());
+}
 
-void WindowShell::PostToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) { Window().Post(message, wParam, lParam); }
+void WindowShell::PostToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
+{
+    Window().Post(message, wParam, lParam);
+}
 
 std::intptr_t WindowShell::SendToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
 {
@@ -72,9 +86,13 @@ BoxAnswer WindowShell::RunMessageBox(std::string_view text, BoxStyle style, std:
     // Owned by the dialog in front, if there is one, so that the box blocks that dialog too.
     const win::WindowRef owner = Window() ? GetLastActivePopup(Window()) : nullptr;
     const bool behindDialog = !Window().IsEnabled() && owner.IsVisible();
-    return static_cast<BoxAnswer>((behindDialog ? owner : Window()).ShowMessage(text, caption, static_cast<UINT>(style)));
+    return static_cast<BoxAnswer>(
+        (behindDialog ? owner : Window()).ShowMessage(text, caption, static_cast<UINT>(style)));
 }
 
-void WindowShell::PlayBeep(BoxStyle sound) { MessageBeep(static_cast<UINT>(sound)); }
+void WindowShell::PlayBeep(BoxStyle sound)
+{
+    MessageBeep(static_cast<UINT>(sound));
+}
 
 } // namespace kiv

@@ -6,10 +6,12 @@
 
 #include <atomic>
 
-namespace kiv {
+namespace kiv
+{
 
 /// Until it is attached, and after that has ended, messages, repaints and timers are dropped.
-class WindowShell final : public Shell {
+class WindowShell final : public Shell
+{
 public:
     /// Call both on the window's thread.
     void Attach(HWND window) { m_window = window; }

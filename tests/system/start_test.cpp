@@ -1,7 +1,9 @@
 #include "system/harness/harness.h"
 
-namespace kiv::test {
-namespace {
+namespace kiv::test
+{
+namespace
+{
 
 TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
 {

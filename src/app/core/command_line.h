@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
-struct CommandLine {
+struct CommandLine
+{
     /// /VISA: started by the bridge program, so no questions are asked.
     bool visa = false;
     /// /STACK ID,ID...: the units to use, in this order. It counts only together with /VISA.

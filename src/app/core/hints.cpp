@@ -3,7 +3,8 @@
 #include "instrument/instrument.h"
 #include "instrument/wo_sys.h"
 
-namespace kiv {
+namespace kiv
+{
 
 void RotateHint(Instrument& instrument, unsigned randomNumber)
 {
@@ -11,7 +12,8 @@ void RotateHint(Instrument& instrument, unsigned randomNumber)
     constexpr int kMostUnits = 2;
     const bool wanted = instrument.display.m_fHintDisplayEnable && instrument.devices.m_iDevCount <= kMostUnits;
     const auto hint = static_cast<TextId>(static_cast<unsigned>(TextId::HintChannelKnob) + randomNumber % kHintCount);
-    instrument.display.m_wszInfo.Update([&](std::string& line) { line = wanted && line.empty() ? woSys::LoadText(hint) : ""; });
+    instrument.display.m_wszInfo.Update(
+        [&](std::string& line) { line = wanted && line.empty() ? woSys::LoadText(hint) : ""; });
 }
 
 } // namespace kiv

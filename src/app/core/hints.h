@@ -1,7 +1,8 @@
 // The hints that come and go on the screen's information line.
 #pragma once
 
-namespace kiv {
+namespace kiv
+{
 
 struct Instrument;
 

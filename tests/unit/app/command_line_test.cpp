@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 using Words = std::vector<std::string>;
 
 TEST(CommandLine, ReadsSwitchesInAnyOrderAndKeepsThePathsCase)
 {
-    const CommandLine line = ParseCommandLine(Words{"/stack", "A1,b2,", "a1", "/SETUP", "C:\\My Setups\\Lab.set", "/VISA"});
+    const CommandLine line =
+        ParseCommandLine(Words{"/stack", "A1,b2,", "a1", "/SETUP", "C:\\My Setups\\Lab.set", "/VISA"});
     EXPECT_TRUE(line.visa);
     EXPECT_EQ(line.stackIds, (Words{"A1", "b2"}));
     EXPECT_EQ(line.setupFile, "C:\\My Setups\\Lab.set");
