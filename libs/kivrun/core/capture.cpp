@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr Picoseconds kNever = std::numeric_limits<Picoseconds>::max();
 /// Between two frames. It keeps the program at some 60 frames a second instead of at full load.
@@ -51,7 +53,8 @@ Picoseconds Capture::EarliestTrigger(const Settings& settings) const
 {
     const TriggerRecord& trigger = settings.trigger;
     const bool holdOff = trigger.holdOffOn != 0 && m_frameCount > 0;
-    const Picoseconds released = holdOff ? m_frame.triggerTime + trigger.holdOffTicks * ClockTickPs(settings.adcBits) : 0;
+    const Picoseconds released =
+        holdOff ? m_frame.triggerTime + trigger.holdOffTicks * ClockTickPs(settings.adcBits) : 0;
     return std::max(m_filledAt, released);
 }
 
@@ -99,7 +102,8 @@ UnitStatus Capture::Status(Family family) const
 {
     using Bits = UnitStatus;
     const std::uint32_t triggered = family == Family::OnBoard && !m_frame.automatic ? Bits::kTriggered : 0;
-    switch (m_state) {
+    switch (m_state)
+    {
     case State::Waiting:
         return {Bits::kBusy, Bits::kStarted | (m_now < m_filledAt ? Bits::kFilling : Bits::kArmed)};
     case State::Triggered:

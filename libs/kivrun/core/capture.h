@@ -5,7 +5,8 @@
 
 #include <optional>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// It has no thread: Advance catches up with the time that has passed, by the settings that held meanwhile.
 class Capture
@@ -29,7 +30,13 @@ public:
     int FrameCount() const { return m_frameCount; }
 
 private:
-    enum class State { Idle, Waiting, Triggered, Finished };
+    enum class State
+    {
+        Idle,
+        Waiting,
+        Triggered,
+        Finished
+    };
 
     void LookForTrigger(const Stack& stack, const Settings& settings);
     Picoseconds EarliestTrigger(const Settings& settings) const;

@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 /// Walks along a waveform sample by sample.
 class Sampler
@@ -40,7 +42,8 @@ private:
     void FillPlain(std::span<float> mv) const
     {
         Phase phase = m_phase;
-        for (float& value : mv) {
+        for (float& value : mv)
+        {
             value = static_cast<float>(m_waveform.At(phase));
             phase += m_step;
         }
@@ -49,7 +52,8 @@ private:
     void FillMeans(std::span<float> mv) const
     {
         Phase phase = m_phase - ToPhase(m_smoothingPeriods / 2);
-        for (float& value : mv) {
+        for (float& value : mv)
+        {
             value = static_cast<float>(m_waveform.MeanOver(phase, m_smoothingPeriods));
             phase += m_step;
         }
@@ -57,7 +61,8 @@ private:
 
     void FillPeaks(std::span<float> mv) const
     {
-        for (std::size_t i = 0; i < mv.size(); i += 2) {
+        for (std::size_t i = 0; i < mv.size(); i += 2)
+        {
             const Range range = m_waveform.ExtremesOver(m_phase + m_step * i - m_step / 2, 2 * m_samplePeriods);
             mv[i] = static_cast<float>(range.minimum);
             if (i + 1 < mv.size())
@@ -93,7 +98,8 @@ public:
 
     void Convert(std::span<const float> mv, std::span<const float> noise, std::span<std::int16_t> codes) const
     {
-        for (std::size_t i = 0; i < codes.size(); ++i) {
+        for (std::size_t i = 0; i < codes.size(); ++i)
+        {
             const float raw = std::min(std::max(mv[i] * m_scale + m_offset + noise[i] * m_noise, 0.0f), m_top);
             codes[i] = static_cast<std::int16_t>(static_cast<int>(raw) * m_step - m_limit);
         }
@@ -134,7 +140,8 @@ void Channel::Sample(SampleTimes times, Sampling sampling, Noise& noise, std::sp
     Sampler sampler(frontEnd, times, sampling);
     const Quantiser quantiser(frontEnd, converter, sampling);
     std::array<float, Noise::kLongestRun> buffer;
-    while (!codes.empty()) {
+    while (!codes.empty())
+    {
         const std::size_t count = std::min(codes.size(), buffer.size());
         const std::span<float> mv(buffer.data(), count);
         sampler.Fill(mv);

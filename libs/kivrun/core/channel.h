@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <span>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// A signal behind its probe, coupling, offset and bandwidth limit.
 struct FrontEnd
@@ -39,7 +40,8 @@ struct Converter
     int RawAt(double mv) const;
 };
 
-enum class Sampling {
+enum class Sampling
+{
     Plain,
     Peaks, ///< the lowest and the highest value of every two sample periods, in turn
     Means, ///< the mean of each sample period, with codes in between the converter's own

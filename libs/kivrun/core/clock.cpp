@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <thread>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 using RealTime = std::chrono::duration<double, std::pico>;
 
@@ -25,7 +27,8 @@ void Clock::WaitBriefly(Picoseconds time)
     const Picoseconds remaining = time - Now();
     if (remaining <= 0)
         return;
-    if (m_speed == kInstant) {
+    if (m_speed == kInstant)
+    {
         Skip(std::min(remaining, kLongestWait));
         if (remaining > kLongestWait)
             std::this_thread::sleep_for(std::chrono::microseconds(100)); // The wait may be an endless one.

@@ -5,7 +5,8 @@
 #include <chrono>
 #include <cstdint>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 using Picoseconds = std::int64_t;
 

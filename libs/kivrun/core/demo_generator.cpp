@@ -4,8 +4,10 @@
 
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr Picoseconds kSweepTime = 10 * kSecond;
 constexpr double kJitterPeriods = 0.003;
@@ -16,7 +18,8 @@ Signal WithDuty(const Signal& signal, double duty)
 {
     constexpr int kCorners = 1024;
     std::vector<Corner> corners;
-    for (int i = 0; i < kCorners; ++i) {
+    for (int i = 0; i < kCorners; ++i)
+    {
         const double from = static_cast<double>(i) / kCorners;
         const double to = from < 0.5 ? 2 * from * duty : std::lerp(duty, 1.0, 2 * from - 1);
         corners.push_back({to, signal.waveform->At(ToPhase(from))});
@@ -35,7 +38,8 @@ Signal MakeSignal(const DemoGenBlock& block)
     // The stored duty is 0 until the user first turns it.
     const bool hasDuty = block.special == DemoSpecial::Duty && block.dutyPercent > 0 && block.dutyPercent < 100;
     const double duty = hasDuty ? block.dutyPercent / 100.0 : 0.5;
-    switch (block.waveform) {
+    switch (block.waveform)
+    {
     case DemoWaveform::Sine:
         return WithDuty(SineSignal(block.frequencyHz, levels), duty);
     case DemoWaveform::Square:

@@ -4,7 +4,8 @@
 #include "hwapi/hardware_records.h"
 #include "kivrun/core/signal.h"
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 class DemoGenerator
 {

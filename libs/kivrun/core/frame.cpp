@@ -3,8 +3,10 @@
 #include <cmath>
 #include <ctime>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 /// The deepest frame of the 512K model has its trigger point near the start.
 constexpr std::int32_t kFrontTriggeredCount = 524'288;
@@ -34,7 +36,8 @@ TriggerOffset SoftwareTriggerOffset(const RigUnit& unit, const TriggerRecord& tr
     const bool slowClock = !fine || sampleRate == kSlowModelEquivalentRate;
     const Picoseconds clockPeriod = slowClock ? 20'000 : 10'000;
     const Picoseconds position = trigger.positionPs;
-    const Picoseconds inClock = (position >= 0 ? position : position / period * period + 100'000 * clockPeriod) % clockPeriod;
+    const Picoseconds inClock =
+        (position >= 0 ? position : position / period * period + 100'000 * clockPeriod) % clockPeriod;
     const Picoseconds latency = inClock + (slowClock ? -8000 : unit.variant ? -3500 : 4000);
 
     // Where the unit is free to, it reports the value that brings the offset nearest to 0.
@@ -59,7 +62,8 @@ Sampling SamplingOf(const Frame& frame, bool highResolution)
     const TriggerRecord& trigger = frame.settings.trigger;
     if (frame.stack.front().GetFamily() == Family::OnBoard && highResolution)
         return Sampling::Means;
-    const bool peaks = trigger.HasFlag(TriggerRecord::kPeakCapture) && !trigger.HasFlag(TriggerRecord::kCalibrationCapture);
+    const bool peaks =
+        trigger.HasFlag(TriggerRecord::kPeakCapture) && !trigger.HasFlag(TriggerRecord::kCalibrationCapture);
     return peaks ? Sampling::Peaks : Sampling::Plain;
 }
 
@@ -70,20 +74,24 @@ bool LeavesBufferToPartner(int channel, const AcqParamBlock& block)
     return channel != owner && block.samples[channel] == block.samples[owner];
 }
 
-void SampleChannels(const Frame& frame, const FrameLayout& layout, Picoseconds offsetPs, Sampling sampling, const AcqParamBlock& block)
+void SampleChannels(const Frame& frame, const FrameLayout& layout, Picoseconds offsetPs, Sampling sampling,
+                    const AcqParamBlock& block)
 {
     const bool software = frame.stack.front().GetFamily() == Family::Software;
     const std::optional<int> interleaved = InterleavedChannel(frame);
     Noise noise(static_cast<std::uint32_t>(frame.number));
 
-    for (int ch = 0; ch < std::ssize(frame.stack) * kChannelsPerUnit; ++ch) {
+    for (int ch = 0; ch < std::ssize(frame.stack) * kChannelsPerUnit; ++ch)
+    {
         if (LeavesBufferToPartner(ch, block))
             continue;
         Channel channel = ChannelOfStack(frame.stack, interleaved.value_or(ch), frame.settings);
-        double startPs = layout.StartPs() + static_cast<double>(offsetPs) + frame.jitterPs[InputOf(ch)] * noise.Next(1)[0];
+        double startPs =
+            layout.StartPs() + static_cast<double>(offsetPs) + frame.jitterPs[InputOf(ch)] * noise.Next(1)[0];
         if (software)
             startPs += UnitOf(ch) * kStackCableDelayPs;
-        if (interleaved) {
+        if (interleaved)
+        {
             channel.converter = frame.stack.front().InterleavedConverterOf(ch, *interleaved, frame.settings);
             startPs += ch == *interleaved ? 0 : layout.PeriodPs() / 2;
         }
@@ -124,7 +132,8 @@ FrameLayout::FrameLayout(const Unit& firstUnit, const Settings& settings)
         middleIndex = sampleCount / 16;
 
     // Equivalent time: many short captures, each a little later than the last, are woven into one.
-    if (firstUnit.GetFamily() == Family::Software && settings.trigger.captureMode == AcquireMode::Equivalent) {
+    if (firstUnit.GetFamily() == Family::Software && settings.trigger.captureMode == AcquireMode::Equivalent)
+    {
         sampleRate *= settings.acquisitionWord;
         recordLength = sampleCount / 512 * 500;
     }
@@ -147,7 +156,8 @@ void DescribeChannels(const Stack& stack, const Settings& settings, AcqParamBloc
     block.gainMv = ForAllChannels(1.0);
     block.offsetVolts = {};
 
-    for (int ch = 0; ch < std::ssize(stack) * kChannelsPerUnit; ++ch) {
+    for (int ch = 0; ch < std::ssize(stack) * kChannelsPerUnit; ++ch)
+    {
         const Converter converter = stack[UnitOf(ch)].ConverterOf(ch, settings);
         block.zeroCode[ch] = converter.zeroCode;
         block.baseMv[ch] = converter.baseMv;

@@ -5,7 +5,8 @@
 
 #include <array>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// How many samples a frame has and where its trigger point lies among them.
 struct FrameLayout

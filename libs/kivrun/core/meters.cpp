@@ -5,8 +5,10 @@
 
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 /// How often the input rises through a level, per second.
 double EdgeRate(const FrontEnd& frontEnd, double levelMv)
@@ -40,12 +42,14 @@ MonitorReadings ReadMonitor(const Stack& stack, int unit, const Settings& settin
 {
     constexpr double kHertzPerWord = 8;
     MonitorReadings readings;
-    for (int input = 0; input < kChannelsPerUnit; ++input) {
+    for (int input = 0; input < kChannelsPerUnit; ++input)
+    {
         const int ch = ChannelOf(unit, input);
         const Channel channel = ChannelOfStack(stack, ch, settings);
         const Range range = channel.frontEnd.Extremes();
         readings.inputs[input] = {channel.converter.RawAt(range.maximum), channel.converter.RawAt(range.minimum)};
-        if (readings.frequencyWord == 0) {
+        if (readings.frequencyWord == 0)
+        {
             const double hertz = SignalFrequency(channel, settings.voltDivMv[ch]);
             readings.frequencyWord = SaturateCast<std::int32_t>(std::ceil(hertz / kHertzPerWord));
         }
@@ -64,7 +68,8 @@ DvmReadings ReadVoltmeter(const Stack& stack, int channel, const Settings& setti
 
     std::uint64_t sum = 0;
     std::uint64_t sumOfSquares = 0;
-    for (const std::int16_t code : codes) {
+    for (const std::int16_t code : codes)
+    {
         const auto raw = static_cast<std::uint64_t>(path.converter.ToRaw(code));
         sum += raw;
         sumOfSquares += raw * raw;
@@ -74,7 +79,8 @@ DvmReadings ReadVoltmeter(const Stack& stack, int channel, const Settings& setti
     readings.sampleCount = kSamples / DvmReadings::kSamplesPerCount;
     readings.SetSums(sum, sumOfSquares);
     readings.signalCounter = Count(SignalFrequency(path, settings.voltDivMv[channel]), settings.adcBits);
-    readings.triggerCounter = Count(EdgeRate(path.frontEnd, TriggerLevelMv(stack, channel, settings)), settings.adcBits);
+    readings.triggerCounter =
+        Count(EdgeRate(path.frontEnd, TriggerLevelMv(stack, channel, settings)), settings.adcBits);
     return readings;
 }
 

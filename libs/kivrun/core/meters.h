@@ -3,7 +3,8 @@
 
 #include "kivrun/core/unit.h"
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// The frequency word comes from the first input that has a signal, and asks for four to ten periods on the screen.
 MonitorReadings ReadMonitor(const Stack& stack, int unit, const Settings& settings);

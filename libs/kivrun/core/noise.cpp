@@ -4,8 +4,10 @@
 #include <numbers>
 #include <vector>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 /// By the Box-Muller method, because std::normal_distribution differs between standard libraries.
 std::vector<float> MakeNormalValues()
@@ -13,7 +15,8 @@ std::vector<float> MakeNormalValues()
     std::mt19937 random;
     const auto uniform = [&] { return (static_cast<double>(random()) + 1) * 0x1p-32; };
     std::vector<float> values(65536);
-    for (float& value : values) {
+    for (float& value : values)
+    {
         const double radius = std::sqrt(-2 * std::log(uniform()));
         value = static_cast<float>(radius * std::cos(2 * std::numbers::pi * uniform()));
     }

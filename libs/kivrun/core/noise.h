@@ -5,7 +5,8 @@
 #include <random>
 #include <span>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// 65,536 normally distributed values of mean 0 and RMS 1.
 std::span<const float> NormalValues();

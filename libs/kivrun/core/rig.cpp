@@ -4,8 +4,10 @@
 #include "base/parse.h"
 #include "base/text.h"
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 using Text = std::string_view;
 
@@ -24,7 +26,8 @@ std::vector<Statement> SplitStatements(Text text)
 
     std::vector<Statement> statements;
     bool continued = false;
-    for (int number = 1; !text.empty(); ++number) {
+    for (int number = 1; !text.empty(); ++number)
+    {
         Text line = TakeUntil(text, '\n');
         line = Trim(line.substr(0, line.find_first_of("#;")));
         if (line.empty())
@@ -125,7 +128,8 @@ Text SeriesOf(ModelCode model)
 void NameUnnamedUnits(Rig& rig)
 {
     int number = 0;
-    for (RigUnit& unit : rig.units) {
+    for (RigUnit& unit : rig.units)
+    {
         ++number;
         if (unit.name.empty())
             unit.name = HasOnBoardCal(unit.model) ? "Model-A2" : "Model-D1";
@@ -140,21 +144,32 @@ Rig ParseRig(std::string_view text)
 {
     Rig rig;
     bool inUnit = false;
-    for (const Statement& statement : SplitStatements(text)) {
-        try {
-            if (statement.text == "[rig]") {
+    for (const Statement& statement : SplitStatements(text))
+    {
+        try
+        {
+            if (statement.text == "[rig]")
+            {
                 inUnit = false;
-            } else if (statement.text == "[unit]") {
+            }
+            else if (statement.text == "[unit]")
+            {
                 if (std::ssize(rig.units) == kMaxUnits)
                     throw RigError("a stack has at most six units");
                 rig.units.emplace_back();
                 inUnit = true;
-            } else if (inUnit) {
+            }
+            else if (inUnit)
+            {
                 Assign<RigUnit>(kUnitKeys, rig.units.back(), statement.text);
-            } else {
+            }
+            else
+            {
                 Assign<Rig>(kRigKeys, rig, statement.text);
             }
-        } catch (const RigError& error) {
+        }
+        catch (const RigError& error)
+        {
             throw RigError(Format("line %d: %s", statement.line, error.what()));
         }
     }

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 struct RigInput
 {
@@ -26,7 +27,7 @@ struct RigUnit
     bool variant = false; ///< the extended hardware of a unit that is calibrated by software
     std::array<RigInput, kChannelsPerUnit> inputs;
     Signal external;
-    std::int64_t keyPresses = 0; ///< each change is one press of the Run/Stop key
+    std::int64_t keyPresses = 0; ///< raising it presses the Run/Stop key
     bool plugged = true;
     bool calibrationFails = false;
 };

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 // Bits of byte 1 in the records of on-board and variant units.
 constexpr int kEmptyRecord = 0x08;
@@ -65,12 +67,15 @@ Picoseconds RollStream::NextSampleTime() const
     return m_start + static_cast<Picoseconds>(std::ceil(static_cast<double>(m_taken + 1) * m_periodPs));
 }
 
-std::vector<RollStream::Pair> RollStream::TakeSamples(const Stack& stack, const Settings& settings, Picoseconds now, std::size_t most)
+std::vector<RollStream::Pair> RollStream::TakeSamples(const Stack& stack, const Settings& settings, Picoseconds now,
+                                                      std::size_t most)
 {
     const auto due = static_cast<std::int64_t>(static_cast<double>(now - m_start) / m_periodPs) - m_taken;
-    std::vector<Pair> pairs(static_cast<std::size_t>(std::clamp(due, std::int64_t{0}, static_cast<std::int64_t>(most))));
+    std::vector<Pair> pairs(
+        static_cast<std::size_t>(std::clamp(due, std::int64_t{0}, static_cast<std::int64_t>(most))));
     std::vector<std::int16_t> codes(pairs.size());
-    for (int input = 0; input < kChannelsPerUnit; ++input) {
+    for (int input = 0; input < kChannelsPerUnit; ++input)
+    {
         Channel channel = ChannelOfStack(stack, input, settings);
         if (stack.front().GetFamily() == Family::Software)
             channel.converter.zeroCode += kStreamZeroShift[input];
@@ -87,10 +92,12 @@ int RollStream::Fetch(const Stack& stack, const Settings& settings, Picoseconds 
     const Unit& unit = stack.front();
     if (unit.GetFamily() == Family::OnBoard)
         return FetchOnBoard(stack, settings, now, buffer);
-    return unit.Setup().variant ? FetchVariant(stack, settings, now, buffer) : FetchSingle(stack, settings, now, buffer);
+    return unit.Setup().variant ? FetchVariant(stack, settings, now, buffer)
+                                : FetchSingle(stack, settings, now, buffer);
 }
 
-int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picoseconds now, std::span<std::uint8_t> buffer)
+int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picoseconds now,
+                             std::span<std::uint8_t> buffer)
 {
     if (buffer.size() < kLongRecordSize)
         return 0;
@@ -99,16 +106,20 @@ int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picos
     const int key = stack.front().IsKeyLatched() ? kKeyPressed : 0;
 
     // Without samples, an empty record carries the key; a second short one shows the size even of a lone record.
-    if (eightBits) {
+    if (eightBits)
+    {
         PutShortRecord(buffer, 0, 0, key | kEmptyRecord);
         PutShortRecord(buffer.subspan(size), 0, 0, key | kEmptyRecord);
-    } else {
+    }
+    else
+    {
         PutLongRecord(buffer, 0, 0, key | kEmptyRecord);
     }
 
     const std::vector<Pair> pairs = TakeSamples(stack, settings, now, buffer.size() / size);
     const int toSixteenBits = 1 << (16 - settings.adcBits);
-    for (const auto& [a, b] : pairs) {
+    for (const auto& [a, b] : pairs)
+    {
         if (eightBits)
             PutShortRecord(buffer, b / 16 + kEightBitBias, a / 16 + kEightBitBias, key);
         else
@@ -118,14 +129,16 @@ int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picos
     return std::max(static_cast<int>(pairs.size()), key != 0 ? 1 : 0);
 }
 
-int RollStream::FetchVariant(const Stack& stack, const Settings& settings, Picoseconds now, std::span<std::uint8_t> buffer)
+int RollStream::FetchVariant(const Stack& stack, const Settings& settings, Picoseconds now,
+                             std::span<std::uint8_t> buffer)
 {
     if (buffer.size() < kVariantRecords * kShortRecordSize)
         return 0;
     const int key = stack.front().IsKeyLatched() ? kKeyPressed : 0;
     const int leading = LeadingInput(settings);
     const std::vector<Pair> pairs = TakeSamples(stack, settings, now, kVariantRecords);
-    for (std::size_t i = 0; i < kVariantRecords; ++i) {
+    for (std::size_t i = 0; i < kVariantRecords; ++i)
+    {
         const std::span<std::uint8_t> record = buffer.subspan(i * kShortRecordSize);
         if (i < pairs.size())
             PutShortRecord(record, pairs[i][leading] + kTenBitBias, pairs[i][1 - leading] + kTenBitBias, key);
@@ -136,7 +149,8 @@ int RollStream::FetchVariant(const Stack& stack, const Settings& settings, Picos
 }
 
 /// The record is repeated until the next sample is due; its sequence number tells the program that it is not new.
-int RollStream::FetchSingle(const Stack& stack, const Settings& settings, Picoseconds now, std::span<std::uint8_t> buffer)
+int RollStream::FetchSingle(const Stack& stack, const Settings& settings, Picoseconds now,
+                            std::span<std::uint8_t> buffer)
 {
     if (buffer.size() < kSingleRecordSize)
         return 0;
@@ -157,7 +171,8 @@ int RollStream::FetchSingle(const Stack& stack, const Settings& settings, Picose
 RollScale RollScaleOf(const Stack& stack, const Settings& settings)
 {
     RollScale scale;
-    for (int input = 0; input < kChannelsPerUnit; ++input) {
+    for (int input = 0; input < kChannelsPerUnit; ++input)
+    {
         const Converter converter = stack.front().ConverterOf(input, settings);
         const Family family = stack.front().GetFamily();
         scale.zeroCode[input] = converter.zeroCode + (family == Family::Software ? kStreamZeroShift[input] : 0);

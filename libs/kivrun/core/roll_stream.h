@@ -5,7 +5,8 @@
 
 #include <span>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 class RollStream
 {

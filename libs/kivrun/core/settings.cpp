@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 std::int64_t ConverterClock(int adcBits, bool oneChannelPerUnit)
 {
@@ -20,7 +22,8 @@ std::int64_t OnBoardSampleRate(std::int64_t wanted, int adcBits, bool oneChannel
 {
     const std::int64_t clock = ConverterClock(adcBits, oneChannelPerUnit);
     std::int64_t best = 1;
-    for (std::int64_t twos = 1; clock % twos == 0; twos *= 2) {
+    for (std::int64_t twos = 1; clock % twos == 0; twos *= 2)
+    {
         for (std::int64_t rate = twos; clock % rate == 0 && rate <= wanted; rate *= 5)
             best = std::max(best, rate);
     }

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 inline constexpr int kGroundAtMiddle = 8000;
 inline constexpr int kGroundPerDivision = 2000;

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 Signal::Signal()
 {
@@ -34,7 +35,8 @@ Signal SineSignal(double hertz, Levels levels)
     // With so many corners the lines stay within a fifth of a 16-bit code of the curve.
     constexpr int kCorners = 1024;
     std::vector<Corner> corners;
-    for (int i = 0; i < kCorners; ++i) {
+    for (int i = 0; i < kCorners; ++i)
+    {
         const double position = static_cast<double>(i) / kCorners;
         const double height = (1 + std::sin(2 * std::numbers::pi * position)) / 2;
         corners.push_back({position, std::lerp(levels.lowMv, levels.highMv, height)});
@@ -98,7 +100,8 @@ Signal StepListSignal(std::span<const Step> steps, double periodSeconds, double 
         const double periods = seconds / periodSeconds;
         corners.push_back({periods - std::floor(periods), mv});
     };
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
         const Step& step = steps[i];
         const Step before = i > 0 ? steps[i - 1] : Step{steps.back().seconds - periodSeconds, steps.back().mv};
         const double next = i + 1 < steps.size() ? steps[i + 1].seconds : steps.front().seconds + periodSeconds;

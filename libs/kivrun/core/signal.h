@@ -7,7 +7,8 @@
 #include <memory>
 #include <span>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// Cheap to copy. Every signal is at the start of its period at time 0, so signals of equal period keep in step.
 struct Signal

@@ -7,8 +7,10 @@
 
 #include <array>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr double kMillivoltsPerVolt = 1000;
 
@@ -16,8 +18,10 @@ double TakePrefix(std::string_view& text)
 {
     static constexpr std::array<std::pair<char, double>, 7> kPrefixes{
         {{'p', 1e-12}, {'n', 1e-9}, {'u', 1e-6}, {'m', 1e-3}, {'k', 1e3}, {'M', 1e6}, {'G', 1e9}}};
-    for (const auto& [letter, factor] : kPrefixes) {
-        if (text.starts_with(letter)) {
+    for (const auto& [letter, factor] : kPrefixes)
+    {
+        if (text.starts_with(letter))
+        {
             text.remove_prefix(1);
             return factor;
         }
@@ -64,7 +68,8 @@ Signal ReadSquare(SignalOptions& options)
 
 Signal ReadNoise(SignalOptions& options)
 {
-    return NoiseSignal(options.Millivolts("offset", 0), options.Millivolts("rms"), options.Number("rate", kHertz, 10e6));
+    return NoiseSignal(options.Millivolts("offset", 0), options.Millivolts("rms"),
+                       options.Number("rate", kHertz, 10e6));
 }
 
 Signal ReadCompensation(SignalOptions&)
@@ -146,7 +151,8 @@ double ParseQuantity(std::string_view text, const Quantity& quantity)
 
 SignalOptions::SignalOptions(std::string_view words)
 {
-    for (std::string_view word = TakeWord(words); !word.empty(); word = TakeWord(words)) {
+    for (std::string_view word = TakeWord(words); !word.empty(); word = TakeWord(words))
+    {
         const std::string_view name = TakeUntil(word, '=');
         if (word.empty())
             throw RigError(Format("expected %s=VALUE", name));

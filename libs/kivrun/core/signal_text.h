@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// Says what is wrong with a rig.
 class RigError : public std::runtime_error

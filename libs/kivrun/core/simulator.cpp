@@ -4,19 +4,23 @@
 
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr std::size_t kCallsKept = 10'000;
 
 Stack MakeStack(const Rig& rig)
 {
     Stack stack;
-    for (const RigUnit& unit : rig.units) {
+    for (const RigUnit& unit : rig.units)
+    {
         if (unit.plugged)
             stack.emplace_back(unit, static_cast<int>(&unit - rig.units.data()));
     }
-    if (stack.empty()) {
+    if (stack.empty())
+    {
         const RigInput direct{.probeGain = 1};
         stack.emplace_back(RigUnit{.model = ModelCode::Demo, .id = "Demo", .inputs = {direct, direct}}, 0);
     }
@@ -25,7 +29,10 @@ Stack MakeStack(const Rig& rig)
 
 } // namespace
 
-Simulator::Simulator(std::string_view rigText, double speed, Host host) : Simulator(ParseRig(rigText), speed, std::move(host)) {}
+Simulator::Simulator(std::string_view rigText, double speed, Host host)
+    : Simulator(ParseRig(rigText), speed, std::move(host))
+{
+}
 
 Simulator::Simulator(const Rig& rig, double speed, Host host)
     : m_host(std::move(host)), m_clock(speed), m_stack(MakeStack(rig)), m_stackCable(rig.stackCable),
@@ -50,7 +57,8 @@ Simulator::Lock Simulator::Enter(const std::string& logLine)
 
 void Simulator::Log(const std::string& line)
 {
-    if (m_host.log) {
+    if (m_host.log)
+    {
         m_host.log(line);
         return;
     }
@@ -88,12 +96,14 @@ void Simulator::SetRig(std::string_view rigText)
         if (IsDemo())
             return;
         m_stackCable = rig.stackCable;
-        for (Unit& unit : m_stack) {
+        for (Unit& unit : m_stack)
+        {
             if (unit.Place() < std::ssize(rig.units))
                 unit.Rewire(rig.units[unit.Place()]);
         }
     }
-    for (int place = 0; place < std::ssize(rig.units); ++place) {
+    for (int place = 0; place < std::ssize(rig.units); ++place)
+    {
         if (!rig.units[place].plugged)
             UnplugPlace(place);
     }
@@ -261,7 +271,8 @@ UnitStatus Simulator::KivGetHwPara(int unit)
 {
     Lock lock = Enter();
     // The program polls without a pause, all units in turn; the first one's answer sets the pace.
-    if (unit == 0) {
+    if (unit == 0)
+    {
         const bool idle = m_capture.IsIdle() || !IsStackWhole() || !m_stackCable;
         const Picoseconds until = idle ? m_clock.Now() + kMillisecond : m_capture.ExpectedEnd();
         lock.unlock();
@@ -302,7 +313,8 @@ void Simulator::KivFlyMode(int unit, bool on)
     if (unit != 0)
         return;
     m_stream.reset();
-    if (on) {
+    if (on)
+    {
         m_capture.Stop();
         m_stream.emplace(m_settings.sampleRate, m_clock.Now());
     }

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// How the library reaches the world. The functions are called on the caller's thread, and any may be empty.
 struct Host

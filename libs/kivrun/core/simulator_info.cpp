@@ -3,8 +3,10 @@
 #include "kivrun/core/meters.h"
 #include "kivrun/core/simulator.h"
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr std::int32_t kMillisecondsPerMiB = 26;
 
@@ -19,7 +21,8 @@ bool Fill(void* data, const T& answer)
 
 int Simulator::KivHwInfo(int unit, InfoSelector selector, void* data)
 {
-    switch (selector) {
+    switch (selector)
+    {
     case InfoSelector::Calibrate:
     case InfoSelector::CalibrateInternal:
     case InfoSelector::RestoreFactoryCalibration:
@@ -48,7 +51,8 @@ bool Simulator::Answer(int unit, InfoSelector selector, void* data)
     DeviceRecord record = m_stack[unit].Record();
     record.stackPosition = unit;
 
-    switch (selector) {
+    switch (selector)
+    {
     case InfoSelector::Device:
     case InfoSelector::ProductInfo:
         return Fill(data, record);
@@ -82,7 +86,8 @@ bool Simulator::Calibrate(int unit, const CalibrationRequest& request)
     constexpr int kSteps = 50;
     constexpr Picoseconds kStepTime = 60 * kMillisecond;
 
-    for (int step = 1; step <= kSteps; ++step) {
+    for (int step = 1; step <= kSteps; ++step)
+    {
         if (request.stop != nullptr && *request.stop)
             return true;
         const Picoseconds end = m_clock.Now() + kStepTime;
@@ -100,7 +105,8 @@ bool Simulator::RunVoltmeter(int unit, const DvmRequest& request)
     Lock lock = Enter();
     // Auto-set names the first unit for the channels of all, so the channel decides.
     const Unit* found = request.channel >= 0 ? FindUnit(UnitOf(request.channel)) : nullptr;
-    if (FindUnit(unit) == nullptr || found == nullptr || found->GetFamily() != Family::OnBoard || request.readings == nullptr)
+    if (FindUnit(unit) == nullptr || found == nullptr || found->GetFamily() != Family::OnBoard ||
+        request.readings == nullptr)
         return false;
     *request.readings = ReadVoltmeter(m_stack, request.channel, m_settings, m_voltmeterNoise);
     const WindowHandle window = m_window;

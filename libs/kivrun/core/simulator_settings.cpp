@@ -3,8 +3,10 @@
 #include "base/format.h"
 #include "kivrun/core/simulator.h"
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr std::int64_t kHighestSampleRate = 1'000'000'000;
 
@@ -17,7 +19,8 @@ void TakeValues(const ChannelValues& sent, std::int32_t lowest, std::int32_t hig
 bool HasChannelOffInEveryUnit(std::intptr_t triggerFlags, const Stack& stack)
 {
     const TriggerRecord trigger{.flags = static_cast<std::uint32_t>(triggerFlags)};
-    for (int unit = 0; unit < std::ssize(stack); ++unit) {
+    for (int unit = 0; unit < std::ssize(stack); ++unit)
+    {
         if (trigger.IsChannelOn(ChannelOf(unit, 0)) && trigger.IsChannelOn(ChannelOf(unit, 1)))
             return false;
     }
@@ -35,7 +38,8 @@ std::string ListOf(std::span<const std::int32_t> values)
 /// The part of a setting's data that is worth a look in the log.
 std::string DescribeData(SettingCode code, const void* data)
 {
-    switch (code) {
+    switch (code)
+    {
     case SettingCode::TimeDiv:
     case SettingCode::SampleRate:
         return Format("%d", *static_cast<const std::int64_t*>(data));
@@ -49,7 +53,8 @@ std::string DescribeData(SettingCode code, const void* data)
         return ListOf(*static_cast<const PerChannel<std::int32_t>*>(data));
     case SettingCode::Trigger: {
         const auto& trigger = *static_cast<const TriggerRecord*>(data);
-        return Format("flags=0x%X source=0x%X type=%d mode=%d length=%d", trigger.flags, trigger.source, trigger.type, trigger.mode, trigger.recordLength);
+        return Format("flags=0x%X source=0x%X type=%d mode=%d length=%d", trigger.flags, trigger.source, trigger.type,
+                      trigger.mode, trigger.recordLength);
     }
     case SettingCode::VideoLine: {
         const auto& line = *static_cast<const VideoLineBlock*>(data);
@@ -78,7 +83,8 @@ int Simulator::KivSetting(SettingCode code, std::intptr_t value, void* data)
 bool Simulator::SetValue(SettingCode code, std::intptr_t value)
 {
     const auto number = SaturateCast<std::int32_t>(value);
-    switch (code) {
+    switch (code)
+    {
     case SettingCode::ScreenWidth:
         m_settings.screenWidth = number;
         return true;
@@ -116,7 +122,8 @@ bool Simulator::SetValue(SettingCode code, std::intptr_t value)
 
 bool Simulator::SetData(SettingCode code, std::intptr_t value, void* data)
 {
-    switch (code) {
+    switch (code)
+    {
     case SettingCode::DemoGenerator:
         if (value < 0 || value >= std::ssize(m_generators))
             return false;
@@ -130,7 +137,8 @@ bool Simulator::SetData(SettingCode code, std::intptr_t value, void* data)
         m_settings.timeDiv = *static_cast<const std::int64_t*>(data);
         return true;
     case SettingCode::SampleRate:
-        m_settings.sampleRate = std::clamp(*static_cast<const std::int64_t*>(data), std::int64_t{1}, kHighestSampleRate);
+        m_settings.sampleRate =
+            std::clamp(*static_cast<const std::int64_t*>(data), std::int64_t{1}, kHighestSampleRate);
         return true;
     case SettingCode::VoltDivs:
         TakeValues(*static_cast<const ChannelValues*>(data), 2, 10'000, m_settings.voltDivMv);
@@ -170,7 +178,8 @@ void Simulator::SetTrigger(TriggerRecord record)
 
 void Simulator::ExchangeOffsets(bool readBack, PerChannel<std::int32_t>& offsetsUv)
 {
-    if (readBack) {
+    if (readBack)
+    {
         offsetsUv = m_settings.offsetUv;
         return;
     }

@@ -2,14 +2,17 @@
 
 #include "kivrun/core/video.h"
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 std::vector<Phase> EdgesOfSlope(std::span<const Crossing> crossings, TriggerSlope slope, int frameNumber)
 {
     const bool rising = slope == TriggerSlope::Alternate ? frameNumber % 2 == 0 : slope == TriggerSlope::Rising;
     std::vector<Phase> phases;
-    for (const Crossing& crossing : crossings) {
+    for (const Crossing& crossing : crossings)
+    {
         if (slope == TriggerSlope::Either || crossing.rising == rising)
             phases.push_back(crossing.phase);
     }
@@ -23,9 +26,11 @@ std::vector<Phase> EdgeAfterLongestPause(std::span<const Crossing> crossings)
         return {};
     Phase best = crossings.front().phase;
     Phase longestPause = best - crossings.back().phase;
-    for (std::size_t i = 1; i < crossings.size(); ++i) {
+    for (std::size_t i = 1; i < crossings.size(); ++i)
+    {
         const Phase pause = crossings[i].phase - crossings[i - 1].phase;
-        if (pause > longestPause) {
+        if (pause > longestPause)
+        {
             longestPause = pause;
             best = crossings[i].phase;
         }
@@ -37,10 +42,12 @@ std::vector<Phase> TriggerPhases(const FrontEnd& source, double levelMv, const T
 {
     const TriggerType type = trigger.HasFlag(TriggerRecord::kCalibrationCapture) ? TriggerType::Edge : trigger.type;
     if (type == TriggerType::Video)
-        return source.gain != 0 ? FindVideoTriggers(source.signal, trigger.videoMode, trigger.videoLine) : std::vector<Phase>{};
+        return source.gain != 0 ? FindVideoTriggers(source.signal, trigger.videoMode, trigger.videoLine)
+                                : std::vector<Phase>{};
 
     const std::vector<Crossing> crossings = source.Crossings(levelMv);
-    return IsBusTrigger(type) ? EdgeAfterLongestPause(crossings) : EdgesOfSlope(crossings, trigger.Slope(), frameNumber);
+    return IsBusTrigger(type) ? EdgeAfterLongestPause(crossings)
+                              : EdgesOfSlope(crossings, trigger.Slope(), frameNumber);
 }
 
 } // namespace
@@ -52,7 +59,8 @@ double TriggerLevelMv(const Stack& stack, int channel, const Settings& settings)
     return (unit.GetFamily() == Family::OnBoard ? unit : stack.front()).TriggerLevelMv(InputOf(channel), settings);
 }
 
-std::optional<Picoseconds> NextTrigger(const Stack& stack, const Settings& settings, Picoseconds earliest, int frameNumber)
+std::optional<Picoseconds> NextTrigger(const Stack& stack, const Settings& settings, Picoseconds earliest,
+                                       int frameNumber)
 {
     const TriggerRecord& trigger = settings.trigger;
     if (trigger.SourceUnit() >= std::ssize(stack))
@@ -62,7 +70,8 @@ std::optional<Picoseconds> NextTrigger(const Stack& stack, const Settings& setti
     const int channel = trigger.SourceChannel();
     const bool external = trigger.SourceA() == TriggerInput::External;
     const FrontEnd source = external ? FrontEnd{unit.Setup().external} : unit.FrontEndOf(channel, settings);
-    const std::vector<Phase> phases = TriggerPhases(source, TriggerLevelMv(stack, channel, settings), trigger, frameNumber);
+    const std::vector<Phase> phases =
+        TriggerPhases(source, TriggerLevelMv(stack, channel, settings), trigger, frameNumber);
     if (phases.empty())
         return std::nullopt;
 

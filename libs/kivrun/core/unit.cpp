@@ -3,8 +3,10 @@
 #include <cmath>
 #include <random>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr std::int64_t kFactoryDate = 1'709'283'600; // 1 March 2024
 
@@ -12,7 +14,7 @@ constexpr std::int64_t kFactoryDate = 1'709'283'600; // 1 March 2024
 constexpr int kNominalGainCode = 24;
 constexpr int kNominalZeroDac = 1500;
 constexpr int kNominalComparatorZero = 2200;
-constexpr int kComparatorSpan = 1000;   ///< codes for the compensation signal at 500 mV/div ...
+constexpr int kComparatorSpan = 1000;          ///< codes for the compensation signal at 500 mV/div ...
 constexpr double kCompensationDivisions = 6.5; ///< ... where it is so high
 constexpr double kCodesPerDacStep = 0.25;
 
@@ -45,10 +47,13 @@ Unit::Unit(RigUnit rig, int place) : m_rig(std::move(rig)), m_place(place)
     m_record.SetModelName(m_rig.name);
     m_record.SetDeviceId(m_rig.id);
     m_record.calibrationTime = kFactoryDate;
-    if (GetFamily() == Family::OnBoard) {
+    if (GetFamily() == Family::OnBoard)
+    {
         m_record.hardwareVersion = 0x12;
         m_record.firmwareVersion = 0x15;
-    } else if (GetFamily() == Family::Software) {
+    }
+    else if (GetFamily() == Family::Software)
+    {
         DrawTolerances();
         WriteFactoryBlock();
     }
@@ -66,7 +71,8 @@ void Unit::DrawTolerances()
     std::seed_seq seed(m_rig.id.begin(), m_rig.id.end());
     std::mt19937 random(seed);
     const auto within = [&](double tolerance) { return (static_cast<double>(random()) * 0x1p-31 - 1) * tolerance; };
-    for (Input& input : m_inputs) {
+    for (Input& input : m_inputs)
+    {
         input.gainCode = kNominalGainCode + within(3);
         input.zeroDac = kNominalZeroDac + within(60);
         input.comparatorZero = kNominalComparatorZero + within(40);
@@ -81,7 +87,8 @@ void Unit::WriteFactoryBlock()
     m_record.hardwareVersion = m_rig.variant ? 4 : DeviceRecord::kThresholdsOnly;
     m_record.firmwareVersion = m_rig.variant ? 2 : 1;
     m_record.thresholds.fill(kComparatorSpan);
-    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+    for (std::size_t i = 0; i < m_inputs.size(); ++i)
+    {
         Input& input = m_inputs[i];
         input.offsetDac = static_cast<int>(std::lround(input.zeroDac));
         m_record.offsetDac[i] = m_rig.variant ? input.offsetDac : kNominalZeroDac - input.offsetDac;
@@ -93,9 +100,11 @@ void Unit::WriteFactoryBlock()
 
 void Unit::Rewire(const RigUnit& rig)
 {
-    if (rig.keyPresses != m_rig.keyPresses)
+    if (rig.keyPresses > m_rig.keyPresses)
+    {
         m_keyLatched = true;
-    m_rig.keyPresses = rig.keyPresses;
+        m_rig.keyPresses = rig.keyPresses;
+    }
     m_rig.inputs = rig.inputs;
     m_rig.external = rig.external;
     m_rig.calibrationFails = rig.calibrationFails;
@@ -103,7 +112,8 @@ void Unit::Rewire(const RigUnit& rig)
 
 void Unit::SetRelay(Relay relay, int value)
 {
-    for (int i = 0; i < kChannelsPerUnit; ++i) {
+    for (int i = 0; i < kChannelsPerUnit; ++i)
+    {
         if (relay == CouplingRelay(i))
             m_inputs[i].dcCoupled = value != 0;
         else if (relay == BandwidthRelay(i))
@@ -113,7 +123,8 @@ void Unit::SetRelay(Relay relay, int value)
 
 bool Unit::SetThreshold(int which, int kind, int value)
 {
-    if (GetFamily() == Family::OnBoard) {
+    if (GetFamily() == Family::OnBoard)
+    {
         if (which < 0 || which > 1 || kind < 0 || kind >= kChannelsPerUnit)
             return false;
         // The second comparator serves only trigger types that are not simulated.
@@ -123,7 +134,8 @@ bool Unit::SetThreshold(int which, int kind, int value)
     }
 
     const int code = std::clamp(value, 0, kMaxDacCode);
-    switch (static_cast<Dac>(which)) {
+    switch (static_cast<Dac>(which))
+    {
     case Dac::Offset1:
         m_inputs[0].offsetDac = code;
         return true;
@@ -200,7 +212,8 @@ double Unit::TriggerLevelMv(int input, const Settings& settings) const
         return m_inputs[input].triggerLevelMv;
 
     // Below 10 mV/div the comparator keeps the scale of that range.
-    const double divisions = (m_comparatorDac - m_inputs[input].comparatorZero) / kComparatorSpan * kCompensationDivisions;
+    const double divisions =
+        (m_comparatorDac - m_inputs[input].comparatorZero) / kComparatorSpan * kCompensationDivisions;
     return divisions * std::max(settings.voltDivMv[input], 10);
 }
 

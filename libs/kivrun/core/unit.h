@@ -8,9 +8,15 @@
 
 #include <array>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
-enum class Family { Demo, Software, OnBoard };
+enum class Family
+{
+    Demo,
+    Software,
+    OnBoard
+};
 
 class Unit
 {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 struct Timing
 {
@@ -40,11 +42,16 @@ private:
         const int inField = half % m_timing.lines;
         const int untilFieldSync = m_timing.lines - m_timing.groupPulses - inField;
 
-        if (inField < m_timing.groupPulses) {
+        if (inField < m_timing.groupPulses)
+        {
             AddPulse(start, m_timing.lineSeconds / 2 - kLineSyncSeconds);
-        } else if (inField < 2 * m_timing.groupPulses || untilFieldSync <= 0) {
+        }
+        else if (inField < 2 * m_timing.groupPulses || untilFieldSync <= 0)
+        {
             AddPulse(start, kLineSyncSeconds / 2);
-        } else if (half % 2 == 0) {
+        }
+        else if (half % 2 == 0)
+        {
             AddPulse(start, kLineSyncSeconds);
             if (inField >= kBlankedHalfLines && untilFieldSync >= 2)
                 AddBars(start);
@@ -62,7 +69,8 @@ private:
         constexpr int kBars = 7;
         constexpr double kFirstBarSeconds = 10.5e-6;
         constexpr double kBarSeconds = 6.4e-6;
-        for (int bar = 0; bar <= kBars; ++bar) {
+        for (int bar = 0; bar <= kBars; ++bar)
+        {
             const double brightness = 1 - static_cast<double>(bar) / kBars;
             AddLevel(lineStart + kFirstBarSeconds + bar * kBarSeconds, std::lerp(kBlankingHeight, 1.0, brightness));
         }
@@ -78,7 +86,12 @@ private:
     std::vector<Step> m_steps;
 };
 
-enum class PulseKind { Equalising, Line, Broad };
+enum class PulseKind
+{
+    Equalising,
+    Line,
+    Broad
+};
 
 struct SyncPulse
 {
@@ -102,12 +115,16 @@ std::vector<SyncPulse> SeparateSync(const Signal& signal)
     const Range range = signal.waveform->Extremes();
     const std::vector<Crossing> edges = signal.waveform->Crossings(range.minimum + range.Swing() * kBlankingHeight / 2);
     std::vector<SyncPulse> pulses;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
+    for (std::size_t i = 0; i < edges.size(); ++i)
+    {
         if (edges[i].rising)
             continue;
-        const double syncs = SecondsBetween(signal, edges[i].phase, edges[(i + 1) % edges.size()].phase) / kLineSyncSeconds;
+        const double syncs =
+            SecondsBetween(signal, edges[i].phase, edges[(i + 1) % edges.size()].phase) / kLineSyncSeconds;
         if (syncs > 0.25 && syncs < 7)
-            pulses.push_back({edges[i].phase, syncs < 0.75 ? PulseKind::Equalising : syncs < 3 ? PulseKind::Line : PulseKind::Broad});
+            pulses.push_back({edges[i].phase, syncs < 0.75 ? PulseKind::Equalising
+                                              : syncs < 3  ? PulseKind::Line
+                                                           : PulseKind::Broad});
     }
     return pulses;
 }
@@ -122,10 +139,12 @@ std::vector<FieldStart> FindFields(const Signal& signal, std::span<const SyncPul
 
     Phase lineStart = lastLine->start;
     PulseKind previous = pulses.back().kind;
-    for (const SyncPulse& pulse : pulses) {
+    for (const SyncPulse& pulse : pulses)
+    {
         if (pulse.kind == PulseKind::Line)
             lineStart = pulse.start;
-        if (pulse.kind == PulseKind::Broad && previous != PulseKind::Broad) {
+        if (pulse.kind == PulseKind::Broad && previous != PulseKind::Broad)
+        {
             const double halfLines = 2 * SecondsBetween(signal, lineStart, pulse.start) / kPal.lineSeconds;
             fields.push_back({pulse.start, std::llround(halfLines) % 2 == 0});
         }
@@ -137,7 +156,8 @@ std::vector<FieldStart> FindFields(const Signal& signal, std::span<const SyncPul
 std::vector<Phase> AnyLine(std::span<const SyncPulse> pulses)
 {
     std::vector<Phase> starts;
-    for (const SyncPulse& pulse : pulses) {
+    for (const SyncPulse& pulse : pulses)
+    {
         if (pulse.kind == PulseKind::Line)
             starts.push_back(pulse.start);
     }
@@ -147,7 +167,8 @@ std::vector<Phase> AnyLine(std::span<const SyncPulse> pulses)
 std::vector<Phase> NumberedLine(const Signal& signal, std::span<const FieldStart> fields, int line)
 {
     std::vector<Phase> starts;
-    for (const FieldStart& field : fields) {
+    for (const FieldStart& field : fields)
+    {
         const double framePs = 2 * signal.periodPs / static_cast<double>(fields.size());
         const Timing& timing = framePs < 36 * kMillisecond ? kNtsc : kPal;
         const double afterBroadPs = (line - timing.firstBroadLine) * framePs / timing.lines;
@@ -174,7 +195,8 @@ std::vector<Phase> FindVideoTriggers(const Signal& signal, VideoMode mode, int l
         return line == 0 ? AnyLine(pulses) : NumberedLine(signal, fields, line);
 
     std::vector<Phase> starts;
-    for (const FieldStart& field : fields) {
+    for (const FieldStart& field : fields)
+    {
         if (mode == VideoMode::EveryField || field.odd == (mode == VideoMode::OddField))
             starts.push_back(field.start);
     }

@@ -6,9 +6,14 @@
 
 #include <vector>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
-enum class VideoStandard { Ntsc, Pal };
+enum class VideoStandard
+{
+    Ntsc,
+    Pal
+};
 
 /// Two interlaced fields of grey bars, from the sync tip at `levels.lowMv` to white at `levels.highMv`.
 Signal VideoSignal(VideoStandard standard, Levels levels);

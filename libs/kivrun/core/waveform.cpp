@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
-namespace kiv::sim {
-namespace {
+namespace kiv::sim
+{
+namespace
+{
 
 constexpr Phase kLastPhase = std::numeric_limits<Phase>::max();
 
@@ -52,7 +54,8 @@ void Waveform::BuildLines(std::span<const Corner> corners)
 {
     constexpr double kShortestLine = 1e-15;
     m_extremes = {corners.front().mv, corners.front().mv};
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+    {
         const Corner& from = corners[i];
         const Corner& to = corners[i + 1];
         const double length = to.position - from.position;
@@ -74,7 +77,8 @@ void Waveform::BuildIndex()
     m_indexShift = std::numeric_limits<Phase>::digits - bits;
     m_index.resize(std::size_t{1} << bits);
     std::uint32_t line = 0;
-    for (std::size_t slot = 0; slot < m_index.size(); ++slot) {
+    for (std::size_t slot = 0; slot < m_index.size(); ++slot)
+    {
         while (m_lines[line].last < Phase{slot} << m_indexShift)
             ++line;
         m_index[slot] = line;
@@ -84,7 +88,8 @@ void Waveform::BuildIndex()
 void Waveform::FindTurns()
 {
     const Line* previous = &m_lines.back();
-    for (const Line& line : m_lines) {
+    for (const Line& line : m_lines)
+    {
         if (Sign(line.slope) != Sign(previous->slope) || line.slope == 0)
             m_turns.push_back(line.first);
         previous = &line;
@@ -119,7 +124,8 @@ Range Waveform::ExtremesOver(Phase start, double periods) const
     range.Include(At(start + span));
 
     const auto next = static_cast<std::size_t>(std::ranges::lower_bound(m_turns, start) - m_turns.begin());
-    for (std::size_t i = 0; i < m_turns.size(); ++i) {
+    for (std::size_t i = 0; i < m_turns.size(); ++i)
+    {
         const Phase turn = m_turns[(next + i) % m_turns.size()];
         if (turn - start > span)
             break;
@@ -134,7 +140,8 @@ std::vector<Crossing> Waveform::Crossings(double levelMv) const
     if (levelMv <= m_extremes.minimum || levelMv >= m_extremes.maximum)
         return crossings;
 
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+    {
         const Line& line = m_lines[i];
         const bool endsAbove = m_lines[(i + 1) % m_lines.size()].mv > levelMv;
         if ((line.mv > levelMv) == endsAbove)

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-namespace kiv::sim {
+namespace kiv::sim
+{
 
 /// A place within a period. The whole period is 2^64, so that sums wrap around as the signal does.
 using Phase = std::uint64_t;
