@@ -1,0 +1,123 @@
+#include "bus/core/decode_bridge.h"
+
+#include "bus/core/bus_sources.h"
+#include "hwapi/decode_bus_fields.h"
+#include "instrument/instrument.h"
+#include "instrument/shell.h"
+
+#include <new>
+
+namespace kiv
+{
+namespace
+{
+
+void ClearUsbSpareField(Instrument& instrument)
+{
+    DecodeBusSettings& block = instrument.decode.Decode[0][Bus::Usb];
+    auto usb = LoadFields<UsbDecodeFields>(block);
+    if (usb.clearedByDecode == 0 || FollowsTrigger(instrument, Bus::Usb, TriggerType::Usb))
+        return;
+    usb.clearedByDecode = 0;
+    StoreFields(block, usb);
+}
+
+} // namespace
+
+DecodeBridge::DecodeBridge(Instrument& instrument, Shell& shell, const DecoderTable& libraries)
+    : m_instrument(instrument), m_shell(shell), m_libraries(libraries)
+{
+}
+
+DecodeBridge::~DecodeBridge()
+{
+    for (const DecoderEntryPoints& library : m_libraries)
+    {
+        if (library.KivFreeRes != nullptr)
+            library.KivFreeRes(&m_DecodeResult);
+    }
+}
+
+const DecoderEntryPoints& DecodeBridge::LibraryOf(Bus bus) const
+{
+    static constexpr DecoderEntryPoints kNoLibrary;
+    return IsDecodable(bus) ? m_libraries[static_cast<std::size_t>(bus)] : kNoLibrary;
+}
+
+Bus DecodeBridge::ActiveBus() const
+{
+    const Bus bus = m_instrument.decode.iCurDecode[0];
+    return LibraryOf(bus).KivAnalysis != nullptr ? bus : Bus::None;
+}
+
+std::shared_ptr<const DecodedFrame> DecodeBridge::Latest() const
+{
+    std::shared_ptr<const DecodedFrame> frame = m_latest.Get();
+    return frame && frame->bus == ActiveBus() ? frame : nullptr;
+}
+
+void DecodeBridge::DecodeFrame()
+{
+    const Bus bus = ActiveBus();
+    if (bus == Bus::None)
+        return;
+    Decode(bus);
+    if (m_instrument.decode.m_fDecodeOn && m_reportListener)
+        m_reportListener();
+}
+
+void DecodeBridge::Decode(Bus bus)
+{
+    std::unique_lock drawing(m_instrument.m_hDrawSem);
+    const std::lock_guard decoding(m_decodeLock);
+    BuildStream(bus);
+    drawing.unlock();
+    RunDecoder(bus);
+}
+
+// Without a frame, or without the memory for its stream, the record is left empty.
+void DecodeBridge::BuildStream(Bus bus)
+{
+    if (bus == Bus::Usb)
+        ClearUsbSpareField(m_instrument);
+    const BusSource source = SourceOf(m_instrument, bus);
+    const FrameView frame = LiveFrameView(m_instrument);
+    m_DecodeResult = {};
+    m_DecodeResult.mainWindow = m_shell.WindowHandle();
+    m_DecodeResult.sampleRate = frame.Block().sampleRate;
+    m_DecodeResult.protocol = source.protocol;
+
+    const int recordLength = frame.Block().sampleCount;
+    if (!m_instrument.frame.m_fFrameValid || recordLength <= 0 || !m_stream.Reset(recordLength - 1))
+        return;
+    m_DecodeResult.recordLengthPlus1 = recordLength + 1;
+
+    // On-board units invert a channel themselves.
+    for (const LineSource& line : source.lines)
+    {
+        const bool mirrored = !frame.IsOnBoardCal() && m_instrument.devices.HasChannel(line.channel) &&
+                              m_instrument.KvTrig.IsInverted(line.channel);
+        m_stream.ChannelToBits(frame, line, mirrored);
+    }
+    if (source.closing)
+        m_stream.Close();
+}
+
+void DecodeBridge::RunDecoder(Bus bus)
+{
+    if (m_DecodeResult.recordLengthPlus1 > 0)
+    {
+        const std::span<const std::uint16_t> words = m_stream.Words();
+        LibraryOf(bus).KivAnalysis(&m_DecodeResult, words.data(), static_cast<int>(words.size()));
+    }
+    try
+    {
+        m_latest.Set(std::make_shared<const DecodedFrame>(CopyOf(m_DecodeResult, bus)));
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_latest.Set(nullptr);
+    }
+}
+
+} // namespace kiv
