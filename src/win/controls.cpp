@@ -35,6 +35,13 @@ void TabControl::Add(std::string_view text) const
     Send(TCM_INSERTITEMW, Send(TCM_GETITEMCOUNT), &tab);
 }
 
+void TabControl::SetTitle(int index, std::string_view text) const
+{
+    std::wstring wide = ToWide(text);
+    const TCITEMW tab{.mask = TCIF_TEXT, .pszText = wide.data()};
+    Send(TCM_SETITEMW, index, &tab);
+}
+
 Rect TabControl::PageArea() const
 {
     RECT area = ToNative(Bounds());

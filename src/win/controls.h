@@ -122,6 +122,7 @@ public:
     using WindowRef::WindowRef;
 
     void Add(std::string_view text) const;
+    void SetTitle(int index, std::string_view text) const;
     int Selection() const { return static_cast<int>(Send(TCM_GETCURSEL)); }
     void Select(int index) const { Send(TCM_SETCURSEL, index); }
     /// The room for a page, in the coordinates of the control's parent.

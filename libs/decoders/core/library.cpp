@@ -10,7 +10,7 @@ namespace kiv::decoders
 namespace
 {
 
-void PointAt(DecodeResult& result, Output* output)
+void PointAt(DecodeResult& result, const Output* output)
 {
     result.words = output ? output->Words().data() : nullptr;
     result.positions = output ? output->Positions().data() : nullptr;

@@ -63,10 +63,10 @@ public:
     void Finish();
 
     // Entry i of both arrays is one item; the items of a field share their position.
-    std::span<std::int32_t> Positions() { return m_positions; }
-    std::span<std::int32_t> Words() { return m_words; }
-    std::string& ReportText() { return m_report; }
-    std::span<std::int32_t> ColumnWidths() { return m_widths; }
+    std::span<const std::int32_t> Positions() const { return m_positions; }
+    std::span<const std::int32_t> Words() const { return m_words; }
+    const std::string& ReportText() const { return m_report; }
+    std::span<const std::int32_t> ColumnWidths() const { return m_widths; }
 
 private:
     void AddItems(Sample at, std::string_view text);
