@@ -2,6 +2,7 @@
 // Each subsystem is tied to the others in its own *_wiring file.
 #pragma once
 
+#include "app/bus_wiring.h"
 #include "app/core/command_line.h"
 #include "app/progress_bar.h"
 #include "app/routes.h"
@@ -44,6 +45,7 @@ public:
     WindowShell m_shell;
     Routes m_routes;
     SettingsStore m_settings{m_instrument, m_hardware, m_shell};
+    BusWiring m_bus{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

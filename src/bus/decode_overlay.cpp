@@ -1,7 +1,6 @@
 #include "bus/decode_overlay.h"
 
 #include "base/encoding.h"
-#include "bus/core/overlay_layout.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -21,7 +20,8 @@ void DrawOutline(win::Dc dc, const Rect& box)
     const auto [left, top, right, bottom] = box;
     if (box.Width() <= 2)
     {
-        dc.Polyline(std::to_array<Point>({{left, bottom - 1}, {left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1}}));
+        dc.Polyline(std::to_array<Point>(
+            {{left, bottom - 1}, {left, top}, {right, top}, {right, bottom - 1}, {left, bottom - 1}}));
         return;
     }
     dc.Polyline(std::to_array<Point>({{left + 1, top},
@@ -70,24 +70,25 @@ void DrawLabel(win::Dc dc, const Rect& band, std::string_view label)
 
 } // namespace
 
-void DrawDecodeOverlay(win::Dc dc, const Instrument& instrument, const DecodeBridge& bridge, const OverlayView& view)
+void DrawDecodeOverlay(win::Dc dc, const Instrument& instrument, const DecodeBridge& bridge,
+                       const OverlayWindow& window, HFONT font, bool onPaper)
 {
     const Bus bus = bridge.ActiveBus();
     if (bus == Bus::None)
         return;
-    const OverlayAxis axis = MakeOverlayAxis(instrument, view.firstSample, view.startPs, view.zoom);
+    const OverlayAxis axis = MakeOverlayAxis(instrument, window);
     std::vector<OverlayBox> boxes;
     if (const auto frame = bridge.Latest())
         boxes = LayOutOverlay(*frame, bridge.LibraryOf(frame->bus).KivDataConv, axis);
 
     Rect band = axis.area;
     band.top = band.bottom - kBandRowsPerWindowSize * instrument.layout.iWinSize;
-    const win::Pen pen = win::MakePen(view.onPaper ? kBlack : kWhite);
+    const win::Pen pen = win::MakePen(onPaper ? kBlack : kWhite);
     const win::SavedDc saved(dc);
     const win::Selected selectedPen(dc, pen);
-    const win::Selected selectedFont(dc, view.font);
+    const win::Selected selectedFont(dc, font);
     dc.Clip({axis.area.left, axis.area.top, axis.area.right + 1, axis.area.bottom + 1});
-    DrawBand(dc, band, boxes, view.onPaper);
+    DrawBand(dc, band, boxes, onPaper);
     DrawLabel(dc, band, FromAnsi(instrument.decode.Decode[0][bus].Label()));
 }
 

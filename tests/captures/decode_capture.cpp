@@ -92,9 +92,8 @@ Job UsbJob(const Recording& recording)
     const UsbProtocol usb{.dPlusLine = recording.LineOf("dp"),
                           .dMinusLine = recording.LineOf("dm"),
                           .speed = recording.Text("speed") == "low" ? UsbSpeed::Low : UsbSpeed::Full};
-    return {kUsbDecoder,
-            ProtocolWords::Of(usb),
-            {{"SYNC|C=\\w+", ""}, {"(?:A|EP|F)=(.+)", " $1"}, {"[0-9A-F]{2}", " $&"}}};
+    return {
+        kUsbDecoder, ProtocolWords::Of(usb), {{"SYNC|C=\\w+", ""}, {"(?:A|EP|F)=(.+)", " $1"}, {"[0-9A-F]{2}", " $&"}}};
 }
 
 std::string Rewrite(const std::vector<std::string>& fields, const std::vector<Rule>& rules)

@@ -133,7 +133,8 @@ void BitStreamBuffer::ChannelToBits(const FrameView& frame, const LineSource& li
 
     // Word i comes from sample i - shift; beyond either end of the samples the line stays as it is there.
     const auto length = static_cast<std::int64_t>(m_length);
-    const std::int64_t shift = std::clamp<std::int64_t>(UnitShift(frame, line.channel), 1 - std::ssize(samples), length);
+    const std::int64_t shift =
+        std::clamp<std::int64_t>(UnitShift(frame, line.channel), 1 - std::ssize(samples), length);
     const auto firstWord = static_cast<std::size_t>(std::clamp<std::int64_t>(shift, 1, length));
     const auto following = samples.subspan(static_cast<std::size_t>(static_cast<std::int64_t>(firstWord) - shift));
     const std::size_t count = std::min(following.size(), m_length - firstWord);

@@ -116,9 +116,9 @@ BusSource DecodeLin(const Instrument& instrument)
     const auto lin = FieldsOf<LinDecodeFields>(instrument);
     const bool follows = FollowsTrigger(instrument, Bus::Lin, TriggerType::Lin);
     const int rate = follows ? instrument.KvTrig.lin.bitRate.Get() : lin.bitRate;
-    return {{follows ? SingleTriggerLine(instrument, false) : PageLine(instrument, 0, lin.source, lin.thresholdUv)},
-            ProtocolWords::Of(
-                LinProtocol{.bitRate = std::max(rate, 0), .version = lin.version, .checksum = lin.checksum})};
+    return {
+        {follows ? SingleTriggerLine(instrument, false) : PageLine(instrument, 0, lin.source, lin.thresholdUv)},
+        ProtocolWords::Of(LinProtocol{.bitRate = std::max(rate, 0), .version = lin.version, .checksum = lin.checksum})};
 }
 
 BusSource DecodeMilStd1553(const Instrument& instrument)

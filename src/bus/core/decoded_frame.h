@@ -22,7 +22,7 @@ struct DecodedFrame
     std::vector<std::int32_t> m_pDecodeIndex;
     std::vector<std::int32_t> m_pDecodeWords;
 
-    std::string reportText;                                 ///< empty when the library gave none
+    std::string reportText;                                ///< empty when the library gave none
     std::optional<std::vector<std::int32_t>> columnWidths; ///< one for each column that the report's header names
 };
 

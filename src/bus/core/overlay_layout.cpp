@@ -50,22 +50,22 @@ int OverlayAxis::ColumnOf(std::int64_t sample) const
     return area.left + (area.Width() + 1) / 2 + scale.ToPixel(time);
 }
 
-OverlayAxis MakeOverlayAxis(const Instrument& instrument, int firstSample, std::int64_t startPs, bool zoom)
+OverlayAxis MakeOverlayAxis(const Instrument& instrument, const OverlayWindow& window)
 {
     const AcqParamBlock& block = instrument.frame.m_AcqBlock;
     OverlayAxis axis;
-    axis.firstSample = firstSample;
-    axis.firstSamplePs = SaturatingAdd(startPs, block.triggerOffsetPs[0]);
+    axis.firstSample = window.firstSample;
+    axis.firstSamplePs = SaturatingAdd(window.startPs, block.triggerOffsetPs[0]);
     axis.samplePeriodPs = instrument.timeBase.m_i64SamplePeriod;
-    axis.area = zoom ? instrument.layout.m_rcZoomWave : instrument.layout.m_rcWave;
-    if (zoom)
+    axis.area = window.zoom ? instrument.layout.m_rcZoomWave : instrument.layout.m_rcWave;
+    if (window.zoom)
     {
         const std::int64_t record = SaturatingMul(axis.samplePeriodPs, std::max(block.RecordLength(), 1));
         axis.scale = {.span = record, .position = 0, .columns = axis.area.Width() + 1};
     }
     else
     {
-        axis.scale = MakeColumnScale(instrument, {}, instrument.view.ChannelPosition());
+        axis.scale = MakeColumnScale(instrument, {}, window.positionPs);
     }
     return axis;
 }

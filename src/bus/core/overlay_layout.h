@@ -26,8 +26,17 @@ struct OverlayAxis
     std::int64_t samplePeriodPs = 1;
 };
 
-/// `firstSample` lies at `startPs`, as the trace layer has it for that window. Hold the drawing lock.
-OverlayAxis MakeOverlayAxis(const Instrument& instrument, int firstSample, std::int64_t startPs, bool zoom);
+/// The window as the trace layer has computed it.
+struct OverlayWindow
+{
+    int firstSample = 0;
+    std::int64_t startPs = 0;    ///< the time of that sample
+    std::int64_t positionPs = 0; ///< the horizontal position with which the channels are drawn in the trace area
+    bool zoom = false;           ///< the zoom window, which shows the whole record
+};
+
+/// Hold the drawing lock.
+OverlayAxis MakeOverlayAxis(const Instrument& instrument, const OverlayWindow& window);
 
 struct OverlayBox
 {

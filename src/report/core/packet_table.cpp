@@ -61,7 +61,8 @@ void PacketTable::AppendRows(std::string_view lines)
 
 PacketLine PacketTable::LineOf(int row) const
 {
-    std::string_view rest = std::string_view(m_frame->reportText).substr(m_rowOffsets.at(static_cast<std::size_t>(row)));
+    std::string_view rest =
+        std::string_view(m_frame->reportText).substr(m_rowOffsets.at(static_cast<std::size_t>(row)));
     return ParsePacketLine(TakeUntil(rest, '\n')).value();
 }
 
@@ -80,7 +81,8 @@ std::vector<PacketTable::Cell> PacketTable::Row(int row) const
 
     std::vector<Cell> cells;
     for (const std::string& text : texts)
-        cells.push_back({FromAnsi(text), ParseColourCode(line.colourCode, cells.size(), m_palette).value_or(CellColours{})});
+        cells.push_back(
+            {FromAnsi(text), ParseColourCode(line.colourCode, cells.size(), m_palette).value_or(CellColours{})});
     return cells;
 }
 
