@@ -4,6 +4,7 @@
 // A source is a channel number (0 = CH1). A threshold is in microvolts at the probe tip.
 #pragma once
 
+#include "hwapi/bus_trigger_records.h"
 #include "hwapi/decode_records.h"
 
 #include <cstddef>
@@ -33,11 +34,6 @@ enum class Arinc429Rate : std::int32_t
     Low12500,
     Low14500,
     High100000
-};
-enum class CanInput : std::int32_t
-{
-    CanLow,
-    CanHigh
 };
 enum class I2cAddressMode : std::int32_t
 {
@@ -71,14 +67,6 @@ enum class SpiEdge : std::uint8_t
 {
     Rising,
     Falling
-};
-enum class UartParity : std::int32_t
-{
-    None,
-    Odd,
-    Even,
-    Mark,
-    Space
 };
 enum class UsbSpeed : std::int32_t
 {

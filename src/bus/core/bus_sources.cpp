@@ -79,13 +79,13 @@ BusSource DecodeCan(const Instrument& instrument)
     if (FollowsTrigger(instrument, Bus::Can, TriggerType::Can))
     {
         const CanTrigger& can = instrument.KvTrig.can;
-        return {{SingleTriggerLine(instrument, can.input != CanInput::CanLow)},
+        return {{SingleTriggerLine(instrument, can.input != CanInput::Low)},
                 ProtocolWords::Of(
                     CanProtocol{.bitRate = RateOr(can.bitRate, kDefaultCanRate), .noBitStuffing = can.noBitStuffing})};
     }
     const auto can = FieldsOf<CanDecodeFields>(instrument);
     const int rate = can.bitRate < 0 ? 0 : RateOr(can.bitRate, kDefaultCanRate);
-    return {{PageLine(instrument, 0, can.source, can.thresholdUv, can.input != CanInput::CanLow)},
+    return {{PageLine(instrument, 0, can.source, can.thresholdUv, can.input != CanInput::Low)},
             ProtocolWords::Of(CanProtocol{.bitRate = rate, .noBitStuffing = can.noBitStuffing})};
 }
 
