@@ -12,7 +12,10 @@ DARK_INK = "#0d0f12"
 
 SMALLEST_SIZE_WITH_GLYPHS = 4
 LARGEST_SIZE_WITH_SHORT_LABELS = 2
-LETTER_WIDTH = 0.58  # An average, in font sizes: enough to centre a label together with its glyph.
+
+# Rough widths in font sizes: enough to centre a label together with its glyph.
+LETTER_WIDTHS = {**dict.fromkeys("filrt/. ", 0.33), **dict.fromkeys("Mmw%", 0.87)}
+USUAL_LETTER_WIDTH = 0.6
 
 
 class Look(Enum):
@@ -98,10 +101,11 @@ def _legend(layout, key, face, paint):
         return (_glyph(layout, key.glyph, x, y - 7 * layout.scale, paint.glyph, 0.92)
                 + _label(layout, key, x, y + 9 * layout.scale, paint))
 
-    glyph_room = 20 * layout.scale
-    left = x - (glyph_room + LETTER_WIDTH * layout.font * len(key.label)) / 2
+    glyph_room = 22 * layout.scale
+    label_width = layout.font * sum(LETTER_WIDTHS.get(letter, USUAL_LETTER_WIDTH) for letter in key.label)
+    left = x - (glyph_room + label_width) / 2
     return (_glyph(layout, key.glyph, left + 8 * layout.scale, y, paint.glyph)
-            + _label(layout, key, round(left + glyph_room + layout.scale), y, paint, "start"))
+            + _label(layout, key, round(left + glyph_room), y, paint, "start"))
 
 
 def _channel_legend(layout, key, face, paint):

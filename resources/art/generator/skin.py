@@ -112,7 +112,7 @@ def _logo(layout):
              + svg.use("word-mark", 54 * scale, 16 * scale, scale, color="#f2f5f9")
              + svg.use("product-mark", 144 * scale, 16 * scale, scale, color=keys.ACCENT))
     if layout.size >= SMALLEST_SIZE_WITH_NOTES:
-        drawn += svg.rect(Box(round(186 * scale), 15 * scale, 1, 14 * scale), "#fff", opacity=0.16)
+        drawn += svg.rect(Box(round(189 * scale), 15 * scale, 1, 14 * scale), "#fff", opacity=0.16)
         drawn += _caption(layout, "USB OSCILLOSCOPE", 202 * scale, 22 * scale, FAINT)
     return svg.document(layout.logo.width, layout.logo.height, drawn)
 
