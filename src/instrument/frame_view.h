@@ -24,6 +24,8 @@ struct ChannelCalibration
     // The code of a level at the input, the offset taken out.
     double CodeOf(double millivolts) const { return zeroCode + (millivolts + offsetVolts * 1e3 - baseMv) / gainMv; }
 
+    bool operator==(const ChannelCalibration&) const = default;
+
     double zeroCode = 0;
     double gainMv = 1; // per code
     double baseMv = 0;

@@ -11,6 +11,8 @@ namespace kiv
 
 struct LevelCrossings
 {
+    [[nodiscard]] std::int64_t Samples() const { return lowSamples + highSamples; }
+
     int halfCycles = 0;           ///< Twice the number of whole cycles between the first edge and the last.
     std::int64_t lowSamples = 0;  ///< How long the signal was low during those cycles.
     std::int64_t highSamples = 0; ///< How long it was high.

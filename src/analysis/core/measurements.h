@@ -5,7 +5,6 @@
 #include "analysis/core/text_table.h"
 #include "instrument/readouts.h"
 
-#include <array>
 #include <mutex>
 #include <string>
 
@@ -15,13 +14,6 @@ namespace kiv
 class HardwareLibrary;
 class Shell;
 struct Instrument;
-
-/// The extremes of CH1 and CH2 as the unit's monitor reports them, in millivolts at the input.
-struct MonitorLevels
-{
-    std::array<double, kChannelsPerUnit> maximumMv{};
-    std::array<double, kChannelsPerUnit> minimumMv{};
-};
 
 /// Any thread may call any operation, except where noted.
 class Measurements
@@ -48,11 +40,9 @@ public:
     [[nodiscard]] std::string GetValueText(int channel, MeasType type) const;
     /// User-interface thread: one row per entry of the first list, with its current value and its statistics.
     [[nodiscard]] TextTable StatisticsTable() const;
-    /// Read with each update in the engineering mode.
-    [[nodiscard]] MonitorLevels EngMonitor() const { return m_dEngMonitor.Get(); }
 
 private:
-    bool MeasureFrame();
+    void MeasureFrame(int step);
     void ReadMonitor();
     void PublishTexts();
     void RefreshMeasurePage();
@@ -66,7 +56,6 @@ private:
 
     MeasList m_iMeasureDone{};
     MeasList m_iMeasureTagDone{};
-    Guarded<MonitorLevels> m_dEngMonitor;
 };
 
 /// The odd step at which about ten samples per screen column are measured.
@@ -76,6 +65,6 @@ int ScreenMeasureStep(const Instrument& instrument);
 SampleRange RecordedRange(const Instrument& instrument);
 
 /// Every named type on every shown channel over the marked area, at full resolution. Takes the drawing lock.
-TextTable MeasureArea(Instrument& instrument);
+TextTable MeasureArea(const Instrument& instrument);
 
 } // namespace kiv

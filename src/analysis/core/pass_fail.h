@@ -53,4 +53,7 @@ private:
     Guarded<std::shared_ptr<const PassFailColumnLimits>> m_limits; ///< Null until a mask has been built.
 };
 
+/// Whether frames can be tested against this reference slot: it is loaded, and was taken at the present time base.
+bool IsConformable(const Instrument& instrument, int slot);
+
 } // namespace kiv

@@ -4,36 +4,26 @@
 #include "analysis/core/measure/samples.h"
 #include "hwapi/acq_param_block.h"
 #include "hwapi/channels.h"
+#include "instrument/frame_view.h"
 
 namespace kiv
 {
 
 /// How a channel's codes become microvolts at the probe tip, or microamperes behind a current probe.
-struct ProbeScale
-{
+struct ProbeScale {
     /// The calibration with which the frame was taken.
     static ProbeScale Of(const AcqParamBlock& block, int channel);
 
-    [[nodiscard]] double Microvolts(double code) const
-    {
-        return ((code - zeroCode) * gainMv + baseMv - 1000 * offsetVolts) * 1000 * probe;
-    }
-    [[nodiscard]] double MicrovoltsPerCode() const { return gainMv * 1000 * probe; }
-    /// The code that stands for 0 V.
-    [[nodiscard]] double CodeOfZero() const { return (1000 * offsetVolts - baseMv) / gainMv + zeroCode; }
+    [[nodiscard]] double Microvolts(double code) const { return calibration.TipMicrovolts(code); }
+    [[nodiscard]] double MicrovoltsPerCode() const { return calibration.gainMv * 1e3 * calibration.probe; }
     /// Microamperes behind a current probe; otherwise the microvolts as they are.
-    [[nodiscard]] double InOwnUnit(double microvolts) const
-    {
+    [[nodiscard]] double InOwnUnit(double microvolts) const {
         return currentProbe ? microvolts / microvoltsPerAmpere * 1e6 : microvolts;
     }
 
     friend bool operator==(const ProbeScale&, const ProbeScale&) = default;
 
-    double zeroCode = 0;
-    double baseMv = 0;
-    double gainMv = 1;
-    double offsetVolts = 0;
-    int probe = 1;
+    ChannelCalibration calibration;
     bool currentProbe = false;
     int microvoltsPerAmpere = 0;
 };

@@ -1,0 +1,133 @@
+// The top and base levels of a signal: the levels it dwells on, which overshoot and spikes do not move.
+#include "analysis/core/measure/routines.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+namespace kiv {
+namespace {
+
+constexpr int kSmallHistogram = 4096;
+constexpr int kLargeHistogram = 65536;
+constexpr int kSmallHistogramBits = 12;
+constexpr int kHighestUnclippedBin = 4079;
+constexpr int kLowestUnclippedBin = 16;
+
+/// A bin with less than this share of the samples is no clear peak.
+constexpr double kClearPeakShare = 0.05;
+/// The search gives up on a better peak after more than this many occupied bins.
+constexpr int kPatienceBins = 5;
+
+/// Maps sample values to bins one code wide.
+class BinScale {
+public:
+    explicit BinScale(const ChannelPass& pass) : m_wide(pass.x.IsWide()), m_unitsPerCode(pass.x.UnitsPerCode()) {
+        const SignalShape& shape = pass.record.shape;
+        const bool fitsSmall = Code(shape.max) < kSmallHistogram / 2 && Code(shape.min) >= -kSmallHistogram / 2;
+        m_size = fitsSmall && pass.converterBits <= kSmallHistogramBits ? kSmallHistogram : kLargeHistogram;
+    }
+
+    [[nodiscard]] int Size() const { return m_size; }
+    [[nodiscard]] int Bin(std::int64_t value) const {
+        return static_cast<int>(std::clamp<std::int64_t>(Code(value) + m_size / 2, 0, m_size - 1));
+    }
+    [[nodiscard]] std::int64_t Level(int bin) const { return Distance(bin - m_size / 2); }
+    [[nodiscard]] std::int64_t Distance(int bins) const { return std::int64_t{bins} * m_unitsPerCode; }
+
+private:
+    [[nodiscard]] std::int64_t Code(std::int64_t value) const {
+        return m_wide ? value / MeasSamples::kWideUnitsPerCode : value;
+    }
+
+    bool m_wide;
+    int m_unitsPerCode;
+    int m_size = 0;
+};
+
+struct OccupiedBin {
+    int bin;
+    int count;
+};
+
+/// The histogram's non-empty bins in ascending order.
+std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale) {
+    std::vector<int> counts(static_cast<std::size_t>(scale.Size()));
+    pass.x.ForEach(pass.gate, pass.step,
+                   [bins = counts.data(), scale](std::int64_t value) { ++bins[scale.Bin(value)]; });
+
+    std::vector<OccupiedBin> occupied;
+    for (int bin = 0; const int count : counts) {
+        if (count > 0) {
+            occupied.push_back({bin, count});
+        }
+        ++bin;
+    }
+    return occupied;
+}
+
+/// The most populated bin, not looking far beyond the first clear peak.
+OccupiedBin StrongestBin(std::span<const OccupiedBin> side, int clearPeak) {
+    OccupiedBin strongest = side.front();
+    int binsSincePeak = 0;
+    for (const OccupiedBin& next : side.subspan(1)) {
+        if (next.count > strongest.count) {
+            strongest = next;
+            binsSincePeak = 0;
+        } else if (strongest.count > clearPeak && ++binsSincePeak > kPatienceBins) {
+            break;
+        }
+    }
+    return strongest;
+}
+
+/// The level on one side of the mean. `inward` lists all occupied bins, starting from that side's outer end.
+int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int clearPeak) {
+    const auto reachesMean = [=](OccupiedBin next) { return Sign(side) * (next.bin - meanBin) <= 0; };
+    const std::span<const OccupiedBin> outer(inward.begin(), std::ranges::find_if(inward, reachesMean));
+    if (outer.empty()) {
+        return meanBin;
+    }
+
+    const OccupiedBin strongest = StrongestBin(outer, clearPeak);
+    if (strongest.count < clearPeak && std::ssize(outer) > kPatienceBins) {
+        // A spread histogram without a clear peak, as of a sine or a ramp: the outermost local peak wins.
+        const auto localPeak = std::ranges::adjacent_find(inward, std::ranges::greater{}, &OccupiedBin::count);
+        if (localPeak != inward.end() && localPeak < inward.begin() + std::ssize(outer)) {
+            return localPeak->bin;
+        }
+    }
+    return strongest.bin;
+}
+
+} // namespace
+
+void AnalyseEdges(ChannelPass& pass) {
+    MeasChannelRecord& record = pass.record;
+    SignalShape& shape = record.shape;
+    const BinScale scale(pass);
+    const int meanBin = scale.Bin(shape.mean);
+    const int maxBin = scale.Bin(shape.max);
+    const int minBin = scale.Bin(shape.min);
+    const int samples = pass.gate.Length() / pass.step;
+    const auto clearPeak = static_cast<int>(samples * kClearPeakShare);
+
+    std::vector<OccupiedBin> bins = Histogram(pass, scale);
+    const int base = DwellBin(bins, meanBin, Slope::Falling, clearPeak);
+    std::ranges::reverse(bins);
+    const int top = DwellBin(bins, meanBin, Slope::Rising, clearPeak);
+
+    shape.iTopCode = scale.Level(top);
+    shape.iBaseCode = scale.Level(base);
+    shape.mean = scale.Level(meanBin);
+    shape.iClipFlags = (maxBin > kHighestUnclippedBin ? SignalShape::kClippedHigh : 0) |
+                       (minBin < kLowestUnclippedBin ? SignalShape::kClippedLow : 0);
+
+    record[MeasType::High].Set(static_cast<double>(shape.iTopCode));
+    record[MeasType::Low].Set(static_cast<double>(shape.iBaseCode));
+    record[MeasType::Mid].Set(static_cast<double>(scale.Level((top + base) / 2)));
+    record[MeasType::Amplitude].Set(static_cast<double>(shape.Amplitude()));
+    record[MeasType::Vpp].Set(static_cast<double>(scale.Distance(maxBin - minBin)));
+}
+
+} // namespace kiv
