@@ -4,8 +4,6 @@
 #include "base/format.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
-#include "win/image.h"
-#include "win/system.h"
 
 #include <span>
 #include <string_view>
@@ -25,7 +23,7 @@ PassFail::PassFail(Instrument& instrument, Shell& shell, std::vector<int> target
       m_saved(instrument.passFail), m_targets(std::move(targets)),
       m_tolerances{{{IDC_PASS_FAIL_TIME, IDC_PASS_FAIL_TIME_UNIT, &PassFailState::iPassFailTime, ToleranceField::ForTime()},
                     {IDC_PASS_FAIL_VOLT, IDC_PASS_FAIL_VOLT_UNIT, &PassFailState::iPassFailVolt, ToleranceField::ForVoltage()}}},
-      m_picture(win::DecodeImage(win::ResourceBytes(IDR_PASS_FAIL_PICTURE))) {}
+      m_picture(IDR_PASS_FAIL_PICTURE) {}
 
 void PassFail::OnInitDialog() {
     m_settings.m_iPassFailRef = m_targets.front();
@@ -37,7 +35,7 @@ void PassFail::OnInitDialog() {
         tolerance.edit.SetText(tolerance.field.Show(m_settings.*tolerance.setting));
         ShowUnit(tolerance);
     }
-    m_filled = true;
+    m_editing = true;
     ApplyTolerances();
 }
 
@@ -64,7 +62,7 @@ bool PassFail::OnCommand(int id, int notification) {
             ApplyTolerances();
             return true;
         }
-        if (id == tolerance.editId && notification == EN_CHANGE && m_filled) {
+        if (id == tolerance.editId && (notification == EN_CHANGE || notification == EN_KILLFOCUS) && m_editing) {
             ApplyTolerances();
             return true;
         }
@@ -122,15 +120,17 @@ void PassFail::ApplyTolerances() {
 }
 
 bool PassFail::OnDrawItem(const DRAWITEMSTRUCT& item) {
-    const win::Dc dc(item.hDC);
-    const Rect area = win::FromNative(item.rcItem);
-    const Size size = win::SizeOf(m_picture);
-    dc.Fill(area, kBlack);
-    dc.Blend(m_picture, Rect::At(area.Centre() - Point{size.cx / 2, size.cy / 2}, size));
+    m_picture.DrawScaled(item.hDC, win::FromNative(item.rcItem));
     return true;
 }
 
+void PassFail::OnOK() {
+    m_editing = false;
+    Dialog::OnOK();
+}
+
 void PassFail::OnCancel() {
+    m_editing = false;
     RestoreSaved();
     Dialog::OnCancel();
 }

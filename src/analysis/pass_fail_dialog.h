@@ -3,7 +3,8 @@
 
 #include "analysis/core/tolerance_field.h"
 #include "instrument/references.h"
-#include "widgets/wheel_edit.h"
+#include "widgets/bitmap_resource.h"
+#include "widgets/edits.h"
 #include "win/dialog.h"
 
 #include <array>
@@ -33,6 +34,7 @@ private:
     void OnInitDialog() override;
     bool OnCommand(int id, int notification) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+    void OnOK() override;
     void OnCancel() override;
 
     void FillLists();
@@ -48,8 +50,8 @@ private:
     const PassFailState m_saved;
     const std::vector<int> m_targets;
     std::array<Tolerance, 2> m_tolerances;
-    bool m_filled = false; ///< Until then, changes of the edits are our own.
-    win::Bitmap m_picture;
+    bool m_editing = false; ///< Off while the dialog opens and closes, when the edits notify without the user.
+    CGdiPlusBitmapResource m_picture;
 };
 
 } // namespace kiv

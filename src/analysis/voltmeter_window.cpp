@@ -3,8 +3,6 @@
 #include "analysis/analysis_ids.h"
 #include "base/format.h"
 #include "instrument/shell.h"
-#include "win/image.h"
-#include "win/system.h"
 
 #include <algorithm>
 
@@ -53,7 +51,7 @@ void DrawCharacter(win::Dc dc, char character, const SevenSegments& shapes) {
 
 DvmDlg::DvmDlg(Shell& shell, int channelCount, const PerChannel<Colour>& colours)
     : Dialog(IDD_DVM), m_shell(shell), m_channelCount(channelCount), m_colours(colours),
-      m_sizePicture(win::DecodeImage(win::ResourceBytes(IDR_DVM_SIZE_PICTURE))) {}
+      m_sizePicture(IDR_DVM_SIZE_PICTURE) {}
 
 void DvmDlg::UpdateReadings(int channel, const DvmReadings& readings, const AcqParamBlock& block,
                             const PerChannel<Colour>& colours) {
@@ -176,7 +174,7 @@ bool DvmDlg::OnPaint() {
         DrawValue(buffer, Item(row.digits).Bounds().TopLeft(), m_voltmeter.Values()[i].digits, shapes);
 
         const Rect unit = Item(row.unit).Bounds();
-        buffer.Blend(m_sizePicture, Rect::At({unit.right, unit.Centre().y - kPictureSide / 2}, {kPictureSide, kPictureSide}));
+        m_sizePicture.DrawScaled(buffer, Rect::At({unit.right, unit.Centre().y - kPictureSide / 2}, {kPictureSide, kPictureSide}));
     }
     window.Copy(client, buffer);
     return true;

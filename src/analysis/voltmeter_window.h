@@ -4,6 +4,7 @@
 #include "analysis/core/voltmeter/seven_segments.h"
 #include "analysis/core/voltmeter/voltmeter.h"
 #include "hwapi/channels.h"
+#include "widgets/bitmap_resource.h"
 #include "win/dialog.h"
 
 namespace kiv {
@@ -47,7 +48,7 @@ private:
     SevenSegments m_bigDigits;
     SevenSegments m_smallDigits;
     win::Brush m_background = win::MakeBrush(kBlack);
-    win::Bitmap m_sizePicture;
+    CGdiPlusBitmapResource m_sizePicture;
 };
 
 } // namespace kiv

@@ -1,13 +1,12 @@
 #include "analysis/core/voltmeter/accumulators.h"
 
 #include "hwapi/trigger_record.h"
+#include "instrument/scales.h"
 
 #include <cmath>
 
 namespace kiv {
 namespace {
-
-constexpr double kPicosecondsPerSecond = 1e12;
 
 /// The hardware sums unsigned converter codes, while the calibration is that of the frame's signed codes.
 struct RawCodes {
