@@ -8,16 +8,20 @@
 #include <cstring>
 #include <fftw3.h>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int kRecordLength = 64'000'000;
 constexpr int kSpectrumPoints = SharedFft::kCapacity;
 
-void CopyRecord(benchmark::State& state) {
+void CopyRecord(benchmark::State& state)
+{
     const signals::Codes from(kRecordLength, 1);
     signals::Codes to(kRecordLength, 2);
-    for ([[maybe_unused]] const auto round : state) {
+    for ([[maybe_unused]] const auto round : state)
+    {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(from[0]));
         benchmark::DoNotOptimize(to.data());
     }
@@ -25,7 +29,8 @@ void CopyRecord(benchmark::State& state) {
 BENCHMARK(CopyRecord)->Unit(benchmark::kMillisecond);
 
 /// The argument is the signal's period. The longer it is, the farther the edge searches have to run.
-void MeasureRecord(benchmark::State& state) {
+void MeasureRecord(benchmark::State& state)
+{
     const auto period = static_cast<int>(state.range(0));
     signals::Codes codes = signals::Square(kRecordLength, period, period / 2);
     MeasFrame frame{.samplesPerSecond = 1e9, .converterBits = 12};
@@ -35,18 +40,22 @@ void MeasureRecord(benchmark::State& state) {
     engine.SetChannelCount(1);
     engine.EnableStatistics(true, true);
     engine.SetGate(0, 0, kRecordLength);
-    for ([[maybe_unused]] const auto round : state) {
+    for ([[maybe_unused]] const auto round : state)
+    {
         benchmark::DoNotOptimize(engine.Calculate(frame, 1));
     }
 }
 BENCHMARK(MeasureRecord)->Arg(1000)->Arg(kRecordLength * 2 / 5)->Unit(benchmark::kMillisecond);
 
-void FftwRealTransform(benchmark::State& state) {
+void FftwRealTransform(benchmark::State& state)
+{
     std::vector<double> in(kSpectrumPoints);
     std::vector<std::complex<double>> out(kSpectrumPoints / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(kSpectrumPoints, in.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_MEASURE);
+    fftw_plan plan =
+        fftw_plan_dft_r2c_1d(kSpectrumPoints, in.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_MEASURE);
     std::ranges::copy(signals::Sine(kSpectrumPoints, 78.125, 1000), in.begin());
-    for ([[maybe_unused]] const auto round : state) {
+    for ([[maybe_unused]] const auto round : state)
+    {
         fftw_execute(plan);
     }
     fftw_destroy_plan(plan);
@@ -54,12 +63,14 @@ void FftwRealTransform(benchmark::State& state) {
 BENCHMARK(FftwRealTransform)->Unit(benchmark::kMicrosecond);
 
 /// Includes the window and the magnitudes, which the reference leaves out.
-void Spectrum(benchmark::State& state) {
+void Spectrum(benchmark::State& state)
+{
     MyFFT fft(kSpectrumPoints);
     std::ranges::copy(signals::Sine(kSpectrumPoints, 78.125, 1000), fft.Input().begin());
     std::vector<double> out(kSpectrumPoints);
     fft.Compute(FftType::Linear, 0, out); // builds the tables
-    for ([[maybe_unused]] const auto round : state) {
+    for ([[maybe_unused]] const auto round : state)
+    {
         benchmark::DoNotOptimize(fft.Compute(FftType::Linear, 0, out));
     }
 }

@@ -11,12 +11,14 @@
 #include <memory>
 #include <span>
 
-namespace kiv {
+namespace kiv
+{
 
 class DvmDlg;
 
 /// The operations here belong to the user-interface thread; the engines say for themselves who may call them.
-class Analysis {
+class Analysis
+{
 public:
     /// `colourTable` is what the channels' colour settings index.
     Analysis(Instrument& instrument, Shell& shell, HardwareLibrary& hardware, FailedFrameStore& failedFrames,

@@ -5,28 +5,34 @@
 
 #include <utility>
 
-namespace kiv {
+namespace kiv
+{
 
 AreaMeas::AreaMeas(TextTable table) : Dialog(IDD_AREA_MEAS), m_table(std::move(table)) {}
 
-void AreaMeas::OnInitDialog() {
+void AreaMeas::OnInitDialog()
+{
     constexpr int kChannelWidth = 100;
     List().SetExtendedStyle(LVS_EX_GRIDLINES);
     List().Build(m_table, kChannelWidth, LVCFMT_CENTER);
 }
 
-void AreaMeas::OnSize(Size client) {
+void AreaMeas::OnSize(Size client)
+{
     List().Move(Rect::At({}, client));
 }
 
-win::Reply AreaMeas::OnNotify(NMHDR& notification) {
-    if (List().WantsCopy(notification)) {
+win::Reply AreaMeas::OnNotify(NMHDR& notification)
+{
+    if (List().WantsCopy(notification))
+    {
         win::CopyToClipboard(*this, m_table.ToCsv());
     }
     return {};
 }
 
-TableList AreaMeas::List() const {
+TableList AreaMeas::List() const
+{
     return Item<TableList>(IDC_AREA_MEAS_LIST);
 }
 

@@ -5,10 +5,12 @@
 #include "analysis/table_list.h"
 #include "win/dialog.h"
 
-namespace kiv {
+namespace kiv
+{
 
 /// Modal. The table is a snapshot: it does not follow later frames.
-class AreaMeas final : public win::Dialog {
+class AreaMeas final : public win::Dialog
+{
 public:
     explicit AreaMeas(TextTable table);
 

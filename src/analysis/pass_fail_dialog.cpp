@@ -9,11 +9,14 @@
 #include <string_view>
 #include <utility>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 /// In the order of PassFailAction. The last one is for failures only.
-constexpr std::array<std::string_view, 5> kActions{"No action", "Just Stop", "Alarm/Beep", "Message Box", "Save Waveform"};
+constexpr std::array<std::string_view, 5> kActions{"No action", "Just Stop", "Alarm/Beep", "Message Box",
+                                                   "Save Waveform"};
 constexpr std::array<std::string_view, 2> kSources{"CH1", "CH2"};
 
 } // namespace
@@ -21,15 +24,20 @@ constexpr std::array<std::string_view, 2> kSources{"CH1", "CH2"};
 PassFail::PassFail(Instrument& instrument, Shell& shell, std::vector<int> targets)
     : Dialog(IDD_PASS_FAIL), m_references(instrument.references), m_settings(instrument.passFail), m_shell(shell),
       m_saved(instrument.passFail), m_targets(std::move(targets)),
-      m_tolerances{{{IDC_PASS_FAIL_TIME, IDC_PASS_FAIL_TIME_UNIT, &PassFailState::iPassFailTime, ToleranceField::ForTime()},
-                    {IDC_PASS_FAIL_VOLT, IDC_PASS_FAIL_VOLT_UNIT, &PassFailState::iPassFailVolt, ToleranceField::ForVoltage()}}},
-      m_picture(IDR_PASS_FAIL_PICTURE) {}
+      m_tolerances{
+          {{IDC_PASS_FAIL_TIME, IDC_PASS_FAIL_TIME_UNIT, &PassFailState::iPassFailTime, ToleranceField::ForTime()},
+           {IDC_PASS_FAIL_VOLT, IDC_PASS_FAIL_VOLT_UNIT, &PassFailState::iPassFailVolt, ToleranceField::ForVoltage()}}},
+      m_picture(IDR_PASS_FAIL_PICTURE)
+{
+}
 
-void PassFail::OnInitDialog() {
+void PassFail::OnInitDialog()
+{
     m_settings.m_iPassFailRef = m_targets.front();
     m_settings.m_iPassFailCh = 0;
     FillLists();
-    for (Tolerance& tolerance : m_tolerances) {
+    for (Tolerance& tolerance : m_tolerances)
+    {
         tolerance.edit.Subclass(Item(tolerance.editId));
         tolerance.field.SetReference(m_references.slots[m_targets.front()]);
         tolerance.edit.SetText(tolerance.field.Show(m_settings.*tolerance.setting));
@@ -39,13 +47,15 @@ void PassFail::OnInitDialog() {
     ApplyTolerances();
 }
 
-void PassFail::FillLists() {
+void PassFail::FillLists()
+{
     const auto fill = [this](int id, const auto& texts, auto selection) {
         Item<win::ComboBox>(id).Fill(texts);
         Item<win::ComboBox>(id).Select(static_cast<int>(selection));
     };
     std::vector<std::string> targets;
-    for (const int slot : m_targets) {
+    for (const int slot : m_targets)
+    {
         targets.push_back(Format("REF %d", slot + 1));
     }
     fill(IDC_PASS_FAIL_SOURCE, kSources, 0);
@@ -54,31 +64,39 @@ void PassFail::FillLists() {
     fill(IDC_PASS_FAIL_FAIL_ACTION, kActions, m_settings.iFailType);
 }
 
-bool PassFail::OnCommand(int id, int notification) {
-    for (Tolerance& tolerance : m_tolerances) {
-        if (id == tolerance.unitId && notification == BN_CLICKED) {
+bool PassFail::OnCommand(int id, int notification)
+{
+    for (Tolerance& tolerance : m_tolerances)
+    {
+        if (id == tolerance.unitId && notification == BN_CLICKED)
+        {
             tolerance.field.NextUnit();
             ShowUnit(tolerance);
             ApplyTolerances();
             return true;
         }
-        if (id == tolerance.editId && (notification == EN_CHANGE || notification == EN_KILLFOCUS) && m_editing) {
+        if (id == tolerance.editId && (notification == EN_CHANGE || notification == EN_KILLFOCUS) && m_editing)
+        {
             ApplyTolerances();
             return true;
         }
     }
-    if (notification == CBN_SELCHANGE && id != IDOK && id != IDCANCEL) {
+    if (notification == CBN_SELCHANGE && id != IDOK && id != IDCANCEL)
+    {
         OnListChoice(id, Item<win::ComboBox>(id).Selection());
         return true;
     }
     return false;
 }
 
-void PassFail::OnListChoice(int id, int index) {
-    if (index < 0) {
+void PassFail::OnListChoice(int id, int index)
+{
+    if (index < 0)
+    {
         return;
     }
-    switch (id) {
+    switch (id)
+    {
     case IDC_PASS_FAIL_SOURCE:
         m_settings.m_iPassFailCh = index;
         m_shell.Post(UM_BUILD_PASSFAIL_MASK);
@@ -98,44 +116,53 @@ void PassFail::OnListChoice(int id, int index) {
 }
 
 /// The tolerances keep the values that they show, which are other counts of steps at another reference's scale.
-void PassFail::ChooseTarget(int slot) {
+void PassFail::ChooseTarget(int slot)
+{
     m_settings.m_iPassFailRef = slot;
-    for (Tolerance& tolerance : m_tolerances) {
+    for (Tolerance& tolerance : m_tolerances)
+    {
         tolerance.field.SetReference(m_references.slots[slot]);
         ShowUnit(tolerance);
     }
     ApplyTolerances();
 }
 
-void PassFail::ShowUnit(Tolerance& tolerance) {
+void PassFail::ShowUnit(Tolerance& tolerance)
+{
     Item(tolerance.unitId).SetText(tolerance.field.Unit());
     tolerance.edit.SetMinStep(tolerance.field.StepInUnit());
 }
 
-void PassFail::ApplyTolerances() {
-    for (const Tolerance& tolerance : m_tolerances) {
+void PassFail::ApplyTolerances()
+{
+    for (const Tolerance& tolerance : m_tolerances)
+    {
         m_settings.*tolerance.setting = tolerance.field.Read(tolerance.edit.Text());
     }
     m_shell.Post(UM_BUILD_PASSFAIL_MASK);
 }
 
-bool PassFail::OnDrawItem(const DRAWITEMSTRUCT& item) {
+bool PassFail::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
     m_picture.DrawScaled(item.hDC, win::FromNative(item.rcItem));
     return true;
 }
 
-void PassFail::OnOK() {
+void PassFail::OnOK()
+{
     m_editing = false;
     Dialog::OnOK();
 }
 
-void PassFail::OnCancel() {
+void PassFail::OnCancel()
+{
     m_editing = false;
     RestoreSaved();
     Dialog::OnCancel();
 }
 
-void PassFail::RestoreSaved() {
+void PassFail::RestoreSaved()
+{
     m_settings.iPassFailTime = m_saved.iPassFailTime;
     m_settings.iPassFailVolt = m_saved.iPassFailVolt;
     m_settings.iPassType = m_saved.iPassType;

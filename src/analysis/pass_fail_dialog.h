@@ -10,20 +10,23 @@
 #include <array>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
 class Shell;
 struct Instrument;
 
 /// Modal. It edits the settings in place and has the mask rebuilt with each change; Cancel puts the settings back.
-class PassFail final : public win::Dialog {
+class PassFail final : public win::Dialog
+{
 public:
     /// `targets` are the reference slots to offer; there is at least one.
     PassFail(Instrument& instrument, Shell& shell, std::vector<int> targets);
 
 private:
     /// An edit, its unit button, and the setting that they stand for.
-    struct Tolerance {
+    struct Tolerance
+    {
         int editId;
         int unitId;
         std::int32_t PassFailState::* setting;

@@ -8,8 +8,10 @@
 #include "win/file_dialog.h"
 #include "win/system.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr UINT_PTR TIMER_RPT_MEAS = 1000;
 constexpr int kRefreshPeriodMs = 500;
@@ -20,20 +22,28 @@ constexpr std::intptr_t kProgressRange = 1000 << 16;
 } // namespace
 
 cRptMeas::cRptMeas(const Measurements& measurements, Shell& shell)
-    : Dialog(IDD_RPT_MEAS), m_measurements(measurements), m_shell(shell) {}
+    : Dialog(IDD_RPT_MEAS), m_measurements(measurements), m_shell(shell)
+{
+}
 
-void cRptMeas::CopyToClipboard() const {
+void cRptMeas::CopyToClipboard() const
+{
     win::CopyToClipboard(*this, m_measurements.StatisticsTable().ToCsv());
 }
 
-void cRptMeas::SaveCsv() const {
-    if (List().RowCount() == 0) {
+void cRptMeas::SaveCsv() const
+{
+    if (List().RowCount() == 0)
+    {
         ShowMessage("Report Data Is Empty!");
         return;
     }
-    const std::optional<win::FileAnswer> answer = win::AskFileToSave(
-        *this, {.filter = "CSV File(*.csv)|*.csv|Text File(*.txt)|*.txt|", .defaultExtension = "csv", .proposedName = "*.csv"});
-    if (!answer) {
+    const std::optional<win::FileAnswer> answer =
+        win::AskFileToSave(*this, {.filter = "CSV File(*.csv)|*.csv|Text File(*.txt)|*.txt|",
+                                   .defaultExtension = "csv",
+                                   .proposedName = "*.csv"});
+    if (!answer)
+    {
         return;
     }
 
@@ -41,51 +51,65 @@ void cRptMeas::SaveCsv() const {
     m_shell.SendProgress(ProgressOp::SetRange, kProgressRange);
     const bool written = WriteWholeFile(answer->file, ToAnsi(m_measurements.StatisticsTable().ToCsv()));
     m_shell.SendProgress(ProgressOp::Close);
-    if (!written) {
+    if (!written)
+    {
         ShowMessage(PathToUtf8(answer->file) + " Can't Overwrite!");
     }
 }
 
-void cRptMeas::OnInitDialog() {
+void cRptMeas::OnInitDialog()
+{
     List().Build(m_measurements.StatisticsTable(), kValueWidth, LVCFMT_LEFT);
 }
 
-win::Reply cRptMeas::OnMessage(const win::Message& message) {
-    if (message.id == WM_SHOWWINDOW) {
+win::Reply cRptMeas::OnMessage(const win::Message& message)
+{
+    if (message.id == WM_SHOWWINDOW)
+    {
         OnShowWindow(message.wParam != FALSE);
     }
     return Dialog::OnMessage(message);
 }
 
-void cRptMeas::OnShowWindow(bool shown) {
-    if (shown) {
+void cRptMeas::OnShowWindow(bool shown)
+{
+    if (shown)
+    {
         ShowData();
         StartTimer(TIMER_RPT_MEAS, kRefreshPeriodMs);
-    } else {
+    }
+    else
+    {
         StopTimer(TIMER_RPT_MEAS);
     }
 }
 
-void cRptMeas::OnTimer(UINT_PTR /*id*/) {
+void cRptMeas::OnTimer(UINT_PTR /*id*/)
+{
     ShowData();
 }
 
-void cRptMeas::OnSize(Size client) {
+void cRptMeas::OnSize(Size client)
+{
     List().Move(Rect::At({}, client).Inflated(-kMargin, -kMargin));
 }
 
-win::Reply cRptMeas::OnNotify(NMHDR& notification) {
-    if (List().WantsCopy(notification)) {
+win::Reply cRptMeas::OnNotify(NMHDR& notification)
+{
+    if (List().WantsCopy(notification))
+    {
         CopyToClipboard();
     }
     return {};
 }
 
-void cRptMeas::ShowData() const {
+void cRptMeas::ShowData() const
+{
     List().ShowCells(m_measurements.StatisticsTable());
 }
 
-TableList cRptMeas::List() const {
+TableList cRptMeas::List() const
+{
     return Item<TableList>(IDC_RPT_MEAS_LIST);
 }
 

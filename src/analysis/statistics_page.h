@@ -5,13 +5,15 @@
 #include "analysis/table_list.h"
 #include "win/dialog.h"
 
-namespace kiv {
+namespace kiv
+{
 
 class Measurements;
 class Shell;
 
 /// A child dialog: Create it with its parent, then move, show and hide it. While shown it refreshes itself.
-class cRptMeas final : public win::Dialog {
+class cRptMeas final : public win::Dialog
+{
 public:
     cRptMeas(const Measurements& measurements, Shell& shell);
 

@@ -4,9 +4,11 @@
 #include "analysis/core/text_table.h"
 #include "win/controls.h"
 
-namespace kiv {
+namespace kiv
+{
 
-class TableList : public win::ListView {
+class TableList : public win::ListView
+{
 public:
     using ListView::ListView;
 

@@ -7,7 +7,8 @@
 #include "widgets/bitmap_resource.h"
 #include "win/dialog.h"
 
-namespace kiv {
+namespace kiv
+{
 
 class Shell;
 
@@ -16,7 +17,8 @@ inline constexpr std::intptr_t kDvmAnswer = 0;
 inline constexpr std::intptr_t kDvmRequest = 1;
 
 /// Modeless. While it is shown and running it posts UM_DVM_UPDATE requests; closing only hides it.
-class DvmDlg final : public win::Dialog {
+class DvmDlg final : public win::Dialog
+{
 public:
     DvmDlg(Shell& shell, int channelCount, const PerChannel<Colour>& colours);
 

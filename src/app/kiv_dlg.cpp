@@ -79,6 +79,8 @@ void CKivDlg::RepaintGrid()
 void CKivDlg::CommitMeasureText()
 {
     m_instrument.measure.CommitTexts();
+    if (m_instrument.panel.iFlowFunc == PanelPage::Measure)
+        m_shell.Send(UM_SET_MODE, kShownPage, TRUE);
     m_shell.Invalidate(m_instrument.layout.m_rcScope);
 }
 

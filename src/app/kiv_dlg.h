@@ -2,6 +2,7 @@
 // Each subsystem is tied to the others in its own *_wiring file.
 #pragma once
 
+#include "app/analysis_wiring.h"
 #include "app/bus_wiring.h"
 #include "app/core/command_line.h"
 #include "app/progress_bar.h"
@@ -46,6 +47,7 @@ public:
     Routes m_routes;
     SettingsStore m_settings{m_instrument, m_hardware, m_shell};
     BusWiring m_bus{*this};
+    AnalysisWiring m_analysis{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -91,6 +91,7 @@ void CKivDlg::AnnounceDemoMode()
 
 bool CKivDlg::CreateResources()
 {
+    m_analysis.measurements.Configure();
     return PrepareFirstFrame(m_instrument);
 }
 

@@ -4,28 +4,34 @@
 #include <initializer_list>
 #include <numbers>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 // Pi and the coefficients are single-precision values: exported spectra depend on them in their last digits.
 constexpr double kPi = std::numbers::pi_v<float>;
 
 /// c0 - c1 cos x + c2 cos 2x - ...
-double CosineSum(double x, std::initializer_list<float> coefficients) {
+double CosineSum(double x, std::initializer_list<float> coefficients)
+{
     double sum = 0;
-    for (int harmonic = 0; const double coefficient : coefficients) {
+    for (int harmonic = 0; const double coefficient : coefficients)
+    {
         sum += (harmonic % 2 == 0 ? coefficient : -coefficient) * std::cos(harmonic * x);
         ++harmonic;
     }
     return sum;
 }
 
-double Weight(FftWindow window, int i, int n) {
+double Weight(FftWindow window, int i, int n)
+{
     constexpr double kGaussianEdgeSigmas = 2.5;
     const double ramp = 2.0 * i / (n - 1); // from 0 to 2
     const double x = ramp * kPi;
 
-    switch (window) {
+    switch (window)
+    {
     case FftWindow::Rectangular:
         return i >= n / 4 && i < 3 * n / 4 ? 1 : 0;
     case FftWindow::Blackman:
@@ -54,9 +60,11 @@ double Weight(FftWindow window, int i, int n) {
 
 } // namespace
 
-void FillWindow(FftWindow window, std::span<double> weights) {
+void FillWindow(FftWindow window, std::span<double> weights)
+{
     const auto n = static_cast<int>(weights.size());
-    for (int i = 0; double& weight : weights) {
+    for (int i = 0; double& weight : weights)
+    {
         weight = Weight(window, i++, n);
     }
 }

@@ -28,6 +28,8 @@ public:
     /// Measures the visible part of the frame and writes the computed readout texts. Call it without the drawing lock.
     /// When that is busy it does not wait, but asks the new-data timer to measure instead.
     void UpdateMeasurements();
+    /// TIMER_NEW_DATA: measures the frame again if that was asked for, and has new texts shown.
+    void OnNewDataTimer();
 
     /// User-interface thread: writes the computed texts of the list entries that name this reference slot.
     void MeasureRef(int slot);
@@ -45,7 +47,6 @@ private:
     void MeasureFrame(int step);
     void ReadMonitor();
     void PublishTexts();
-    void RefreshMeasurePage();
 
     Instrument& m_instrument;
     Shell& m_shell;

@@ -10,10 +10,12 @@
 #include <span>
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 /// Scans the values only for the types that are asked for. The reference must outlive it.
-class ReferenceMeasurer {
+class ReferenceMeasurer
+{
 public:
     ReferenceMeasurer(const RefSlot& reference, AcquireMode mode);
 
@@ -21,7 +23,8 @@ public:
     std::string Text(MeasType type);
 
 private:
-    struct Extremes {
+    struct Extremes
+    {
         std::int64_t min;
         std::int64_t max;
     };

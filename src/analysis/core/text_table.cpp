@@ -2,12 +2,16 @@
 
 #include <string_view>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-void AppendLine(std::string& text, const TextTable::Row& cells) {
+void AppendLine(std::string& text, const TextTable::Row& cells)
+{
     std::string_view separator;
-    for (const std::string& cell : cells) {
+    for (const std::string& cell : cells)
+    {
         text.append(separator).append(cell);
         separator = ",";
     }
@@ -16,10 +20,12 @@ void AppendLine(std::string& text, const TextTable::Row& cells) {
 
 } // namespace
 
-std::string TextTable::ToCsv() const {
+std::string TextTable::ToCsv() const
+{
     std::string text;
     AppendLine(text, titles);
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         AppendLine(text, row);
     }
     return text;

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr std::array<std::string_view, 5> kTimeUnits{"ps", "ns", "us", "ms", "s"};
 constexpr std::array<std::string_view, 4> kVoltageUnits{"uV", "mV", "V", "kV"};
@@ -21,36 +23,45 @@ constexpr std::int64_t kStepMicrovoltsPerMvDiv = 16;
 } // namespace
 
 ToleranceField::ToleranceField(std::span<const std::string_view> units, StepOf stepOf, int maxSteps)
-    : m_units(units), m_stepOf(stepOf), m_maxSteps(maxSteps) {}
+    : m_units(units), m_stepOf(stepOf), m_maxSteps(maxSteps)
+{
+}
 
-ToleranceField ToleranceField::ForTime() {
+ToleranceField ToleranceField::ForTime()
+{
     const StepOf picoseconds = [](const RefSlot& reference) { return reference.Period; };
     return {kTimeUnits, picoseconds, PassFailState::kMaxTimeTolerance};
 }
 
-ToleranceField ToleranceField::ForVoltage() {
+ToleranceField ToleranceField::ForVoltage()
+{
     const StepOf microvolts = [](const RefSlot& reference) { return reference.FileVoltDiv * kStepMicrovoltsPerMvDiv; };
     return {kVoltageUnits, microvolts, PassFailState::kMaxVoltTolerance};
 }
 
-void ToleranceField::SetReference(const RefSlot& reference) {
+void ToleranceField::SetReference(const RefSlot& reference)
+{
     m_step = std::max<std::int64_t>(m_stepOf(reference), 1);
 }
 
-std::string ToleranceField::Show(int steps) {
+std::string ToleranceField::Show(int steps)
+{
     std::int64_t value = SaturatingMul(steps >= 1 && steps <= m_maxSteps ? steps : kDefaultSteps, m_step);
-    for (m_unit = 0; value % kUnitRatio == 0 && m_unit + 1 < m_units.size(); ++m_unit) {
+    for (m_unit = 0; value % kUnitRatio == 0 && m_unit + 1 < m_units.size(); ++m_unit)
+    {
         value /= kUnitRatio;
     }
     return std::to_string(value);
 }
 
-int ToleranceField::Read(std::string_view text) const {
+int ToleranceField::Read(std::string_view text) const
+{
     const int steps = SaturateCast<int>(LeadingDouble(text) / StepInUnit() + 0.5);
     return steps < 0 || steps > m_maxSteps ? 1 : steps;
 }
 
-double ToleranceField::StepInUnit() const {
+double ToleranceField::StepInUnit() const
+{
     return static_cast<double>(m_step) / static_cast<double>(PowerOfTen(kDigitsPerUnit * static_cast<int>(m_unit)));
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
-class ToleranceField {
+class ToleranceField
+{
 public:
     /// One step is the reference's sample period.
     static ToleranceField ForTime();

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 using enum MeasType;
 using signals::Codes;
@@ -15,9 +17,11 @@ using signals::Sine;
 using signals::Square;
 
 /// A frame of 1 ns per sample and 1 mV per code.
-class Engine : public testing::Test {
+class Engine : public testing::Test
+{
 protected:
-    Engine() {
+    Engine()
+    {
         engine.SetChannelCount(4);
         engine.EnableStatistics(true, true);
         block.sampleRate = 1'000'000'000;
@@ -26,26 +30,33 @@ protected:
         block.probe.fill(1);
     }
 
-    bool Measure(std::vector<Codes> channels, int step = 1, bool multiPeriod = false) {
+    bool Measure(std::vector<Codes> channels, int step = 1, bool multiPeriod = false)
+    {
         block.samples = {};
         block.sampleCount = static_cast<int>(channels.front().size());
-        for (int channel = 0; Codes& codes : channels) {
+        for (int channel = 0; Codes & codes : channels)
+        {
             block.samples[channel++] = codes.data();
         }
         engine.SetGate(YbMeasurement::kEveryChannel, 0, block.sampleCount);
         return engine.Calculate(MeasFrame::Of(block), step, multiPeriod);
     }
 
-    void ExpectTexts(std::initializer_list<std::pair<MeasType, std::string_view>> expected, int channel = 0) {
-        for (const auto& [type, text] : expected) {
+    void ExpectTexts(std::initializer_list<std::pair<MeasType, std::string_view>> expected, int channel = 0)
+    {
+        for (const auto& [type, text] : expected)
+        {
             EXPECT_EQ(engine.GetValueText(channel, type), text) << YbMeasurement::GetTypeName(type);
         }
     }
 
-    std::vector<MeasType> TypesWithValues(int channel = 0) {
+    std::vector<MeasType> TypesWithValues(int channel = 0)
+    {
         std::vector<MeasType> types;
-        for (int index = 0; index < kMeasSlots; ++index) {
-            if (engine.GetValue(channel, static_cast<MeasType>(index))) {
+        for (int index = 0; index < kMeasSlots; ++index)
+        {
+            if (engine.GetValue(channel, static_cast<MeasType>(index)))
+            {
                 types.push_back(static_cast<MeasType>(index));
             }
         }
@@ -58,7 +69,8 @@ protected:
 
 /// Period 400: low until 100, a ramp of 100 samples, high until 300, a ramp of 50 samples. It rings by 10 % after the
 /// rise and 5 % after the fall, and swings the other way by 2 % before the rise and 3 % before the fall.
-Codes Trapezoid(int delay) {
+Codes Trapezoid(int delay)
+{
     return signals::Make(1200, [=](int i) {
         const int t = (i + 400 - delay) % 400;
         const int ringing = (t == 201 ? 100 : 0) - (t == 351 ? 50 : 0) - (t == 95 ? 20 : 0) + (t == 295 ? 30 : 0);
@@ -66,55 +78,82 @@ Codes Trapezoid(int delay) {
     });
 }
 
-TEST_F(Engine, MeasuresAllTypesOfATrapezoid) {
+TEST_F(Engine, MeasuresAllTypesOfATrapezoid)
+{
     ASSERT_TRUE(Measure({Trapezoid(10), Trapezoid(0)}));
     // Per period the samples sum to 175,060 and their squares to 150,278,800; 174 lie above the middle.
-    ExpectTexts({{Frequency, "2.50 MHz"},       {Period, "400.00 ns"},        {Max, "1.10 V"},
-                 {Min, "-50.00 mV"},            {High, "1.00 V"},             {Low, "0.00 uV"},
-                 {Vpp, "1.15 V"},               {Amplitude, "1.00 V"},        {Vrms, "612.94 mV"},
-                 {Mean, "437.00 mV"},           {PositiveDuty, "43.50%"},     {NegativeDuty, "56.50%"},
-                 {PositiveWidth, "174.00 ns"},  {NegativeWidth, "226.00 ns"}, {RiseTime, "80.00 ns"},
-                 {FallTime, "40.00 ns"},        {PositiveOvershoot, "10.00%"}, {NegativeOvershoot, "5.00%"},
-                 {Mid, "500.00 mV"},            {CycleVrms, "612.94 mV"},     {CycleMean, "437.00 mV"},
-                 {RiseDelay, "10.00 ns"},       {FallDelay, "10.00 ns"},      {RisePreshoot, "2.00%"},
-                 {FallPreshoot, "3.00%"},       {Phase, "-9.00°"},            {PeriodJitter, "---"}});
+    ExpectTexts({{Frequency, "2.50 MHz"},
+                 {Period, "400.00 ns"},
+                 {Max, "1.10 V"},
+                 {Min, "-50.00 mV"},
+                 {High, "1.00 V"},
+                 {Low, "0.00 uV"},
+                 {Vpp, "1.15 V"},
+                 {Amplitude, "1.00 V"},
+                 {Vrms, "612.94 mV"},
+                 {Mean, "437.00 mV"},
+                 {PositiveDuty, "43.50%"},
+                 {NegativeDuty, "56.50%"},
+                 {PositiveWidth, "174.00 ns"},
+                 {NegativeWidth, "226.00 ns"},
+                 {RiseTime, "80.00 ns"},
+                 {FallTime, "40.00 ns"},
+                 {PositiveOvershoot, "10.00%"},
+                 {NegativeOvershoot, "5.00%"},
+                 {Mid, "500.00 mV"},
+                 {CycleVrms, "612.94 mV"},
+                 {CycleMean, "437.00 mV"},
+                 {RiseDelay, "10.00 ns"},
+                 {FallDelay, "10.00 ns"},
+                 {RisePreshoot, "2.00%"},
+                 {FallPreshoot, "3.00%"},
+                 {Phase, "-9.00°"},
+                 {PeriodJitter, "---"}});
     ExpectTexts({{RiseDelay, "-10.00 ns"}, {Phase, "9.00°"}}, 1);
 }
 
-TEST_F(Engine, InterpolatesThePeriodOfASine) {
+TEST_F(Engine, InterpolatesThePeriodOfASine)
+{
     Measure({Sine(2000, 78.125, 1500)});
     EXPECT_NEAR(engine.GetValue(0, Frequency).value(), 12.8e6, 5e3);
     EXPECT_NEAR(engine.GetValue(0, CycleVrms).value(), 1.5 / std::sqrt(2), 0.002);
     EXPECT_NEAR(engine.GetValue(0, Amplitude).value(), 3, 0.01);
 }
 
-TEST_F(Engine, MeasuresOnePeriodExactlyWhateverTheStep) {
-    for (const auto& [period, step] : {std::pair{50, 11}, {100, 1031}, {100, 1}}) {
+TEST_F(Engine, MeasuresOnePeriodExactlyWhateverTheStep)
+{
+    for (const auto& [period, step] : {std::pair{50, 11}, {100, 1031}, {100, 1}})
+    {
         Measure({Square(100'000, period, period / 2)}, step);
         EXPECT_DOUBLE_EQ(engine.GetValue(0, Period).value(), period * 1e-9);
         EXPECT_DOUBLE_EQ(engine.GetValue(0, PositiveWidth).value(), period * 0.5e-9);
-        ExpectTexts({{PositiveDuty, "50.00%"}, {NegativeDuty, "50.00%"}, {CycleVrms, "707.11 mV"}, {RiseTime, "0.90 ns"}});
+        ExpectTexts(
+            {{PositiveDuty, "50.00%"}, {NegativeDuty, "50.00%"}, {CycleVrms, "707.11 mV"}, {RiseTime, "0.90 ns"}});
     }
 }
 
-TEST_F(Engine, CycleMeanCoversOnePeriodOnly) {
+TEST_F(Engine, CycleMeanCoversOnePeriodOnly)
+{
     Measure({Square(250, 100, 50)});
     ExpectTexts({{Mean, "400.00 mV"}, {CycleMean, "500.00 mV"}, {PositiveOvershoot, "0.00%"}});
     EXPECT_EQ(engine.GetPeriodRange(0), (SampleRange{50, 150}));
 }
 
-TEST_F(Engine, FindsAnEdgeFasterThanTheStepAtFullResolution) {
+TEST_F(Engine, FindsAnEdgeFasterThanTheStepAtFullResolution)
+{
     Measure({Square(3000, 1000, 500, 0, 1000, 3), Square(3000, 1000, 500)}, 11);
     ExpectTexts({{RiseDelay, "3.00 ns"}, {FallDelay, "3.00 ns"}, {Phase, "-1.08°"}});
 }
 
-TEST_F(Engine, ASinglePulseHasOnlyItsOwnWidth) {
+TEST_F(Engine, ASinglePulseHasOnlyItsOwnWidth)
+{
     Measure({Square(140, 100, 30), Square(140, 100, 30, 1000, 0)});
     ExpectTexts({{PositiveWidth, "30.00 ns"}, {NegativeWidth, "---"}, {PositiveDuty, "---"}, {Frequency, "---"}});
     ExpectTexts({{PositiveWidth, "---"}, {NegativeWidth, "30.00 ns"}}, 1);
 }
 
-TEST_F(Engine, AFlatSignalHasOnlyLevels) {
+TEST_F(Engine, AFlatSignalHasOnlyLevels)
+{
     const std::vector levels{Max, Min, High, Low, Vrms, Mean, Mid, CycleVrms};
     Measure({Codes(10, 1000)}, 3);
     EXPECT_EQ(TypesWithValues(), levels);
@@ -128,7 +167,8 @@ TEST_F(Engine, AFlatSignalHasOnlyLevels) {
     EXPECT_EQ(TypesWithValues(), levels);
 }
 
-TEST_F(Engine, KeepsNoValueFromBeforeAFailedPass) {
+TEST_F(Engine, KeepsNoValueFromBeforeAFailedPass)
+{
     Measure({Square(500, 100, 50)});
     EXPECT_FALSE(Measure({Square(500, 100, 50)}, 501));
     EXPECT_TRUE(TypesWithValues().empty());
@@ -137,7 +177,8 @@ TEST_F(Engine, KeepsNoValueFromBeforeAFailedPass) {
     EXPECT_EQ(engine.GetValueText(0, Max, MeasStatistic::Count), "1 ");
 }
 
-TEST_F(Engine, HandlesSignalsBeyondTheSmallHistogramAndTheConverter) {
+TEST_F(Engine, HandlesSignalsBeyondTheSmallHistogramAndTheConverter)
+{
     Measure({Square(500, 100, 50, -2500, 500)});
     ExpectTexts({{Low, "-2.50 V"}, {High, "500.00 mV"}, {Frequency, "10.00 MHz"}});
 
@@ -149,7 +190,8 @@ TEST_F(Engine, HandlesSignalsBeyondTheSmallHistogramAndTheConverter) {
     ExpectTexts({{Max, "---"}, {High, "---"}, {Vpp, "---"}}, 1);
 }
 
-TEST_F(Engine, AppliesCalibrationOffsetAndProbes) {
+TEST_F(Engine, AppliesCalibrationOffsetAndProbes)
+{
     block.zeroCode[0] = 100;
     block.gainMv[0] = 2;
     block.baseMv[0] = 30;
@@ -166,17 +208,23 @@ TEST_F(Engine, AppliesCalibrationOffsetAndProbes) {
     ExpectTexts({{Low, "-4.70 A"}, {Amplitude, "20.00 A"}, {Vrms, "11.32 A"}});
 }
 
-TEST_F(Engine, MeasuresInterpolatedValuesWhileTheScreenShowsThem) {
+TEST_F(Engine, MeasuresInterpolatedValuesWhileTheScreenShowsThem)
+{
     std::array<std::int32_t, 900> wide{};
     std::ranges::transform(Square(900, 100, 25), wide.begin(), [](int code) { return code * 1000 + 500; });
     block.interpolated[0] = wide.data();
     block.interpFactor = 10;
     block.viewFlags = AcqParamBlock::kInterpolated;
     Measure({Codes(400, 0)});
-    ExpectTexts({{Frequency, "100.00 MHz"}, {Min, "500.00 uV"}, {Mean, "250.50 mV"}, {Amplitude, "1.00 V"}, {Vrms, "500.25 mV"}});
+    ExpectTexts({{Frequency, "100.00 MHz"},
+                 {Min, "500.00 uV"},
+                 {Mean, "250.50 mV"},
+                 {Amplitude, "1.00 V"},
+                 {Vrms, "500.25 mV"}});
 }
 
-TEST_F(Engine, RefersDelaysOnlyToMeasuredPartners) {
+TEST_F(Engine, RefersDelaysOnlyToMeasuredPartners)
+{
     const std::vector channels(4, Square(500, 100, 50));
     Measure(channels);
     ExpectTexts({{RiseDelay, "0.00 ns"}, {Phase, "0.00°"}});
@@ -195,18 +243,22 @@ TEST_F(Engine, RefersDelaysOnlyToMeasuredPartners) {
     ExpectTexts({{RiseDelay, "---"}, {Frequency, "10.00 MHz"}});
 }
 
-TEST_F(Engine, MultiPeriodModeGivesMeanPeriodAndJitter) {
+TEST_F(Engine, MultiPeriodModeGivesMeanPeriodAndJitter)
+{
     Codes codes(500, 0);
-    for (const int edge : {50, 148, 252, 350}) {
+    for (const int edge : {50, 148, 252, 350})
+    {
         std::fill_n(codes.begin() + edge, 40, 1000);
     }
     Measure({codes}, 1, true);
     ExpectTexts({{Frequency, "10.00 MHz"}, {PeriodJitter, "6.00 ns"}});
 }
 
-TEST_F(Engine, StatisticsSlideWhileExtremesStay) {
+TEST_F(Engine, StatisticsSlideWhileExtremesStay)
+{
     engine.SetHistoryDepth(YbMeasurement::kEveryChannel, 2);
-    for (const int level : {900, 100, 300}) {
+    for (const int level : {900, 100, 300})
+    {
         Measure({Codes(10, static_cast<std::int16_t>(level))});
     }
     const auto text = [this](MeasStatistic statistic) { return engine.GetValueText(0, Mean, statistic); };
@@ -222,11 +274,14 @@ TEST_F(Engine, StatisticsSlideWhileExtremesStay) {
     EXPECT_EQ(text(MeasStatistic::Average), "---");
 }
 
-TEST(MeasStatistics, SteadyValuesHaveNoDeviationWhateverCameBefore) {
+TEST(MeasStatistics, SteadyValuesHaveNoDeviationWhateverCameBefore)
+{
     MeasStatistics statistics;
     statistics.StartAveraging(100);
-    for (const double value : {2.1e9, 123'456'789.0, 20.0}) {
-        for (int i = 0; i < 100; ++i) {
+    for (const double value : {2.1e9, 123'456'789.0, 20.0})
+    {
+        for (int i = 0; i < 100; ++i)
+        {
             statistics.Add(value);
         }
         EXPECT_EQ(statistics.Average(), value);
@@ -234,10 +289,12 @@ TEST(MeasStatistics, SteadyValuesHaveNoDeviationWhateverCameBefore) {
     }
 }
 
-TEST_F(Engine, GivesOnlyFiniteValuesForAnyNoiseGateAndStep) {
+TEST_F(Engine, GivesOnlyFiniteValuesForAnyNoiseGateAndStep)
+{
     std::mt19937 random(1);
     const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 300; ++round)
+    {
         const int range = 1 << (1 + below(16));
         Codes codes = signals::Make(1 + below(60), [&](int) { return below(range) - range / 2; });
         block.samples = {codes.data(), codes.data()};
@@ -246,8 +303,10 @@ TEST_F(Engine, GivesOnlyFiniteValuesForAnyNoiseGateAndStep) {
         block.gainMv[1] = below(2);
         engine.SetGate(YbMeasurement::kEveryChannel, below(10), below(100) - 10);
         engine.Calculate(MeasFrame::Of(block), 1 + below(5), below(4) == 0);
-        for (const int channel : {0, 1}) {
-            for (const MeasType type : TypesWithValues(channel)) {
+        for (const int channel : {0, 1})
+        {
+            for (const MeasType type : TypesWithValues(channel))
+            {
                 ASSERT_TRUE(std::isfinite(engine.GetValue(channel, type).value()));
             }
         }

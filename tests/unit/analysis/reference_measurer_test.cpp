@@ -4,27 +4,33 @@
 
 #include <gtest/gtest.h>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 using enum MeasType;
 
 /// One value per nanosecond.
-RefSlot ReferenceOf(const signals::Codes& codes, std::int64_t microvoltsPerCode) {
+RefSlot ReferenceOf(const signals::Codes& codes, std::int64_t microvoltsPerCode)
+{
     RefSlot reference;
     reference.Period = 1000;
     reference.End = std::ssize(codes) * reference.Period;
-    for (const std::int16_t code : codes) {
+    for (const std::int16_t code : codes)
+    {
         reference.Data.push_back(code * microvoltsPerCode);
     }
     return reference;
 }
 
-std::string Text(const RefSlot& reference, MeasType type) {
+std::string Text(const RefSlot& reference, MeasType type)
+{
     return ReferenceMeasurer(reference, AcquireMode::Sample).Text(type);
 }
 
-TEST(ReferenceMeasurer, MeasuresManyCyclesOfKilovolts) {
+TEST(ReferenceMeasurer, MeasuresManyCyclesOfKilovolts)
+{
     const RefSlot reference = ReferenceOf(signals::Square(100'000, 20, 5, 0, 900), 1'000'000);
     EXPECT_EQ(Text(reference, Frequency), "50 MHz");
     EXPECT_EQ(Text(reference, Period), "20 ns");
@@ -36,12 +42,14 @@ TEST(ReferenceMeasurer, MeasuresManyCyclesOfKilovolts) {
     EXPECT_EQ(Text(ReferenceOf(signals::Square(6000, 2000, 101), 1), PositiveDuty), "5.05 %");
 }
 
-TEST(ReferenceMeasurer, ShowsDashesForWhatItCannotKnow) {
+TEST(ReferenceMeasurer, ShowsDashesForWhatItCannotKnow)
+{
     RefSlot reference = ReferenceOf(signals::Square(100, 20, 5, 0, 9), 1);
     EXPECT_EQ(Text(reference, Frequency), "--- Hz");
     EXPECT_EQ(Text(reference, Period), "-1 ps");
     EXPECT_EQ(Text(reference, PositiveDuty), "----. %");
-    for (const MeasType type : {PositiveWidth, High, Amplitude, RiseTime}) {
+    for (const MeasType type : {PositiveWidth, High, Amplitude, RiseTime})
+    {
         EXPECT_EQ(Text(reference, type), "----");
     }
 
@@ -51,7 +59,8 @@ TEST(ReferenceMeasurer, ShowsDashesForWhatItCannotKnow) {
     EXPECT_EQ(Text(reference, Max), "----");
 }
 
-TEST(LevelCrossings, PutsASlowEdgeInTheMiddleOfTheBandAndIgnoresRunts) {
+TEST(LevelCrossings, PutsASlowEdgeInTheMiddleOfTheBandAndIgnoresRunts)
+{
     const signals::Codes codes{0, 50, 0, 100, 100, 50, 50, 50, 50, 0, 0, 50, 0, 100, 100, 0};
     const LevelCrossings crossings = CountLevelCrossings(100, 0, codes, AcquireMode::Sample);
     EXPECT_EQ(crossings.halfCycles, 2);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-TEST(ToleranceField, ShowsStepsInTheLargestWholeUnitAndReadsThemBack) {
+TEST(ToleranceField, ShowsStepsInTheLargestWholeUnitAndReadsThemBack)
+{
     ToleranceField time = ToleranceField::ForTime();
     time.SetReference({.Period = 1'000'000'000'000});
     EXPECT_EQ(time.Show(2000), "2000");
@@ -16,18 +19,21 @@ TEST(ToleranceField, ShowsStepsInTheLargestWholeUnitAndReadsThemBack) {
 
     ToleranceField voltage = ToleranceField::ForVoltage();
     voltage.SetReference({.FileVoltDiv = 200});
-    for (const int steps : {1, 5, 499}) {
+    for (const int steps : {1, 5, 499})
+    {
         EXPECT_EQ(voltage.Read(voltage.Show(steps)), steps);
     }
     EXPECT_EQ(voltage.Show(5), "16");
     EXPECT_DOUBLE_EQ(voltage.StepInUnit(), 3.2);
 }
 
-TEST(ToleranceField, ReadsWhatIsOutOfRangeAsOneStep) {
+TEST(ToleranceField, ReadsWhatIsOutOfRangeAsOneStep)
+{
     ToleranceField time = ToleranceField::ForTime();
     time.SetReference({.Period = 1000});
     time.Show(1000);
-    for (const auto& [text, steps] : {std::pair{"2", 2000}, {"0.0026", 3}, {"3", 1}, {"-1", 1}, {"1e300", 1}, {"x", 0}}) {
+    for (const auto& [text, steps] : {std::pair{"2", 2000}, {"0.0026", 3}, {"3", 1}, {"-1", 1}, {"1e300", 1}, {"x", 0}})
+    {
         EXPECT_EQ(time.Read(text), steps) << text;
     }
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-TEST(MeasValueTexts, ChangeUnitAtTheRightLimits) {
+TEST(MeasValueTexts, ChangeUnitAtTheRightLimits)
+{
     using enum MeasUnitKind;
     for (const auto& [kind, value, text] : std::initializer_list<std::tuple<MeasUnitKind, double, const char*>>{
              {Volt, -1500, "-1.50 mV"},
@@ -18,7 +21,8 @@ TEST(MeasValueTexts, ChangeUnitAtTheRightLimits) {
              {Frequency, 999'994, "999.99 KHz"},
              {Frequency, 999'995, "1.00 MHz"},
              {Frequency, 0, "---"},
-         }) {
+         })
+    {
         EXPECT_EQ(FormatMeasValue(kind, value), text);
     }
     EXPECT_EQ(FormatCount(999), "999 ");

@@ -5,39 +5,49 @@
 #include <limits>
 #include <optional>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr std::int64_t kAboveAll = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kBelowAll = -kAboveAll;
 
 /// The highest value seen so far.
-struct Peak {
+struct Peak
+{
     std::int64_t value = kBelowAll;
     int index = 0;
 
-    void Take(int at, std::int64_t candidate) {
-        if (candidate > value) {
+    void Take(int at, std::int64_t candidate)
+    {
+        if (candidate > value)
+        {
             *this = {candidate, at};
         }
     }
 };
 
-bool HasAmplitude(const ChannelPass& pass) {
+bool HasAmplitude(const ChannelPass& pass)
+{
     return !pass.record.shape.bFlat && pass.record.shape.Amplitude() >= pass.LeastSwing();
 }
 
 /// The level at which an edge with this slope settles, on the signal that Sign() turns upright.
-std::int64_t SettledLevel(const SignalShape& shape, Slope slope) {
+std::int64_t SettledLevel(const SignalShape& shape, Slope slope)
+{
     return slope == Slope::Rising ? shape.iTopCode : -shape.iBaseCode;
 }
 
-double PercentBeyond(const SignalShape& shape, std::int64_t level, Peak peak) {
+double PercentBeyond(const SignalShape& shape, std::int64_t level, Peak peak)
+{
     return 100.0 * static_cast<double>(peak.value - level) / static_cast<double>(shape.Amplitude());
 }
 
-void MeasOvershoot(ChannelPass& pass, Slope slope, MeasType type) {
-    if (!HasAmplitude(pass)) {
+void MeasOvershoot(ChannelPass& pass, Slope slope, MeasType type)
+{
+    if (!HasAmplitude(pass))
+    {
         return;
     }
     const SignalShape& shape = pass.record.shape;
@@ -53,12 +63,16 @@ void MeasOvershoot(ChannelPass& pass, Slope slope, MeasType type) {
     Peak peak;
     const std::optional<int> end = pass.x.Find(pass.gate, 1, [&](int index, std::int64_t sample) {
         const std::int64_t value = sign * sample;
-        if (value == mean || (previous < mean && mean < value)) {
+        if (value == mean || (previous < mean && mean < value))
+        {
             pastEdge = true;
-        } else if (pastEdge) {
+        }
+        else if (pastEdge)
+        {
             settled = previous >= top && top >= value && peak.value > value + noise;
             const bool pulseEnded = previous > mean && mean > value && peak.value > clearOfMean;
-            if (settled || pulseEnded) {
+            if (settled || pulseEnded)
+            {
                 return true;
             }
         }
@@ -67,17 +81,20 @@ void MeasOvershoot(ChannelPass& pass, Slope slope, MeasType type) {
         return false;
     });
 
-    if (end && settled) {
+    if (end && settled)
+    {
         pass.record[type].Set(PercentBeyond(shape, top, peak), {peak.index, *end});
     }
 }
 
 /// Walks back from the first edge with this slope, at most half way to the edge before it.
-void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type) {
+void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type)
+{
     MeasChannelRecord& record = pass.record;
     const MeasSlot& edge = record[EdgeTimeType(slope)];
     const MeasSlot& otherEdge = record[EdgeTimeType(Opposite(slope))];
-    if (!HasAmplitude(pass) || !edge.bValid || !otherEdge.bValid) {
+    if (!HasAmplitude(pass) || !edge.bValid || !otherEdge.bValid)
+    {
         return;
     }
     const int limit = otherEdge.iPosA < edge.iPosA ? (otherEdge.iPosB + edge.iPosA) / 2 : pass.gate.start;
@@ -87,9 +104,11 @@ void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type) {
 
     std::int64_t previous = kAboveAll;
     Peak peak;
-    for (int index = edge.iPosA - 1; index >= limit; --index) {
+    for (int index = edge.iPosA - 1; index >= limit; --index)
+    {
         const std::int64_t value = sign * pass.x[index];
-        if (peak.value > clearOfTop && previous >= top && top >= value) {
+        if (peak.value > clearOfTop && previous >= top && top >= value)
+        {
             const int position = slope == Slope::Rising ? peak.index : index;
             record[type].Set(PercentBeyond(record.shape, top, peak), {position, position});
             return;
@@ -101,19 +120,23 @@ void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type) {
 
 } // namespace
 
-void MeasOvershootPos(ChannelPass& pass) {
+void MeasOvershootPos(ChannelPass& pass)
+{
     MeasOvershoot(pass, Slope::Rising, MeasType::PositiveOvershoot);
 }
 
-void MeasOvershootNeg(ChannelPass& pass) {
+void MeasOvershootNeg(ChannelPass& pass)
+{
     MeasOvershoot(pass, Slope::Falling, MeasType::NegativeOvershoot);
 }
 
-void MeasPreshootRise(ChannelPass& pass) {
+void MeasPreshootRise(ChannelPass& pass)
+{
     MeasPreshoot(pass, Slope::Rising, MeasType::RisePreshoot);
 }
 
-void MeasPreshootFall(ChannelPass& pass) {
+void MeasPreshootFall(ChannelPass& pass)
+{
     MeasPreshoot(pass, Slope::Falling, MeasType::FallPreshoot);
 }
 

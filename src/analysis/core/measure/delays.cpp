@@ -3,30 +3,37 @@
 
 #include <optional>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 /// An edge shorter than this many steps is searched sample by sample.
 constexpr int kLeastStepsPerEdge = 10;
 constexpr double kDegreesPerPeriod = 360;
 
 /// When the channel's first edge with this slope is half way, in fractional samples.
-std::optional<double> EdgeCrossingTime(ChannelPass& pass, Slope slope) {
+std::optional<double> EdgeCrossingTime(ChannelPass& pass, Slope slope)
+{
     const MeasSlot& edge = pass.record[EdgeTimeType(slope)];
-    if (!edge.bValid) {
+    if (!edge.bValid)
+    {
         RoutineOf(EdgeTimeType(slope)).measure(pass); // a partner's own turn may be still to come
     }
-    if (!edge.bValid) {
+    if (!edge.bValid)
+    {
         return std::nullopt;
     }
 
     const std::int64_t sign = Sign(slope);
     const std::int64_t level = sign * ((pass.x[edge.iPosA] + pass.x[edge.iPosB]) / 2);
     const int step = (edge.iPosB - edge.iPosA) / kLeastStepsPerEdge < pass.step ? 1 : pass.step;
-    for (int index = edge.iPosA; index + step <= edge.iPosB; index += step) {
+    for (int index = edge.iPosA; index + step <= edge.iPosB; index += step)
+    {
         const std::int64_t here = sign * pass.x[index];
         const std::int64_t next = sign * pass.x[index + step];
-        if (here < level && level <= next) {
+        if (here < level && level <= next)
+        {
             return index + step * static_cast<double>(level - here) / static_cast<double>(next - here);
         }
     }
@@ -34,30 +41,37 @@ std::optional<double> EdgeCrossingTime(ChannelPass& pass, Slope slope) {
     return middle;
 }
 
-void MeasDelay(ChannelPass& pass, Slope slope, MeasType type) {
-    if (pass.partner == nullptr) {
+void MeasDelay(ChannelPass& pass, Slope slope, MeasType type)
+{
+    if (pass.partner == nullptr)
+    {
         return;
     }
     const std::optional<double> partnerTime = EdgeCrossingTime(*pass.partner, slope);
-    if (!partnerTime) {
+    if (!partnerTime)
+    {
         return;
     }
-    if (const std::optional<double> time = EdgeCrossingTime(pass, slope)) {
+    if (const std::optional<double> time = EdgeCrossingTime(pass, slope))
+    {
         pass.record[type].Set(*time - *partnerTime);
     }
 }
 
 } // namespace
 
-void MeasRiseDelay(ChannelPass& pass) {
+void MeasRiseDelay(ChannelPass& pass)
+{
     MeasDelay(pass, Slope::Rising, MeasType::RiseDelay);
 }
 
-void MeasFallDelay(ChannelPass& pass) {
+void MeasFallDelay(ChannelPass& pass)
+{
     MeasDelay(pass, Slope::Falling, MeasType::FallDelay);
 }
 
-void MeasPhase(ChannelPass& pass) {
+void MeasPhase(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
     const MeasSlot& rise = record[MeasType::RiseTime];
     const MeasSlot& fall = record[MeasType::FallTime];
@@ -65,7 +79,8 @@ void MeasPhase(ChannelPass& pass) {
 
     const MeasSlot& delay = record[risesFirst ? MeasType::RiseDelay : MeasType::FallDelay];
     const MeasSlot& period = record[MeasType::Period];
-    if (delay.bValid && period.bValid) {
+    if (delay.bValid && period.bValid)
+    {
         // Subtracted from 0 so that channels in phase do not read "-0.00".
         record[MeasType::Phase].Set(0 - delay.dRaw * kDegreesPerPeriod / period.dRaw);
     }

@@ -5,28 +5,34 @@
 #include <limits>
 #include <optional>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 /// The reference levels in the order in which an edge passes them.
-struct EdgeLevels {
+struct EdgeLevels
+{
     Slope slope;
     std::int64_t first;
     std::int64_t second;
 };
 
-struct Edge {
+struct Edge
+{
     int start;      ///< The first visited sample past the first level, or the sample before a jump past both.
     int end;        ///< The first visited sample at or past the second level.
     int resolution; ///< The step with which the two were found.
 };
 
-std::int64_t ReferenceLevel(const SignalShape& shape, double fraction) {
+std::int64_t ReferenceLevel(const SignalShape& shape, double fraction)
+{
     return static_cast<std::int64_t>(static_cast<double>(shape.Amplitude()) * fraction +
                                      static_cast<double>(shape.iBaseCode));
 }
 
-std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRange range, int step) {
+std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRange range, int step)
+{
     const std::int64_t sign = Sign(levels.slope);
     const std::int64_t first = sign * levels.first;
     const std::int64_t second = sign * levels.second;
@@ -35,7 +41,8 @@ std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRang
     std::int64_t previous = std::numeric_limits<std::int64_t>::max();
     const std::optional<int> end = x.Find(range, step, [&](int index, std::int64_t sample) {
         const std::int64_t value = sign * sample;
-        if (value == first || (previous < first && first < value)) {
+        if (value == first || (previous < first && first < value))
+        {
             armedAt = index;
         }
         const bool arrived = armedAt && previous < second && second <= value;
@@ -43,10 +50,12 @@ std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRang
         return arrived;
     });
 
-    if (!end) {
+    if (!end)
+    {
         return std::nullopt;
     }
-    if (armedAt != end) {
+    if (armedAt != end)
+    {
         return Edge{armedAt.value_or(range.start), *end, step};
     }
     // The whole edge lies within the last step; find where.
@@ -54,31 +63,38 @@ std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRang
 }
 
 /// Where the signal first meets `level` within the `length` samples before `end`, in fractional samples.
-std::optional<double> InterpolateCrossing(const MeasSamples& x, std::int64_t level, int end, int length) {
-    for (int index = std::max(end - length, 0); index < end; ++index) {
+std::optional<double> InterpolateCrossing(const MeasSamples& x, std::int64_t level, int end, int length)
+{
+    for (int index = std::max(end - length, 0); index < end; ++index)
+    {
         const std::int64_t here = x[index];
         const std::int64_t next = x[index + 1];
-        if (here == level) {
+        if (here == level)
+        {
             return index;
         }
-        if (std::min(here, next) < level && level < std::max(here, next)) {
+        if (std::min(here, next) < level && level < std::max(here, next))
+        {
             return index + static_cast<double>(level - here) / static_cast<double>(next - here);
         }
     }
     return std::nullopt;
 }
 
-void MeasEdgeTime(ChannelPass& pass, Slope slope) {
+void MeasEdgeTime(ChannelPass& pass, Slope slope)
+{
     MeasChannelRecord& record = pass.record;
     const std::int64_t low = ReferenceLevel(record.shape, record.dLowRef);
     const std::int64_t high = ReferenceLevel(record.shape, record.dHighRef);
-    if (record.shape.bFlat || low >= high) {
+    if (record.shape.bFlat || low >= high)
+    {
         return;
     }
 
     const EdgeLevels levels = slope == Slope::Rising ? EdgeLevels{slope, low, high} : EdgeLevels{slope, high, low};
     const std::optional<Edge> edge = FindEdge(pass.x, levels, pass.gate, pass.step);
-    if (!edge) {
+    if (!edge)
+    {
         return;
     }
     const double from = InterpolateCrossing(pass.x, levels.first, edge->start, edge->resolution).value_or(edge->start);
@@ -88,11 +104,13 @@ void MeasEdgeTime(ChannelPass& pass, Slope slope) {
 
 } // namespace
 
-void MeasRiseTime(ChannelPass& pass) {
+void MeasRiseTime(ChannelPass& pass)
+{
     MeasEdgeTime(pass, Slope::Rising);
 }
 
-void MeasFallTime(ChannelPass& pass) {
+void MeasFallTime(ChannelPass& pass)
+{
     MeasEdgeTime(pass, Slope::Falling);
 }
 

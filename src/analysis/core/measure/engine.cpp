@@ -7,55 +7,73 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr double kNanosecondsPerSecond = 1e9;
 constexpr double kMicrovoltsPerVolt = 1e6;
 
-void Enable(MeasSlot& slot, bool enable, bool statistics, int depth) {
+void Enable(MeasSlot& slot, bool enable, bool statistics, int depth)
+{
     slot.enabled = enable;
-    if (statistics) {
+    if (statistics)
+    {
         slot.statistics.StartAveraging(depth);
-    } else {
+    }
+    else
+    {
         slot.statistics.StopAveraging();
     }
 }
 
-void ForgetLastPass(MeasChannelRecord& record) {
+void ForgetLastPass(MeasChannelRecord& record)
+{
     record.shape = {};
-    for (MeasSlot& slot : record.slots) {
+    for (MeasSlot& slot : record.slots)
+    {
         slot.bValid = false;
         slot.iPosA = record.iGateStart;
         slot.iPosB = record.iGateEnd;
     }
 }
 
-void Analyse(ChannelPass& pass, bool multiPeriod) {
-    if (!AnalyseLevels(pass)) {
+void Analyse(ChannelPass& pass, bool multiPeriod)
+{
+    if (!AnalyseLevels(pass))
+    {
         return;
     }
     AnalyseEdges(pass);
-    if (multiPeriod) {
+    if (multiPeriod)
+    {
         CheckPeriodMulti(pass);
-    } else {
+    }
+    else
+    {
         CheckPeriod(pass);
     }
     AnalyseCycleMean(pass);
 }
 
-void RunRoutines(ChannelPass& pass) {
-    for (const MeasRoutine& routine : Routines()) {
+void RunRoutines(ChannelPass& pass)
+{
+    for (const MeasRoutine& routine : Routines())
+    {
         const MeasSlot& slot = pass.record[routine.type];
-        if (slot.enabled && !slot.bValid && routine.measure != nullptr) {
+        if (slot.enabled && !slot.bValid && routine.measure != nullptr)
+        {
             routine.measure(pass);
         }
     }
 }
 
-double ToStorageUnit(const ChannelPass& pass, RawUnit unit, double raw) {
+double ToStorageUnit(const ChannelPass& pass, RawUnit unit, double raw)
+{
     const ProbeScale& scale = pass.scale;
-    switch (unit) {
+    switch (unit)
+    {
     case RawUnit::Level:
         return scale.InOwnUnit(scale.Microvolts(raw / pass.x.UnitsPerCode()));
     case RawUnit::Difference:
@@ -69,28 +87,35 @@ double ToStorageUnit(const ChannelPass& pass, RawUnit unit, double raw) {
     }
 }
 
-void ScaleAndAccumulate(ChannelPass& pass, bool multiPeriod) {
+void ScaleAndAccumulate(ChannelPass& pass, bool multiPeriod)
+{
     pass.record.inAmperes = pass.scale.currentProbe;
-    for (const MeasRoutine& routine : Routines()) {
+    for (const MeasRoutine& routine : Routines())
+    {
         MeasSlot& slot = pass.record[routine.type];
-        if (!slot.bValid) {
+        if (!slot.bValid)
+        {
             continue;
         }
         const bool staysInSamples = multiPeriod && routine.rawUnit == RawUnit::Samples;
         slot.dCurrent = staysInSamples ? slot.dRaw : ToStorageUnit(pass, routine.rawUnit, slot.dRaw);
         slot.bValid = std::isfinite(slot.dCurrent); // a frame from a file may have any calibration
-        if (slot.bValid) {
+        if (slot.bValid)
+        {
             slot.statistics.Add(slot.dCurrent);
         }
     }
 }
 
 /// In the slot's storage unit.
-std::optional<double> Read(const MeasSlot& slot, MeasStatistic statistic) {
-    if (!slot.bValid) {
+std::optional<double> Read(const MeasSlot& slot, MeasStatistic statistic)
+{
+    if (!slot.bValid)
+    {
         return std::nullopt;
     }
-    switch (statistic) {
+    switch (statistic)
+    {
     case MeasStatistic::Current:
         return slot.dCurrent;
     case MeasStatistic::Maximum:
@@ -111,56 +136,72 @@ std::optional<double> Read(const MeasSlot& slot, MeasStatistic statistic) {
 
 } // namespace
 
-bool YbMeasurement::SetChannelCount(int count) {
-    if (count < 0 || count > kMaxChannels) {
+bool YbMeasurement::SetChannelCount(int count)
+{
+    if (count < 0 || count > kMaxChannels)
+    {
         return false;
     }
     m_records.assign(static_cast<std::size_t>(count), {});
     return true;
 }
 
-bool YbMeasurement::EnableStatistics(bool enable, bool statistics) {
-    for (MeasChannelRecord& record : m_records) {
-        for (MeasSlot& slot : record.slots) {
+bool YbMeasurement::EnableStatistics(bool enable, bool statistics)
+{
+    for (MeasChannelRecord& record : m_records)
+    {
+        for (MeasSlot& slot : record.slots)
+        {
             Enable(slot, enable, statistics, record.iHistoryDepth);
         }
     }
     return !m_records.empty();
 }
 
-bool YbMeasurement::EnableSlot(int channel, MeasType type, bool enable, bool statistics) {
+bool YbMeasurement::EnableSlot(int channel, MeasType type, bool enable, bool statistics)
+{
     const std::span records = Addressed(channel);
-    for (MeasChannelRecord& record : records) {
+    for (MeasChannelRecord& record : records)
+    {
         Enable(record[type], enable, statistics, record.iHistoryDepth);
     }
     return !records.empty();
 }
 
-bool YbMeasurement::SetHistoryDepth(int channel, int depth) {
+bool YbMeasurement::SetHistoryDepth(int channel, int depth)
+{
     const std::span records = Addressed(channel);
-    for (MeasChannelRecord& record : records) {
+    for (MeasChannelRecord& record : records)
+    {
         record.iHistoryDepth = depth;
-        for (MeasSlot& slot : record.slots) {
+        for (MeasSlot& slot : record.slots)
+        {
             Enable(slot, slot.enabled, slot.statistics.IsAveraging(), depth);
         }
     }
     return !records.empty();
 }
 
-void YbMeasurement::ResetStatistics() {
-    for (MeasChannelRecord& record : m_records) {
-        for (MeasSlot& slot : record.slots) {
+void YbMeasurement::ResetStatistics()
+{
+    for (MeasChannelRecord& record : m_records)
+    {
+        for (MeasSlot& slot : record.slots)
+        {
             slot.statistics.Reset();
         }
     }
 }
 
-bool YbMeasurement::SetGate(int channel, int start, int end) {
-    if (start < 0) {
+bool YbMeasurement::SetGate(int channel, int start, int end)
+{
+    if (start < 0)
+    {
         return false;
     }
     const std::span records = Addressed(channel);
-    for (MeasChannelRecord& record : records) {
+    for (MeasChannelRecord& record : records)
+    {
         record.iGateStart = start;
         record.iGateEnd = end;
         ForgetLastPass(record);
@@ -168,30 +209,37 @@ bool YbMeasurement::SetGate(int channel, int start, int end) {
     return !records.empty();
 }
 
-bool YbMeasurement::SetThresholds(double low, double high, int channel) {
+bool YbMeasurement::SetThresholds(double low, double high, int channel)
+{
     constexpr double kHighestThreshold = 100;
-    if (!(0 <= low && low <= high && high <= kHighestThreshold)) {
+    if (!(0 <= low && low <= high && high <= kHighestThreshold))
+    {
         return false;
     }
     const std::span records = Addressed(channel);
-    for (MeasChannelRecord& record : records) {
+    for (MeasChannelRecord& record : records)
+    {
         record.dLowRef = low;
         record.dHighRef = high;
     }
     return !records.empty();
 }
 
-bool YbMeasurement::SetPartner(int channel, int partner) {
-    if (Find(channel) == nullptr || Find(partner) == nullptr) {
+bool YbMeasurement::SetPartner(int channel, int partner)
+{
+    if (Find(channel) == nullptr || Find(partner) == nullptr)
+    {
         return false;
     }
     m_records[channel].iPartner = partner;
     return true;
 }
 
-bool YbMeasurement::Calculate(const MeasFrame& frame, int step, bool multiPeriod) {
+bool YbMeasurement::Calculate(const MeasFrame& frame, int step, bool multiPeriod)
+{
     std::ranges::for_each(m_records, ForgetLastPass);
-    if (m_records.empty() || step < 1 || m_records.front().iGateEnd < std::int64_t{m_records.front().iGateStart} + step) {
+    if (m_records.empty() || step < 1 || m_records.front().iGateEnd < std::int64_t{m_records.front().iGateStart} + step)
+    {
         return false;
     }
     SetPartner(0, 1);
@@ -199,14 +247,18 @@ bool YbMeasurement::Calculate(const MeasFrame& frame, int step, bool multiPeriod
 
     PerChannel<std::optional<ChannelPass>> passes;
     const auto forEachPass = [&passes](auto action) {
-        for (std::optional<ChannelPass>& pass : passes) {
-            if (pass) {
+        for (std::optional<ChannelPass>& pass : passes)
+        {
+            if (pass)
+            {
                 action(*pass);
             }
         }
     };
-    for (std::size_t channel = 0; channel < m_records.size(); ++channel) {
-        if (const std::optional<ChannelPass> pass = BeginPass(frame, channel, step)) {
+    for (std::size_t channel = 0; channel < m_records.size(); ++channel)
+    {
+        if (const std::optional<ChannelPass> pass = BeginPass(frame, channel, step))
+        {
             passes[channel].emplace(*pass);
         }
     }
@@ -214,7 +266,8 @@ bool YbMeasurement::Calculate(const MeasFrame& frame, int step, bool multiPeriod
     // Every channel is analysed before any routine runs, since the delays look at two channels.
     forEachPass([&](ChannelPass& pass) {
         const int partner = pass.record.iPartner;
-        if (partner != MeasChannelRecord::kNoPartner && passes[partner]) {
+        if (partner != MeasChannelRecord::kNoPartner && passes[partner])
+        {
             pass.partner = &*passes[partner];
         }
         Analyse(pass, multiPeriod);
@@ -224,36 +277,44 @@ bool YbMeasurement::Calculate(const MeasFrame& frame, int step, bool multiPeriod
     return true;
 }
 
-std::optional<ChannelPass> YbMeasurement::BeginPass(const MeasFrame& frame, std::size_t channel, int step) {
+std::optional<ChannelPass> YbMeasurement::BeginPass(const MeasFrame& frame, std::size_t channel, int step)
+{
     MeasChannelRecord& record = m_records[channel];
     const MeasChannelRecord& gated = record.iGateStart >= 0 ? record : m_records.front();
     const auto& [samples, scale] = frame.channels[channel];
     const SampleRange gate{gated.iGateStart, std::clamp(gated.iGateEnd, 0, samples.Count())};
-    if (gate.start < 0 || gate.Length() < step) {
+    if (gate.start < 0 || gate.Length() < step)
+    {
         return std::nullopt;
     }
     return ChannelPass{record, samples, scale, gate, step, frame.converterBits, frame.samplesPerSecond};
 }
 
-std::string YbMeasurement::GetValueText(int channel, MeasType type, MeasStatistic statistic) const {
+std::string YbMeasurement::GetValueText(int channel, MeasType type, MeasStatistic statistic) const
+{
     const MeasChannelRecord* record = Find(channel);
-    if (record == nullptr) {
+    if (record == nullptr)
+    {
         return std::string(kNoMeasValue);
     }
-    if (statistic == MeasStatistic::Count) {
+    if (statistic == MeasStatistic::Count)
+    {
         return FormatCount((*record)[type].statistics.Count());
     }
     const std::optional<double> value = Read((*record)[type], statistic);
     return value ? FormatMeasValue(GetUnitKind(type), *value, record->inAmperes) : std::string(kNoMeasValue);
 }
 
-std::optional<double> YbMeasurement::GetValue(int channel, MeasType type, MeasStatistic statistic) const {
+std::optional<double> YbMeasurement::GetValue(int channel, MeasType type, MeasStatistic statistic) const
+{
     const MeasChannelRecord* record = Find(channel);
     const std::optional<double> value = record != nullptr ? Read((*record)[type], statistic) : std::nullopt;
-    if (!value || statistic == MeasStatistic::Count) {
+    if (!value || statistic == MeasStatistic::Count)
+    {
         return value;
     }
-    switch (GetUnitKind(type)) {
+    switch (GetUnitKind(type))
+    {
     case MeasUnitKind::Volt:
         return *value / kMicrovoltsPerVolt;
     case MeasUnitKind::Time:
@@ -263,26 +324,32 @@ std::optional<double> YbMeasurement::GetValue(int channel, MeasType type, MeasSt
     }
 }
 
-std::optional<SampleRange> YbMeasurement::GetFeatureRange(int channel, MeasType type) const {
+std::optional<SampleRange> YbMeasurement::GetFeatureRange(int channel, MeasType type) const
+{
     const MeasChannelRecord* record = Find(channel);
-    if (record == nullptr || !(*record)[type].bValid) {
+    if (record == nullptr || !(*record)[type].bValid)
+    {
         return std::nullopt;
     }
     return SampleRange{(*record)[type].iPosA, (*record)[type].iPosB};
 }
 
-std::optional<SampleRange> YbMeasurement::GetPeriodRange(int channel) const {
+std::optional<SampleRange> YbMeasurement::GetPeriodRange(int channel) const
+{
     const MeasChannelRecord* record = Find(channel);
     return record != nullptr && record->shape.bPeriodFound ? std::optional(record->shape.period) : std::nullopt;
 }
 
-int YbMeasurement::GetClipFlags(int channel) const {
+int YbMeasurement::GetClipFlags(int channel) const
+{
     const MeasChannelRecord* record = Find(channel);
     return record != nullptr ? record->shape.iClipFlags : 0;
 }
 
-MeasUnitKind YbMeasurement::GetUnitKind(MeasType type) {
-    switch (RoutineOf(type).rawUnit) {
+MeasUnitKind YbMeasurement::GetUnitKind(MeasType type)
+{
+    switch (RoutineOf(type).rawUnit)
+    {
     case RawUnit::Samples:
         return MeasUnitKind::Time;
     case RawUnit::Hertz:
@@ -296,18 +363,22 @@ MeasUnitKind YbMeasurement::GetUnitKind(MeasType type) {
     }
 }
 
-std::string YbMeasurement::GetTypeName(MeasType type) {
+std::string YbMeasurement::GetTypeName(MeasType type)
+{
     return std::string(woSys::LoadText(static_cast<TextId>(kFirstMeasureId + static_cast<int>(type))));
 }
 
-std::span<MeasChannelRecord> YbMeasurement::Addressed(int channel) {
-    if (channel == kEveryChannel) {
+std::span<MeasChannelRecord> YbMeasurement::Addressed(int channel)
+{
+    if (channel == kEveryChannel)
+    {
         return m_records;
     }
     return Find(channel) != nullptr ? std::span(&m_records[channel], 1) : std::span<MeasChannelRecord>();
 }
 
-const MeasChannelRecord* YbMeasurement::Find(int channel) const {
+const MeasChannelRecord* YbMeasurement::Find(int channel) const
+{
     return channel >= 0 && channel < std::ssize(m_records) ? &m_records[channel] : nullptr;
 }
 

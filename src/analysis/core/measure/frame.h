@@ -10,14 +10,16 @@ namespace kiv
 {
 
 /// How a channel's codes become microvolts at the probe tip, or microamperes behind a current probe.
-struct ProbeScale {
+struct ProbeScale
+{
     /// The calibration with which the frame was taken.
     static ProbeScale Of(const AcqParamBlock& block, int channel);
 
     [[nodiscard]] double Microvolts(double code) const { return calibration.TipMicrovolts(code); }
     [[nodiscard]] double MicrovoltsPerCode() const { return calibration.gainMv * 1e3 * calibration.probe; }
     /// Microamperes behind a current probe; otherwise the microvolts as they are.
-    [[nodiscard]] double InOwnUnit(double microvolts) const {
+    [[nodiscard]] double InOwnUnit(double microvolts) const
+    {
         return currentProbe ? microvolts / microvoltsPerAmpere * 1e6 : microvolts;
     }
 

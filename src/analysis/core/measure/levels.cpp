@@ -4,23 +4,28 @@
 #include <cmath>
 #include <limits>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr std::int64_t kAboveAll = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kBelowAll = -kAboveAll;
 
 /// High-resolution converters mark an overdriven input with codes of this magnitude or more; those are no extremes.
-std::int64_t OverRangeLimit(const ChannelPass& pass) {
+std::int64_t OverRangeLimit(const ChannelPass& pass)
+{
     constexpr int kFirstMarkingBits = 13;
     constexpr int kWidestBits = 32;
-    if (pass.converterBits < kFirstMarkingBits || pass.converterBits > kWidestBits) {
+    if (pass.converterBits < kFirstMarkingBits || pass.converterBits > kWidestBits)
+    {
         return kAboveAll;
     }
     return (std::int64_t{1} << pass.converterBits) * pass.x.UnitsPerCode();
 }
 
-struct Levels {
+struct Levels
+{
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
     std::int64_t mean = 0;
@@ -29,17 +34,20 @@ struct Levels {
     [[nodiscard]] bool HasMin() const { return min != kAboveAll; }
 };
 
-Levels ScanLevels(const ChannelPass& pass, SampleRange range, int step) {
+Levels ScanLevels(const ChannelPass& pass, SampleRange range, int step)
+{
     const std::int64_t limit = OverRangeLimit(pass);
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
     std::int64_t sum = 0;
     pass.x.ForEach(range, step, [&](std::int64_t value) {
         sum += value;
-        if (value > max && value < limit) {
+        if (value > max && value < limit)
+        {
             max = value;
         }
-        if (value < min && value > -limit) {
+        if (value < min && value > -limit)
+        {
             min = value;
         }
     });
@@ -47,7 +55,8 @@ Levels ScanLevels(const ChannelPass& pass, SampleRange range, int step) {
 }
 
 /// About 0 V, in whole microvolts.
-double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step) {
+double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step)
+{
     const double zero = pass.scale.calibration.CodeOf(0) * pass.x.UnitsPerCode();
     double sumOfSquares = 0;
     pass.x.ForEach(range, step, [&](std::int64_t value) {
@@ -60,18 +69,22 @@ double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step) {
 
 } // namespace
 
-bool AnalyseLevels(ChannelPass& pass) {
+bool AnalyseLevels(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
     const Levels levels = ScanLevels(pass, pass.gate, pass.step);
 
     record[MeasType::Mean].Set(static_cast<double>(levels.mean));
-    if (levels.HasMax()) {
+    if (levels.HasMax())
+    {
         record[MeasType::Max].Set(static_cast<double>(levels.max));
     }
-    if (levels.HasMin()) {
+    if (levels.HasMin())
+    {
         record[MeasType::Min].Set(static_cast<double>(levels.min));
     }
-    if (!levels.HasMax() || !levels.HasMin()) {
+    if (!levels.HasMax() || !levels.HasMin())
+    {
         return false; // overdriven throughout
     }
 
@@ -79,7 +92,8 @@ bool AnalyseLevels(ChannelPass& pass) {
     record.shape.min = levels.min;
     record.shape.mean = levels.mean;
     record.shape.bFlat = levels.max - levels.min < pass.LeastSwing();
-    if (record.shape.bFlat) {
+    if (record.shape.bFlat)
+    {
         const std::int64_t middle = (levels.max + levels.min) / 2;
         record[MeasType::High].Set(static_cast<double>(levels.max));
         record[MeasType::Low].Set(static_cast<double>(levels.min));
@@ -88,23 +102,30 @@ bool AnalyseLevels(ChannelPass& pass) {
     return !record.shape.bFlat;
 }
 
-void AnalyseCycleMean(ChannelPass& pass) {
+void AnalyseCycleMean(ChannelPass& pass)
+{
     const SignalShape& shape = pass.record.shape;
-    if (shape.bPeriodFound) {
+    if (shape.bPeriodFound)
+    {
         pass.record[MeasType::CycleMean].Set(static_cast<double>(ScanLevels(pass, shape.period, 1).mean));
     }
 }
 
-void MeasRms(ChannelPass& pass) {
+void MeasRms(ChannelPass& pass)
+{
     pass.record[MeasType::Vrms].Set(RootMeanSquare(pass, pass.gate, pass.step));
 }
 
-void MeasCycleRms(ChannelPass& pass) {
+void MeasCycleRms(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
-    if (record.shape.bPeriodFound) {
+    if (record.shape.bPeriodFound)
+    {
         // Every sample counts here: one period may be shorter than the step.
         record[MeasType::CycleVrms].Set(RootMeanSquare(pass, record.shape.period, 1));
-    } else if (record[MeasType::Vrms].bValid) {
+    }
+    else if (record[MeasType::Vrms].bValid)
+    {
         record[MeasType::CycleVrms].Set(record[MeasType::Vrms].dRaw);
     }
 }

@@ -5,21 +5,33 @@
 #include <cmath>
 #include <vector>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
-enum class Side { Unknown, Above, Below };
+enum class Side
+{
+    Unknown,
+    Above,
+    Below
+};
 
 /// The hysteresis band from 30 % to 70 % of a swing. Only passing all of it counts as a crossing.
-class Band {
+class Band
+{
 public:
     Band(double middle, std::int64_t swing)
         : m_low(static_cast<std::int64_t>(middle - kHalfWidth * static_cast<double>(swing))),
-          m_high(static_cast<std::int64_t>(middle + kHalfWidth * static_cast<double>(swing))) {}
+          m_high(static_cast<std::int64_t>(middle + kHalfWidth * static_cast<double>(swing)))
+    {
+    }
 
     /// Unknown inside the band.
-    [[nodiscard]] Side SideOf(std::int64_t value) const {
-        if (value > m_high) {
+    [[nodiscard]] Side SideOf(std::int64_t value) const
+    {
+        if (value > m_high)
+        {
             return Side::Above;
         }
         return value < m_low ? Side::Below : Side::Unknown;
@@ -32,7 +44,8 @@ private:
     std::int64_t m_high;
 };
 
-struct Crossings {
+struct Crossings
+{
     static constexpr std::size_t kPerPulse = 2;
     static constexpr std::size_t kPerPeriod = 3;
 
@@ -45,17 +58,21 @@ struct Crossings {
 };
 
 /// The first three crossings of the band, each at the earliest sample of its step that is past the band.
-Crossings FindCrossings(const MeasSamples& x, Band band, SampleRange range, int step) {
+Crossings FindCrossings(const MeasSamples& x, Band band, SampleRange range, int step)
+{
     Crossings found;
     Side side = Side::Unknown;
     x.Find(range, step, [&](int index, std::int64_t value) {
         const Side now = band.SideOf(value);
-        if (now == Side::Unknown || now == side) {
+        if (now == Side::Unknown || now == side)
+        {
             return false;
         }
-        if (side != Side::Unknown) {
+        if (side != Side::Unknown)
+        {
             int earliest = index;
-            while (earliest > index - step + 1 && band.SideOf(x[earliest - 1]) == now) {
+            while (earliest > index - step + 1 && band.SideOf(x[earliest - 1]) == now)
+            {
                 --earliest;
             }
             found.positions[found.count++] = earliest;
@@ -67,13 +84,15 @@ Crossings FindCrossings(const MeasSamples& x, Band band, SampleRange range, int 
     return found;
 }
 
-struct CrossingTimes {
+struct CrossingTimes
+{
     std::vector<double> rising;
     std::vector<double> falling;
 };
 
 /// Every crossing of the middle between the extremes, in fractional samples.
-CrossingTimes CollectCrossings(const ChannelPass& pass) {
+CrossingTimes CollectCrossings(const ChannelPass& pass)
+{
     const SignalShape& shape = pass.record.shape;
     const std::int64_t middle = (shape.max + shape.min) / 2;
     const Band band(static_cast<double>(middle), shape.max - shape.min);
@@ -83,13 +102,16 @@ CrossingTimes CollectCrossings(const ChannelPass& pass) {
     int lastOutside = 0;
     pass.x.Find(pass.gate, 1, [&](int index, std::int64_t value) {
         const Side now = band.SideOf(value);
-        if (now == Side::Unknown) {
+        if (now == Side::Unknown)
+        {
             return false;
         }
-        if (side != Side::Unknown && now != side) {
+        if (side != Side::Unknown && now != side)
+        {
             const std::int64_t from = pass.x[lastOutside];
             const double fraction = static_cast<double>(middle - from) / static_cast<double>(value - from);
-            (now == Side::Above ? times.rising : times.falling).push_back(lastOutside + fraction * (index - lastOutside));
+            (now == Side::Above ? times.rising : times.falling)
+                .push_back(lastOutside + fraction * (index - lastOutside));
         }
         side = now;
         lastOutside = index;
@@ -99,10 +121,12 @@ CrossingTimes CollectCrossings(const ChannelPass& pass) {
 }
 
 /// Frequency, Period and the jitter from two or more rising crossings.
-void MeasureAllPeriods(ChannelPass& pass, const std::vector<double>& rising) {
+void MeasureAllPeriods(ChannelPass& pass, const std::vector<double>& rising)
+{
     MeasChannelRecord& record = pass.record;
     MeasStatistics& periods = record[MeasType::Period].statistics;
-    for (std::size_t i = 1; i < rising.size(); ++i) {
+    for (std::size_t i = 1; i < rising.size(); ++i)
+    {
         periods.Widen(rising[i] - rising[i - 1]);
     }
     record[MeasType::Frequency].statistics.Widen(pass.samplesPerSecond / periods.Min());
@@ -114,7 +138,8 @@ void MeasureAllPeriods(ChannelPass& pass, const std::vector<double>& rising) {
     record[MeasType::PeriodJitter].Set(periods.Max() - periods.Min());
 }
 
-void SetPeriod(SignalShape& shape, SampleRange period) {
+void SetPeriod(SignalShape& shape, SampleRange period)
+{
     shape.period = period;
     shape.bPeriodFound = true;
     shape.bRisingSeen = true;
@@ -123,42 +148,54 @@ void SetPeriod(SignalShape& shape, SampleRange period) {
 
 } // namespace
 
-void CheckPeriod(ChannelPass& pass) {
+void CheckPeriod(ChannelPass& pass)
+{
     SignalShape& shape = pass.record.shape;
     const Band band(static_cast<double>(shape.iTopCode + shape.iBaseCode) / 2, shape.Amplitude());
 
     Crossings crossings = FindCrossings(pass.x, band, pass.gate, pass.step);
-    if (crossings.SpanAPeriod() && pass.step > 1) {
+    if (crossings.SpanAPeriod() && pass.step > 1)
+    {
         // If whole periods lie between these crossings, the step aliased the signal.
         const Crossings finer = FindCrossings(pass.x, band, crossings.Period(), 1);
-        if (finer.SpanAPeriod()) {
+        if (finer.SpanAPeriod())
+        {
             crossings = finer;
         }
     }
 
-    if (crossings.SpanAPeriod()) {
+    if (crossings.SpanAPeriod())
+    {
         SetPeriod(shape, crossings.Period());
-    } else if (crossings.count == Crossings::kPerPulse) {
+    }
+    else if (crossings.count == Crossings::kPerPulse)
+    {
         shape.bRisingSeen = crossings.finalSide == Side::Below;
         shape.bFallingSeen = crossings.finalSide == Side::Above;
     }
 }
 
-void CheckPeriodMulti(ChannelPass& pass) {
+void CheckPeriodMulti(ChannelPass& pass)
+{
     SignalShape& shape = pass.record.shape;
     const auto [rising, falling] = CollectCrossings(pass);
-    if (rising.size() >= 2) {
+    if (rising.size() >= 2)
+    {
         SetPeriod(shape, {static_cast<int>(std::lround(rising[0])), static_cast<int>(std::lround(rising[1]))});
         MeasureAllPeriods(pass, rising);
-    } else if (!rising.empty() && !falling.empty()) {
+    }
+    else if (!rising.empty() && !falling.empty())
+    {
         shape.bFallingSeen = falling.front() <= rising.front();
         shape.bRisingSeen = !shape.bFallingSeen;
     }
 }
 
-void MeasPeriod(ChannelPass& pass) {
+void MeasPeriod(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
-    if (!record.shape.bPeriodFound) {
+    if (!record.shape.bPeriodFound)
+    {
         return;
     }
     // The period ends where the signal is back at the level of its first sample.
@@ -167,17 +204,20 @@ void MeasPeriod(ChannelPass& pass) {
     const std::int64_t slope = pass.x[end] - before;
     const double fraction = slope == 0 ? 0 : static_cast<double>(pass.x[start] - before) / static_cast<double>(slope);
     const double period = end - 1 + fraction - start;
-    if (period > 0) {
+    if (period > 0)
+    {
         record[MeasType::Period].Set(period);
         record[MeasType::Frequency].Set(pass.samplesPerSecond / period);
     }
 }
 
-void MeasPulse(ChannelPass& pass) {
+void MeasPulse(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
     const SignalShape& shape = record.shape;
     const bool measuredAlready = record[MeasType::PositiveWidth].bValid || record[MeasType::NegativeWidth].bValid;
-    if (measuredAlready || (!shape.bRisingSeen && !shape.bFallingSeen)) {
+    if (measuredAlready || (!shape.bRisingSeen && !shape.bFallingSeen))
+    {
         return;
     }
 
@@ -189,14 +229,17 @@ void MeasPulse(ChannelPass& pass) {
     pass.x.ForEach(range, step, [&](std::int64_t value) { above += value > threshold ? 1 : 0; });
     const int below = range.Visited(step) - above;
 
-    if (shape.bPeriodFound) {
+    if (shape.bPeriodFound)
+    {
         record[MeasType::PositiveDuty].Set(100.0 * above / range.Length());
         record[MeasType::NegativeDuty].Set(100.0 * below / range.Length());
     }
-    if (shape.bRisingSeen) {
+    if (shape.bRisingSeen)
+    {
         record[MeasType::PositiveWidth].Set(static_cast<double>(above) * step);
     }
-    if (shape.bFallingSeen) {
+    if (shape.bFallingSeen)
+    {
         record[MeasType::NegativeWidth].Set(static_cast<double>(below) * step);
     }
 }

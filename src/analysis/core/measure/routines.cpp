@@ -2,8 +2,10 @@
 
 #include <array>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr std::array<MeasRoutine, kMeasSlots> kRoutines{{
     {MeasType::Frequency, RawUnit::Hertz, MeasPeriod},
@@ -35,9 +37,12 @@ constexpr std::array<MeasRoutine, kMeasSlots> kRoutines{{
     {MeasType::PeriodJitter, RawUnit::Samples, nullptr},
 }};
 
-constexpr bool IsIndexedByType() {
-    for (std::size_t index = 0; index < kRoutines.size(); ++index) {
-        if (kRoutines[index].type != static_cast<MeasType>(index)) {
+constexpr bool IsIndexedByType()
+{
+    for (std::size_t index = 0; index < kRoutines.size(); ++index)
+    {
+        if (kRoutines[index].type != static_cast<MeasType>(index))
+        {
             return false;
         }
     }
@@ -47,11 +52,13 @@ static_assert(IsIndexedByType());
 
 } // namespace
 
-std::span<const MeasRoutine> Routines() {
+std::span<const MeasRoutine> Routines()
+{
     return kRoutines;
 }
 
-const MeasRoutine& RoutineOf(MeasType type) {
+const MeasRoutine& RoutineOf(MeasType type)
+{
     return kRoutines[static_cast<std::size_t>(type)];
 }
 

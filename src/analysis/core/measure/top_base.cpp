@@ -5,8 +5,10 @@
 #include <span>
 #include <vector>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int kSmallHistogram = 4096;
 constexpr int kLargeHistogram = 65536;
@@ -20,23 +22,27 @@ constexpr double kClearPeakShare = 0.05;
 constexpr int kPatienceBins = 5;
 
 /// Maps sample values to bins one code wide.
-class BinScale {
+class BinScale
+{
 public:
-    explicit BinScale(const ChannelPass& pass) : m_wide(pass.x.IsWide()), m_unitsPerCode(pass.x.UnitsPerCode()) {
+    explicit BinScale(const ChannelPass& pass) : m_wide(pass.x.IsWide()), m_unitsPerCode(pass.x.UnitsPerCode())
+    {
         const SignalShape& shape = pass.record.shape;
         const bool fitsSmall = Code(shape.max) < kSmallHistogram / 2 && Code(shape.min) >= -kSmallHistogram / 2;
         m_size = fitsSmall && pass.converterBits <= kSmallHistogramBits ? kSmallHistogram : kLargeHistogram;
     }
 
     [[nodiscard]] int Size() const { return m_size; }
-    [[nodiscard]] int Bin(std::int64_t value) const {
+    [[nodiscard]] int Bin(std::int64_t value) const
+    {
         return static_cast<int>(std::clamp<std::int64_t>(Code(value) + m_size / 2, 0, m_size - 1));
     }
     [[nodiscard]] std::int64_t Level(int bin) const { return Distance(bin - m_size / 2); }
     [[nodiscard]] std::int64_t Distance(int bins) const { return std::int64_t{bins} * m_unitsPerCode; }
 
 private:
-    [[nodiscard]] std::int64_t Code(std::int64_t value) const {
+    [[nodiscard]] std::int64_t Code(std::int64_t value) const
+    {
         return m_wide ? value / MeasSamples::kWideUnitsPerCode : value;
     }
 
@@ -45,20 +51,24 @@ private:
     int m_size = 0;
 };
 
-struct OccupiedBin {
+struct OccupiedBin
+{
     int bin;
     int count;
 };
 
 /// The histogram's non-empty bins in ascending order.
-std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale) {
+std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale)
+{
     std::vector<int> counts(static_cast<std::size_t>(scale.Size()));
     pass.x.ForEach(pass.gate, pass.step,
                    [bins = counts.data(), scale](std::int64_t value) { ++bins[scale.Bin(value)]; });
 
     std::vector<OccupiedBin> occupied;
-    for (int bin = 0; const int count : counts) {
-        if (count > 0) {
+    for (int bin = 0; const int count : counts)
+    {
+        if (count > 0)
+        {
             occupied.push_back({bin, count});
         }
         ++bin;
@@ -67,14 +77,19 @@ std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale) {
 }
 
 /// The most populated bin, not looking far beyond the first clear peak.
-OccupiedBin StrongestBin(std::span<const OccupiedBin> side, int clearPeak) {
+OccupiedBin StrongestBin(std::span<const OccupiedBin> side, int clearPeak)
+{
     OccupiedBin strongest = side.front();
     int binsSincePeak = 0;
-    for (const OccupiedBin& next : side.subspan(1)) {
-        if (next.count > strongest.count) {
+    for (const OccupiedBin& next : side.subspan(1))
+    {
+        if (next.count > strongest.count)
+        {
             strongest = next;
             binsSincePeak = 0;
-        } else if (strongest.count > clearPeak && ++binsSincePeak > kPatienceBins) {
+        }
+        else if (strongest.count > clearPeak && ++binsSincePeak > kPatienceBins)
+        {
             break;
         }
     }
@@ -82,18 +97,22 @@ OccupiedBin StrongestBin(std::span<const OccupiedBin> side, int clearPeak) {
 }
 
 /// The level on one side of the mean. `inward` lists all occupied bins, starting from that side's outer end.
-int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int clearPeak) {
+int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int clearPeak)
+{
     const auto reachesMean = [=](OccupiedBin next) { return Sign(side) * (next.bin - meanBin) <= 0; };
     const std::span<const OccupiedBin> outer(inward.begin(), std::ranges::find_if(inward, reachesMean));
-    if (outer.empty()) {
+    if (outer.empty())
+    {
         return meanBin;
     }
 
     const OccupiedBin strongest = StrongestBin(outer, clearPeak);
-    if (strongest.count < clearPeak && std::ssize(outer) > kPatienceBins) {
+    if (strongest.count < clearPeak && std::ssize(outer) > kPatienceBins)
+    {
         // A spread histogram without a clear peak, as of a sine or a ramp: the outermost local peak wins.
         const auto localPeak = std::ranges::adjacent_find(inward, std::ranges::greater{}, &OccupiedBin::count);
-        if (localPeak != inward.end() && localPeak < inward.begin() + std::ssize(outer)) {
+        if (localPeak != inward.end() && localPeak < inward.begin() + std::ssize(outer))
+        {
             return localPeak->bin;
         }
     }
@@ -102,7 +121,8 @@ int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int c
 
 } // namespace
 
-void AnalyseEdges(ChannelPass& pass) {
+void AnalyseEdges(ChannelPass& pass)
+{
     MeasChannelRecord& record = pass.record;
     SignalShape& shape = record.shape;
     const BinScale scale(pass);

@@ -5,17 +5,22 @@
 
 #include <cmath>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 /// The hardware sums unsigned converter codes, while the calibration is that of the frame's signed codes.
-struct RawCodes {
+struct RawCodes
+{
     double middle;
     double frameCodesPerRaw;
 };
 
-RawCodes RawCodesOf(int adcBits) {
-    switch (adcBits) {
+RawCodes RawCodesOf(int adcBits)
+{
+    switch (adcBits)
+    {
     case 8:
         return {128, 16};
     case 12:
@@ -30,18 +35,22 @@ RawCodes RawCodesOf(int adcBits) {
 
 } // namespace
 
-void DvmSums::Add(const DvmReadings& readings) {
+void DvmSums::Add(const DvmReadings& readings)
+{
     m_samples += std::int64_t{readings.sampleCount} * DvmReadings::kSamplesPerCount;
     m_codes += readings.CodeSum();
     m_squaredCodes += readings.SquaredCodeSum();
-    if (readings.signalCounter.ticks != 0) {
+    if (readings.signalCounter.ticks != 0)
+    {
         m_ticks += readings.signalCounter.ticks;
         m_periods += std::int64_t{readings.signalCounter.edges} - 1;
     }
 }
 
-std::optional<DvmVoltages> DvmSums::Voltages(int adcBits, const ProbeScale& scale) const {
-    if (m_samples <= 0) {
+std::optional<DvmVoltages> DvmSums::Voltages(int adcBits, const ProbeScale& scale) const
+{
+    if (m_samples <= 0)
+    {
         return std::nullopt;
     }
     const RawCodes raw = RawCodesOf(adcBits);
@@ -54,15 +63,18 @@ std::optional<DvmVoltages> DvmSums::Voltages(int adcBits, const ProbeScale& scal
     return DvmVoltages{mean, acRms, std::hypot(mean, acRms)};
 }
 
-std::optional<double> DvmSums::SignalHertz(int adcBits) const {
-    if (m_periods <= 0 || m_ticks <= 0) {
+std::optional<double> DvmSums::SignalHertz(int adcBits) const
+{
+    if (m_periods <= 0 || m_ticks <= 0)
+    {
         return std::nullopt;
     }
     const double durationPs = static_cast<double>(m_ticks) * static_cast<double>(ClockTickPs(adcBits));
     return static_cast<double>(m_periods) * kPicosecondsPerSecond / durationPs;
 }
 
-DvmVoltages DvmCalcFromAccumulators(const DvmReadings& readings, int adcBits, ProbeScale scale) {
+DvmVoltages DvmCalcFromAccumulators(const DvmReadings& readings, int adcBits, ProbeScale scale)
+{
     DvmSums sums;
     sums.Add(readings);
     scale.currentProbe = false;

@@ -1,11 +1,14 @@
 #include "analysis/core/voltmeter/seven_segments.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 using Hexagon = SevenSegments::Hexagon;
 
-Hexagon Horizontal(const Rect& box) {
+Hexagon Horizontal(const Rect& box)
+{
     const int thickness = box.Height();
     const int half = thickness / 2;
     return {{{box.left + 1 + half, box.top + half},
@@ -16,7 +19,8 @@ Hexagon Horizontal(const Rect& box) {
              {box.left + thickness + 1, box.bottom}}};
 }
 
-Hexagon Vertical(const Rect& box) {
+Hexagon Vertical(const Rect& box)
+{
     const int thickness = box.Width();
     const int half = thickness / 2;
     return {{{box.left + half, box.top + half + 1},
@@ -29,7 +33,8 @@ Hexagon Vertical(const Rect& box) {
 
 } // namespace
 
-SevenSegments SevenSegments::ForRow(int rowHeight, DigitSize size) {
+SevenSegments SevenSegments::ForRow(int rowHeight, DigitSize size)
+{
     const bool big = size == DigitSize::Big;
     const int length = (big ? rowHeight / 2 : rowHeight / 4) - 1;
     const int thickness = big ? 3 : 1;
@@ -45,12 +50,14 @@ SevenSegments SevenSegments::ForRow(int rowHeight, DigitSize size) {
             .dot = {length / 2 - thickness, bottom - 2 * thickness, length / 2 + thickness, bottom}};
 }
 
-std::bitset<SevenSegments::kSegments> SevenSegments::Lit(char character) {
+std::bitset<SevenSegments::kSegments> SevenSegments::Lit(char character)
+{
     // Read from the right: top, middle, bottom, the two left segments, the two right ones.
     constexpr std::array<unsigned, 10> kDigits{0b11'11'101, 0b11'00'000, 0b01'10'111, 0b11'00'111, 0b11'01'010,
                                                0b10'01'111, 0b10'11'111, 0b11'00'001, 0b11'11'111, 0b11'01'111};
     constexpr unsigned kMinus = 0b00'00'010;
-    if (character >= '0' && character <= '9') {
+    if (character >= '0' && character <= '9')
+    {
         return kDigits[static_cast<std::size_t>(character - '0')];
     }
     return character == '-' ? kMinus : 0;

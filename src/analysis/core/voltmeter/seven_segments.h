@@ -6,11 +6,17 @@
 #include <array>
 #include <bitset>
 
-namespace kiv {
+namespace kiv
+{
 
-enum class DigitSize { Small, Big };
+enum class DigitSize
+{
+    Small,
+    Big
+};
 
-struct SevenSegments {
+struct SevenSegments
+{
     static constexpr std::size_t kSegments = 7;
     static constexpr int kCharacterGap = 6;
 

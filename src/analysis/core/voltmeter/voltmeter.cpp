@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string_view>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 using Prefixes = std::array<std::string_view, 4>;
 
@@ -15,13 +17,17 @@ constexpr Prefixes kFromOne{"", "K", "M", "G"};
 constexpr double kPrefixStep = 1000;
 
 /// The value with the first prefix that brings it below 1000; dashes when there is no such prefix, or no value.
-DvmValue Present(std::optional<double> value, const Prefixes& prefixes, std::string_view unit) {
-    if (!value) {
+DvmValue Present(std::optional<double> value, const Prefixes& prefixes, std::string_view unit)
+{
+    if (!value)
+    {
         return {.unit = Format("%s%s", prefixes.front(), unit)};
     }
     double scaled = *value;
-    for (const std::string_view prefix : prefixes) {
-        if (std::abs(scaled) < kPrefixStep) {
+    for (const std::string_view prefix : prefixes)
+    {
+        if (std::abs(scaled) < kPrefixStep)
+        {
             return {Format("%.5f", scaled).substr(0, DvmValue::kCharacters), Format("%s%s", prefix, unit)};
         }
         scaled /= kPrefixStep;
@@ -29,7 +35,8 @@ DvmValue Present(std::optional<double> value, const Prefixes& prefixes, std::str
     return {.unit = Format("%s%s", prefixes.back(), unit)};
 }
 
-bool HoldsData(const DvmReadings& readings) {
+bool HoldsData(const DvmReadings& readings)
+{
     const auto counted = [](DvmReadings::Counter counter) { return counter.ticks != 0 || counter.edges != 0; };
     return readings.sampleCount != 0 || readings.CodeSum() != 0 || readings.SquaredCodeSum() != 0 ||
            counted(readings.signalCounter) || counted(readings.triggerCounter);
@@ -37,18 +44,22 @@ bool HoldsData(const DvmReadings& readings) {
 
 } // namespace
 
-bool Voltmeter::UpdateReadings(int channel, const DvmReadings& readings, const AcqParamBlock& block) {
+bool Voltmeter::UpdateReadings(int channel, const DvmReadings& readings, const AcqParamBlock& block)
+{
     const Source source{channel, block.ground[channel], block.adcBits, ProbeScale::Of(block, channel)};
-    if (source != m_source) {
+    if (source != m_source)
+    {
         *this = {};
         m_source = source;
         return true;
     }
-    if (!HoldsData(readings)) {
+    if (!HoldsData(readings))
+    {
         return false;
     }
     m_sums.Add(readings);
-    if (m_requests < kRequestsPerReading) {
+    if (m_requests < kRequestsPerReading)
+    {
         return false;
     }
     ShowSums();
@@ -57,7 +68,8 @@ bool Voltmeter::UpdateReadings(int channel, const DvmReadings& readings, const A
     return true;
 }
 
-void Voltmeter::ShowSums() {
+void Voltmeter::ShowSums()
+{
     const std::optional<DvmVoltages> voltages = m_sums.Voltages(m_source.adcBits, m_source.scale);
     const auto row = [&](double DvmVoltages::* field) {
         const std::optional<double> value = voltages ? std::optional((*voltages).*field) : std::nullopt;

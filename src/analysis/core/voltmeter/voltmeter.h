@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 /// What one row of the voltmeter shows.
-struct DvmValue {
+struct DvmValue
+{
     static constexpr std::size_t kCharacters = 6;
 
     friend bool operator==(const DvmValue&, const DvmValue&) = default;
@@ -23,7 +25,8 @@ struct DvmValue {
 /// From top to bottom: AC RMS, total RMS, mean, frequency.
 using DvmValues = std::array<DvmValue, 4>;
 
-class Voltmeter {
+class Voltmeter
+{
 public:
     static constexpr int kRequestPeriodMs = 100;
     static constexpr int kRequestsPerReading = 5;
@@ -40,7 +43,8 @@ public:
     [[nodiscard]] int Channel() const { return m_source.channel; }
 
 private:
-    struct Source {
+    struct Source
+    {
         int channel = 0;
         int ground = 0;
         int adcBits = 0;
