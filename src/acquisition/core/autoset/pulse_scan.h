@@ -1,0 +1,22 @@
+// What one frame tells about a two-level signal: how busy it is, where it rests, and its shortest pulse.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kiv {
+
+struct PulseScan {
+    int transitions = 0;
+    std::int64_t highSamples = 0; ///< in runs that a transition ended
+    std::int64_t lowSamples = 0;
+    std::int64_t shortestRun = 0; ///< samples between two transitions; the whole frame when there are fewer than two
+
+    [[nodiscard]] bool HasBothLevels() const { return highSamples != 0 && lowSamples != 0; }
+    [[nodiscard]] bool IdlesLow() const { return highSamples < lowSamples; }
+};
+
+/// Follows `codes` through a band of ±`hysteresis` around `level`, both in codes.
+PulseScan ScanPulses(std::span<const std::int16_t> codes, double level, double hysteresis);
+
+} // namespace kiv
