@@ -97,7 +97,7 @@ void CaptureLoop::AcquisitionLoop()
 void CaptureLoop::RunRoll()
 {
     RunControl& run = m_instrument.run;
-    m_stoppedBeforeRoll = run.m_fStopped;
+    m_stoppedBeforeRoll = run.m_fStopped.load();
     ApplyHardwareChange(m_links, m_arming);
     m_instrument.frame.m_fFrameValid = false;
     m_instrument.roll.m_iRollIndex = 0;

@@ -19,7 +19,7 @@ constexpr std::int64_t kStackDelayPs = 25'000; ///< from each unit of a stack to
 /// How the trigger is timed at one kind of rate.
 struct TriggerTiming
 {
-    std::int64_t clockPs;   ///< the trigger position is only honoured in whole periods of this clock
+    std::int64_t clockPs; ///< the trigger position is only honoured in whole periods of this clock
     std::int64_t latencyPs;
 };
 

@@ -26,9 +26,7 @@ bool LogMapFile::Open(const std::filesystem::path& path)
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size == 0)
-    {
         return false;
-    }
     m_file.open(path, std::ios::binary);
     m_size = m_file.is_open() ? static_cast<std::int64_t>(size) : 0;
     return m_size != 0;
@@ -73,13 +71,9 @@ void LogMapFile::GetSamples(int row, std::int64_t first, std::span<std::int16_t>
         const auto available = CodesFrom(row, first);
         const std::size_t count = std::clamp<std::size_t>(available.size(), 1, codes.size());
         if (available.empty())
-        {
             codes.front() = 0;
-        }
         else
-        {
             std::copy_n(available.begin(), count, codes.begin());
-        }
         codes = codes.subspan(count);
         first += static_cast<std::int64_t>(count);
     }
@@ -88,19 +82,13 @@ void LogMapFile::GetSamples(int row, std::int64_t first, std::span<std::int16_t>
 std::span<const std::int16_t> LogMapFile::CodesFrom(int row, std::int64_t index) const
 {
     if (row < 0 || row >= kRowCount || index < 0 || index >= RowLengthOf(m_size))
-    {
         return {};
-    }
     const View& view = m_views[static_cast<std::size_t>(row)];
     const auto inView = [&] { return index >= view.first && index < view.first + std::ssize(view.codes); };
     if (!inView())
-    {
         Slide(row, index);
-    }
     if (!inView())
-    {
         return {};
-    }
     return std::span(view.codes).subspan(static_cast<std::size_t>(index - view.first));
 }
 

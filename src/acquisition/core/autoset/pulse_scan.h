@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <span>
 
-namespace kiv {
+namespace kiv
+{
 
-struct PulseScan {
+struct PulseScan
+{
     int transitions = 0;
     std::int64_t highSamples = 0; ///< in runs that a transition ended
     std::int64_t lowSamples = 0;

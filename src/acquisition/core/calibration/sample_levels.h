@@ -5,7 +5,8 @@
 #include <optional>
 #include <span>
 
-namespace kiv {
+namespace kiv
+{
 
 /// `codes` without the six samples at either end, which are not to be trusted.
 std::span<const std::int16_t> Trimmed(std::span<const std::int16_t> codes);
@@ -13,7 +14,8 @@ std::span<const std::int16_t> Trimmed(std::span<const std::int16_t> codes);
 /// The mean of the trimmed codes; 0 when there are none.
 double TrimmedMean(std::span<const std::int16_t> codes);
 
-struct SquareLevels {
+struct SquareLevels
+{
     double low = 0;
     double high = 0;
 };

@@ -1,6 +1,6 @@
 #include "acquisition/core/roll/log_files.h"
 
-#include "base/file.h"
+#include "base/temporary_file.h"
 #include "files/core/log_map_file.h"
 #include "instrument/instrument.h"
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int kSettlingRecords = 10;
 constexpr std::uint8_t kNoSequence = 255;
@@ -31,22 +33,26 @@ constexpr int kBias8Bit = 128;
 constexpr int kBias10Bit = 512;
 constexpr int kBias16Bit = 32768;
 
-int WordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+int WordAt(std::span<const std::uint8_t> bytes, std::size_t offset)
+{
     return bytes[offset] | bytes[offset + 1] << 8;
 }
 
-std::int16_t FieldAt(std::span<const std::uint8_t> bytes, std::size_t offset, int bias) {
+std::int16_t FieldAt(std::span<const std::uint8_t> bytes, std::size_t offset, int bias)
+{
     return static_cast<std::int16_t>((WordAt(bytes, offset) & kFieldMask) - bias);
 }
 
 /// The wide formats carry eight bits of a code in each of two successive words.
-std::int16_t SplitCodeAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+std::int16_t SplitCodeAt(std::span<const std::uint8_t> bytes, std::size_t offset)
+{
     return static_cast<std::int16_t>((bytes[offset] | bytes[offset + 2] << 8) - kBias16Bit);
 }
 
 } // namespace
 
-void RollDecoder::Restart(StreamFormat format, bool swapped, int divider) {
+void RollDecoder::Restart(StreamFormat format, bool swapped, int divider)
+{
     m_format = format;
     m_swapped = swapped;
     m_divider = std::max(divider, 1);
@@ -57,8 +63,10 @@ void RollDecoder::Restart(StreamFormat format, bool swapped, int divider) {
     m_samples.reserve(kBufferBytes / kShortRecordBytes);
 }
 
-int RollDecoder::RequestBytes() const {
-    switch (m_format) {
+int RollDecoder::RequestBytes() const
+{
+    switch (m_format)
+    {
     case StreamFormat::OnBoard8Bit:
     case StreamFormat::OnBoardWide:
         return kOnBoardRequestBytes;
@@ -71,20 +79,21 @@ int RollDecoder::RequestBytes() const {
     return kSequencedRecordBytes;
 }
 
-bool RollDecoder::IsKeyPressed() const {
-    if (m_format == StreamFormat::Demo) {
+bool RollDecoder::IsKeyPressed() const
+{
+    if (m_format == StreamFormat::Demo)
         return false;
-    }
-    if (m_format == StreamFormat::Sequenced) {
+    if (m_format == StreamFormat::Sequenced)
         return (WordAt(m_buffer, kSequencedSamples) & kSequencedKeyFlag) != 0;
-    }
     return (m_buffer[kFlagsByte] & kKeyFlag) != 0;
 }
 
-std::span<const SamplePair> RollDecoder::Decode(int delivered) {
+std::span<const SamplePair> RollDecoder::Decode(int delivered)
+{
     m_samples.clear();
     m_idle = true;
-    switch (m_format) {
+    switch (m_format)
+    {
     case StreamFormat::OnBoard8Bit:
     case StreamFormat::OnBoardWide:
         DecodeRecords(static_cast<std::size_t>(std::max(delivered, 0)));
@@ -100,28 +109,33 @@ std::span<const SamplePair> RollDecoder::Decode(int delivered) {
     return m_samples;
 }
 
-void RollDecoder::DecodeRecords(std::size_t count) {
+void RollDecoder::DecodeRecords(std::size_t count)
+{
     const std::size_t stride = (m_buffer[kSizeByte] & kShortRecordsFlag) != 0 ? kShortRecordBytes : kLongRecordBytes;
     // Whatever the library claims, the longest record read must lie within the buffer.
     count = std::min(count, (kBufferBytes - kLongRecordBytes) / stride + 1);
-    for (std::size_t index = 0; index < count; ++index) {
+    for (std::size_t index = 0; index < count; ++index)
+    {
         const Record record = Record(m_buffer).subspan(index * stride, kLongRecordBytes);
-        if ((record[kFlagsByte] & kEmptyRecordFlag) == 0) {
+        if ((record[kFlagsByte] & kEmptyRecordFlag) == 0)
             Take(SamplesOf(record));
-        }
     }
 }
 
-void RollDecoder::DecodeSequenced() {
-    if (m_buffer[kSequenceByte] != m_lastSequence) {
+void RollDecoder::DecodeSequenced()
+{
+    if (m_buffer[kSequenceByte] != m_lastSequence)
+    {
         m_lastSequence = m_buffer[kSequenceByte];
         Take(SamplesOf(Record(m_buffer).subspan(kSequencedSamples)));
     }
 }
 
-SamplePair RollDecoder::SamplesOf(Record record) const {
+SamplePair RollDecoder::SamplesOf(Record record) const
+{
     SamplePair samples{};
-    switch (m_format) {
+    switch (m_format)
+    {
     case StreamFormat::OnBoard8Bit:
         return {FieldAt(record, 2, kBias8Bit), FieldAt(record, 0, kBias8Bit)};
     case StreamFormat::OnBoardWide:
@@ -137,11 +151,15 @@ SamplePair RollDecoder::SamplesOf(Record record) const {
     return m_swapped ? SamplePair{samples[1], samples[0]} : samples;
 }
 
-void RollDecoder::Take(SamplePair samples) {
+void RollDecoder::Take(SamplePair samples)
+{
     m_idle = false;
-    if (m_settling > 0) {
+    if (m_settling > 0)
+    {
         --m_settling;
-    } else if (--m_untilNextKept == 0) {
+    }
+    else if (--m_untilNextKept == 0)
+    {
         m_untilNextKept = m_divider;
         m_samples.push_back(samples);
     }

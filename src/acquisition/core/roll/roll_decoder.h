@@ -7,10 +7,12 @@
 #include <span>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
 /// The layout of the stream, which depends on the first unit.
-enum class StreamFormat {
+enum class StreamFormat
+{
     OnBoard8Bit, ///< any number of records; 10-bit fields biased by 128
     OnBoardWide, ///< any number of records; 16-bit codes, split over two bytes
     Variant,     ///< ten records; 10-bit fields biased by 512
@@ -22,7 +24,8 @@ enum class StreamFormat {
 using SamplePair = std::array<std::int16_t, 2>;
 
 /// The decoder of one run of the stream. It drops the records sent while the unit settles and thins out the rest.
-class RollDecoder {
+class RollDecoder
+{
 public:
     static constexpr std::size_t kBufferBytes = 65536;
     static constexpr std::size_t kSequencedRecordBytes = 12;

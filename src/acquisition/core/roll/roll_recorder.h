@@ -8,11 +8,13 @@
 
 #include "acquisition/core/roll/roll_decoder.h"
 
-namespace kiv {
+namespace kiv
+{
 
 /// Writes the stream to a temporary file in alternating blocks of the two channels, since its length is not known
 /// beforehand, and in the end sorts the blocks into a raw file: all CH1 codes, then all CH2 codes.
-class RollRecorder {
+class RollRecorder
+{
 public:
     static constexpr std::size_t kBlockSamples = 1024;
 

@@ -9,7 +9,7 @@
 #include "acquisition/core/scroll_bar.h"
 #include "acquisition/core/worker.h"
 #include "base/arithmetic.h"
-#include "base/file.h"
+#include "base/temporary_file.h"
 #include "files/core/log_map_file.h"
 #include "hwapi/hardware_calls.h"
 #include "instrument/instrument.h"
