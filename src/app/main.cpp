@@ -1,6 +1,8 @@
+#include "app/kiv_app.h"
+
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return 0;
+    return kiv::CKivApp::InitInstance();
 }
