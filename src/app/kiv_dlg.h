@@ -6,6 +6,7 @@
 #include "app/bus_wiring.h"
 #include "app/core/command_line.h"
 #include "app/progress_bar.h"
+#include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
 #include "app/wheel_setting.h"

@@ -90,7 +90,7 @@ std::string NumberText(std::uint64_t value, int bits, DataFormat format)
 
 void AppendSpaced(std::string& list, std::string_view text)
 {
-    if (!list.empty())
+    if (!list.empty() && !text.empty())
     {
         list += ' ';
     }

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
+#include "kivrun/core/pattern.h"
 #include "kivrun/core/video.h"
 
 #include <array>
@@ -125,6 +126,7 @@ constexpr std::array kShapes{
     Shape{"video", ReadVideo},
     Shape{"samples", ReadSamples},
     Shape{"edges", ReadEdges},
+    Shape{"pattern", ReadPattern},
 };
 
 std::string_view TakeWord(std::string_view& text)

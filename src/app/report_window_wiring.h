@@ -1,0 +1,20 @@
+// Ties the Report window into the main window.
+#pragma once
+
+#include "report/report_window.h"
+
+namespace kiv
+{
+
+class CKivDlg;
+
+class ReportWindowWiring
+{
+public:
+    explicit ReportWindowWiring(CKivDlg& main);
+
+private:
+    Report m_pReportWnd;
+};
+
+} // namespace kiv
