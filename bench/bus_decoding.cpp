@@ -40,13 +40,12 @@ void Edit(DecodeBusSettings& block, void (*edit)(Fields&))
 const BusyBus kUart{Bus::Uart, 9600, {"0,00010010,1,0,10010110,1"}, "nrz", [](DecodeBusSettings& block) {
                         Edit<UartDecodeFields>(block, [](auto& uart) { uart.thresholdUv = kThresholdUv; });
                     }};
-const BusyBus kCan{Bus::Can,
-                   500'000,
-                   {"0,00100010000,0100,0010,000010000,010010001,1001100000110010,1,0,1*11"},
-                   "nrz",
-                   [](DecodeBusSettings& block) {
-                       Edit<CanDecodeFields>(block, [](auto& can) { can.thresholdUv = kThresholdUv; });
-                   }};
+const BusyBus kCan{
+    Bus::Can,
+    500'000,
+    {"0,00100010000,0100,0010,000010000,010010001,1001100000110010,1,0,1*11"},
+    "nrz",
+    [](DecodeBusSettings& block) { Edit<CanDecodeFields>(block, [](auto& can) { can.thresholdUv = kThresholdUv; }); }};
 const BusyBus kSpi{Bus::Spi, 1'000'000, {"LH*16,000", "10011111,01010110,000"}, "nrz", [](DecodeBusSettings& block) {
                        Edit<SpiDecodeFields>(block, [](auto& spi) {
                            spi.clockThresholdUv = spi.mosiThresholdUv = kThresholdUv;

@@ -49,6 +49,7 @@ public:
     SettingsStore m_settings{m_instrument, m_hardware, m_shell};
     BusWiring m_bus{*this};
     AnalysisWiring m_analysis{*this};
+    ReportWindowWiring m_reportWindow{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -22,7 +22,7 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kiv;
-    constexpr std::int64_t kRates[] = {0,         1,         38'400,     400'000,    2'000'000,
+    constexpr std::int64_t kRates[] = {0,         1,         38'400,     400'000,       2'000'000,
                                        4'000'000, 6'000'000, 48'000'000, 1'000'000'000, INT64_MAX};
     DecodeResult result;
     const std::size_t headerSize = 2 + result.protocol.bytes.size();

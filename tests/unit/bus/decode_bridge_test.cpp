@@ -154,7 +154,9 @@ TEST(DecodeBridge, SpiBuildsOnlyTheLinesOfItsWiring)
 TEST(DecodeBridge, FollowsTheTriggerOfItsOwnBusOnAnyUnit)
 {
     Bench<OnBoardInstrument> bench(2);
-    bench.SetFrame(4, 1'000'000, [](int channel, int index) { return channel == 3 ? 100 * index : channel == 2 ? 50 : 0; });
+    bench.SetFrame(4, 1'000'000, [](int channel, int index) {
+        return channel == 3 ? 100 * index : channel == 2 ? 50 : 0;
+    });
     bench.KvTrig.SetSourceChannel(3);
     bench.KvTrig.i2c.addressWidth = I2cAddressWidth::Bits10;
     bench.channels.i64VoltThres[3] = 550'000;

@@ -35,7 +35,10 @@ TEST(Uart, FollowsItsSettingsAndMarksFaults)
             {"mark", {.parity = Mark}, "1*12,0,00000000,1,1,0,00000000,0,11", {"00", "00,Parity error"}},
             {"space", {.parity = Space}, "1*12,0,10000000,1,1,0,10000000,0,11", {"01,Parity error", "01"}},
             {"no stop bit", {}, "1*12,0,10000000,0,1*12", {"01,Framing error"}},
-            {"one stop bit of two", {.stopBitsIndex = 2}, "1*12,0,10000000,1,0,01000000,111", {"01,Framing error", "02"}},
+            {"one stop bit of two",
+             {.stopBitsIndex = 2},
+             "1*12,0,10000000,1,0,01000000,111",
+             {"01,Framing error", "02"}},
             {"cut off at both ends", {}, "1,000,1,0,10010110,1,0,00010010,1,0,10010110,1,0,0001", {"69", "48", "69"}},
             {"too fast to sample", {.bitRate = 100'000}, text, {",Sample rate too low"}},
         });
@@ -52,8 +55,9 @@ TEST(Uart, DetectsRateAndParity)
 
 TEST(Uart, LettersThatMeanIdleKeepTheirBox)
 {
-    const Output out =
-        Waveform(9600).Line(0, "1*12,0,10010010,1,0,10100010,11").Decode(kUartDecoder, UartProtocol{.format = DataFormat::Ascii});
+    const Output out = Waveform(9600)
+                           .Line(0, "1*12,0,10010010,1,0,10100010,11")
+                           .Decode(kUartDecoder, UartProtocol{.format = DataFormat::Ascii});
     EXPECT_EQ(UnpackText(out.Words()), " I  E I");
     EXPECT_THAT(out.Positions(), testing::ElementsAre(196, 359, 522));
 }

@@ -36,9 +36,12 @@ auto Cells(const PacketTable& table, int row, Member PacketTable::Cell::* member
 
 TEST(PacketTable, TimesHaveTheirUnitAndNoTrailingZeros)
 {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0"},          {10, "10 ps"},           {-1500, "-1.5 ns"}, {999'999'999, "999.999999 us"},
-        {1'000'000'000, "1 ms"}, {20'000'000'000'000, "20 S"}};
+    const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                          {10, "10 ps"},
+                                                          {-1500, "-1.5 ns"},
+                                                          {999'999'999, "999.999999 us"},
+                                                          {1'000'000'000, "1 ms"},
+                                                          {20'000'000'000'000, "20 S"}};
     for (const auto& [picoseconds, text] : cases)
         EXPECT_EQ(FormatTimeText(1'000'000'000'000, picoseconds), text);
     EXPECT_EQ(FormatTimeText(0, 5), "0");

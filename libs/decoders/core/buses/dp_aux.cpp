@@ -182,7 +182,8 @@ bool IsReply(const Message& message, bool isReplyDue)
 {
     const bool couldBe = BitField(message.bytes[0].value, 0, 4) == 0 && !kReplies[message.CommandBits()].empty();
     const bool carriesData = message.bytes.size() > 2; // beyond the count of a partial write, only an ACK does
-    return couldBe && (!carriesData || message.CommandBits() == 0) && (isReplyDue || (!HasRequestLength(message) && !message.faults.Any()));
+    return couldBe && (!carriesData || message.CommandBits() == 0) &&
+           (isReplyDue || (!HasRequestLength(message) && !message.faults.Any()));
 }
 
 void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
