@@ -17,7 +17,6 @@ TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
     EXPECT_EQ(ClassOf(main), "ZorvaKivClass");
 
     PressKey(VK_RETURN);
-    PressKey(VK_ESCAPE);
     main.Post(WM_SYSCOMMAND, 16);
     const auto about = kiv.WaitForWindow("About Kiv");
     SaveScreenshot("about", about);
