@@ -51,7 +51,8 @@ std::optional<int> InterleavedChannel(const Frame& frame)
     const Unit& unit = frame.stack.front();
     const TriggerRecord& trigger = frame.settings.trigger;
     const std::int64_t topRate = unit.Setup().model == ModelCode::Software50Ms ? 50'000'000 : 100'000'000;
-    const bool fast = frame.settings.sampleRate >= topRate && trigger.equivalentTime == 0 && frame.stack.size() == 1;
+    const bool realTime = trigger.captureMode != AcquireMode::Equivalent;
+    const bool fast = frame.settings.sampleRate >= topRate && realTime && frame.stack.size() == 1;
     if (unit.GetFamily() != Family::Software || !fast || (trigger.IsChannelOn(0) && trigger.IsChannelOn(1)))
         return std::nullopt;
     return trigger.IsChannelOn(0) ? 0 : 1;
