@@ -22,7 +22,7 @@ detach_from_home() {
 # Without a linked font Chinese text is drawn as boxes.
 link_chinese_font() {
     local font
-    for font in Tahoma 'Microsoft Sans Serif' Arial 'Liberation Sans' 'Courier New' 'Liberation Mono'; do
+    for font in Tahoma 'Microsoft Sans Serif' Arial 'Liberation Sans' 'Liberation Sans Narrow' 'Courier New' 'Liberation Mono'; do
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /f \
             /v "$font" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
     done

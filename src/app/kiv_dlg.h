@@ -5,12 +5,14 @@
 #include "app/analysis_wiring.h"
 #include "app/bus_wiring.h"
 #include "app/core/command_line.h"
+#include "app/display_wiring.h"
 #include "app/progress_bar.h"
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
 #include "app/wheel_setting.h"
 #include "app/window_shell.h"
+#include "files/core/log_map_file.h"
 #include "hwapi/hardware_library.h"
 #include "instrument/instrument.h"
 #include "instrument/settings.h"
@@ -50,6 +52,8 @@ public:
     BusWiring m_bus{*this};
     AnalysisWiring m_analysis{*this};
     ReportWindowWiring m_reportWindow{*this};
+    LogMapFile m_LogMap;
+    DisplayWiring m_screen{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -92,7 +92,7 @@ void CKivDlg::AnnounceDemoMode()
 bool CKivDlg::CreateResources()
 {
     m_analysis.measurements.Configure();
-    return PrepareFirstFrame(m_instrument);
+    return PrepareFirstFrame(m_instrument) && m_screen.CreateResources();
 }
 
 void CKivDlg::OnInitDialog()
@@ -142,6 +142,7 @@ void CKivDlg::SetUpFrame()
     RECT frame = win::ToNative(m_instrument.layout.m_rcWindow);
     AdjustWindowRect(&frame, Style(), FALSE);
     Resize(win::FromNative(frame).Extent());
+    m_screen.OnSize(*this);
 }
 
 void CKivDlg::AvoidStartInRollMode()

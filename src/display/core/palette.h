@@ -1,19 +1,12 @@
 // The colour table of the screen. Settings store colours as indexes into it, so its order is fixed.
 #pragma once
 
+#include "base/geometry.h"
+
 #include <array>
-#include <cstdint>
 
 namespace kiv::palette
 {
-
-/// A colour as Windows holds it: 0x00BBGGRR.
-using Colour = std::uint32_t;
-
-constexpr Colour Rgb(unsigned red, unsigned green, unsigned blue)
-{
-    return red | green << 8 | blue << 16;
-}
 
 constexpr int kSize = 47;
 

@@ -16,6 +16,9 @@ std::string FormatTimeCompact(std::int64_t from, std::int64_t to);
 /// empty for a channel of an absent unit.
 std::string FormatOffsetScale(const Instrument& instrument, int channel);
 
+/// A level at a channel's probe tip, in volts or, for a current probe, in amperes: "1.20 V", "1.67 A".
+std::string FormatChannelLevel(const Instrument& instrument, int channel, std::int64_t tipMicrovolts);
+
 /// A channel's trigger level A (`level` 0) or B (any other), measured from its offset at the probe tip: "1.20 V".
 /// Empty for a channel of an absent unit.
 std::string FormatTriggerLevel(const Instrument& instrument, int level, int channel);

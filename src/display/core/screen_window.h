@@ -1,6 +1,8 @@
 // Decides which samples of the frame fall on the screen, and interpolates them when they are few.
 #pragma once
 
+#include <cstdint>
+
 namespace kiv
 {
 
@@ -11,6 +13,12 @@ struct Instrument;
 constexpr int kInterpolatedCount = 900;
 constexpr int kInterpolatedFirst = 200;
 constexpr int kInterpolatedSpan = 400;
+
+/// The horizontal position of the channel traces in picoseconds, also while a reference or the spectrum is selected.
+std::int64_t ChannelViewPosition(const Instrument& instrument);
+
+/// How many sample periods the screen spans.
+std::int64_t SamplesAcrossScreen(const Instrument& instrument);
 
 /// The factor by which the present view is upsampled; 0 when it is drawn from the samples themselves.
 int InterpolationFactor(const Instrument& instrument);

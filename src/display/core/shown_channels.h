@@ -1,0 +1,39 @@
+// Which channels appear on the screen.
+#pragma once
+
+#include "instrument/instrument.h"
+
+namespace kiv
+{
+
+/// At 16 bits a unit gives both converters to its first channel.
+inline bool IsChannelAvailable(const Instrument& instrument, int channel)
+{
+    constexpr int kSingleChannelBits = 16;
+    const bool lostItsConverter = instrument.acquire.iHwBits >= kSingleChannelBits && InputOf(channel) == 1;
+    return instrument.devices.HasChannel(channel) && !lostItsConverter;
+}
+
+/// The channel has a marker, a scale text and a label.
+inline bool IsChannelShown(const Instrument& instrument, int channel)
+{
+    return IsChannelAvailable(instrument, channel) && instrument.KvTrig.IsChannelOn(channel);
+}
+
+/// The channel is shown and the frame holds its samples, so it has a trace.
+inline bool IsChannelDrawn(const Instrument& instrument, int channel)
+{
+    if (!IsChannelShown(instrument, channel))
+        return false;
+    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const bool firstUnitOnly = block.IsDelayedFrame() && !instrument.devices.IsOnBoardCal();
+    return !block.IsChannelOff(channel) && !(firstUnitOnly && UnitOf(channel) > 0) && !block.Samples(channel).empty();
+}
+
+/// -1 for a channel that the screen turns upside down. Units with on-board calibration invert their own samples.
+inline int DisplaySign(const Instrument& instrument, int channel)
+{
+    return instrument.KvTrig.IsInverted(channel) && !instrument.devices.IsOnBoardCal() ? -1 : 1;
+}
+
+} // namespace kiv

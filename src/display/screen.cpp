@@ -1,0 +1,233 @@
+#include "display/screen.h"
+
+#include "display/core/controls.h"
+#include "display/core/status_texts.h"
+#include "display/grid_layer.h"
+#include "display/key_layers.h"
+#include "display/marker_layers.h"
+#include "display/text_layers.h"
+#include "hwapi/hardware_calls.h"
+#include "instrument/shell.h"
+#include "instrument/view_geometry.h"
+#include "win/system.h"
+
+#include <mutex>
+
+namespace kiv
+{
+namespace
+{
+
+std::optional<Point> PointerOverGrid(win::WindowRef window, const Layout& layout)
+{
+    const Point pointer = window.ToClient(win::PointerPosition());
+    return layout.m_rcWave.Contains(pointer) ? std::optional(pointer) : std::nullopt;
+}
+
+bool IsDragging(const Instrument& instrument, DragMode cursorPair)
+{
+    const int line = instrument.pointer.m_iDragMode.load() - cursorPair;
+    return line == 0 || line == 1;
+}
+
+} // namespace
+
+Screen::Screen(Instrument& instrument, Shell& shell, HardwareLibrary& hardware, const TraceSources& sources)
+    : m_instrument(instrument), m_shell(shell), m_hardware(hardware), m_log(sources.log),
+      m_traces(instrument, shell, sources)
+{
+}
+
+bool Screen::CreateResources()
+{
+    const Surfaces& surfaces = m_surfaces.emplace(SkinLayoutFor(kMaxWinSize).size);
+    if (!surfaces.composition.IsValid() || !surfaces.background.IsValid() || !surfaces.afterglow.IsValid())
+        return false;
+    ApplyLayout();
+    return true;
+}
+
+void Screen::ApplyLayout()
+{
+    // The capture thread reads the layout and moves the thumb under this lock.
+    const std::lock_guard lock(m_instrument.m_hDrawSem);
+    m_fonts = ScreenFonts::FitTo(m_instrument.layout, m_surfaces->composition);
+    LayoutControls(m_instrument);
+    m_instrument.spectrum.ResetView();
+    m_instrument.view.m_iFftBarLeft = m_instrument.layout.m_rcHorzBar.left;
+    RecalcViewWindow(m_instrument, m_shell);
+    m_instrument.display.m_iEnvCount2 = 0;
+}
+
+void Screen::OnSize(win::WindowRef window)
+{
+    const Layout& layout = m_instrument.layout;
+    if (std::exchange(m_appliedSize, layout.iWinSize) == layout.iWinSize)
+        return;
+
+    ApplyLayout();
+    m_shape.ApplyTo(window, layout.iWinSize);
+    SendValue(m_hardware, SettingCode::ScreenWidth, layout.Columns());
+    SendValue(m_hardware, SettingCode::ScreenHeight, layout.Rows());
+    m_shell.SendProgress(ProgressOp::Move);
+    window.Invalidate(false);
+}
+
+HBRUSH Screen::OnCtlColor(UINT message) const
+{
+    return message == WM_CTLCOLORSCROLLBAR ? m_colourTable.Brush(palette::kScrollBar)
+                                           : static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+}
+
+void Screen::OnPaint(win::WindowRef window)
+{
+    const win::PaintDc dc(window);
+    if (m_instrument.pointer.m_fRegionSelect)
+        return;
+
+    // The picture stands still under the resize frame, which painting over would leave half erased.
+    const bool gripHeld = m_instrument.pointer.m_iDragMode == DragMode::SizeGrip;
+    m_shape.DrawResizeFrame(window, m_instrument.layout, gripHeld);
+    if (gripHeld)
+        return;
+
+    // A print job dispatches messages while it renders; the window then keeps its last picture.
+    if (m_instrument.display.printing)
+        dc.Copy(dc.DirtyArea(), BackBuffer(), dc.DirtyArea().TopLeft());
+    else
+        DrawScreen(dc, PointerOverGrid(window, m_instrument.layout));
+}
+
+Canvas Screen::ScreenCanvas(win::Dc surface) const
+{
+    return {surface, Medium::Screen, m_colourTable, m_fonts, TraceColours::Of(m_instrument)};
+}
+
+void Screen::DrawScreen(win::Dc target, std::optional<Point> pointer)
+{
+    const Layout& layout = m_instrument.layout;
+    const SkinImages& images = m_skin.LoadButtonImages(layout.iWinSize);
+    const Rect whole = Rect::At({}, SkinLayoutFor(layout.iWinSize).size);
+    DrawSkinBackground(images);
+
+    const Canvas canvas = ScreenCanvas(m_surfaces->composition);
+    canvas.dc.Copy(whole, m_surfaces->background);
+    DrawPressedControl(canvas.dc, m_instrument, images);
+    {
+        const std::lock_guard lock(m_instrument.m_hDrawSem);
+        HitAreas hits;
+        DrawScope(canvas, pointer, hits);
+        m_instrument.hitAreas = hits;
+        DrawTimeBarThumb(canvas.dc, m_instrument, images);
+    }
+    DrawChannelButtons(canvas.dc, m_instrument, images);
+    DrawFunctionButtons(canvas.dc, m_instrument, images);
+    target.Copy(whole, canvas.dc);
+}
+
+/// Only when something on it has changed.
+void Screen::DrawSkinBackground(const SkinImages& images)
+{
+    const Background wanted{m_instrument.layout.m_rcWave, m_instrument.display.iGridType};
+    if (!m_instrument.display.skinChanged.exchange(false) && m_background == wanted)
+        return;
+    m_background = wanted;
+
+    const Canvas canvas = ScreenCanvas(m_surfaces->background);
+    images.background.Draw(canvas.dc, {});
+    images.logo.Draw(canvas.dc, {});
+    DrawGrid(canvas, m_instrument);
+}
+
+void Screen::DrawScope(const Canvas& canvas, std::optional<Point> pointer, HitAreas& hits)
+{
+    DrawStatusBar(canvas, m_instrument, m_skin, hits);
+    if (!m_instrument.run.progressShown)
+        DrawInfoText(canvas, m_instrument, hits);
+    DrawOffsetMarkers(canvas, m_instrument, hits);
+
+    // A dragged cursor pair lies under the traces, so that it can be set on them exactly.
+    const bool draggingA = IsDragging(m_instrument, DragMode::TimeCursor);
+    const bool draggingB = IsDragging(m_instrument, DragMode::VoltCursor);
+    if (draggingA)
+        DrawCursorsA(canvas, m_instrument, hits);
+    if (draggingB)
+        DrawCursorsB(canvas, m_instrument, hits);
+
+    const bool autoSetting = m_instrument.autoSet.m_fAutoSetRunning;
+    if (m_instrument.calibration.m_fCalibRunning && !autoSetting)
+    {
+        DrawMessageBox(canvas, m_instrument);
+        return;
+    }
+    if (m_instrument.frame.m_fNewData)
+    {
+        DrawWaveforms(canvas, pointer);
+        DrawAnnotations(canvas);
+    }
+    if (m_instrument.cursors.ShowsTimePair() && !draggingA)
+        DrawCursorsA(canvas, m_instrument, hits);
+    if (m_instrument.cursors.ShowsVoltPair() && !draggingB)
+        DrawCursorsB(canvas, m_instrument, hits);
+    DrawTimeScale(canvas, m_instrument, IsLogShown(m_instrument, m_log));
+    DrawTriggerMarkers(canvas, m_instrument, hits);
+    if (autoSetting)
+        DrawAutoSetBox(canvas, m_instrument.layout);
+}
+
+void Screen::DrawWaveforms(const Canvas& canvas, std::optional<Point> pointer)
+{
+    if (m_instrument.roll.m_fRollMode)
+    {
+        m_traces.DrawLoggerTraces(canvas);
+        return;
+    }
+    const Canvas afterglow = ScreenCanvas(m_surfaces->afterglow);
+    m_traces.DrawTraces(canvas, pointer, canvas.medium == Medium::Screen ? &afterglow : nullptr);
+    m_traces.DrawFft(canvas, pointer);
+}
+
+void Screen::DrawAnnotations(const Canvas& canvas)
+{
+    m_traces.DrawRefWaveforms(canvas);
+    DrawMeasureReadouts(canvas, m_instrument);
+    DrawLoggerMark(canvas);
+    DrawLabelNames(canvas, m_instrument);
+}
+
+/// On the screen it is on for three paints out of four.
+void Screen::DrawLoggerMark(const Canvas& canvas)
+{
+    constexpr unsigned kBlinkPeriod = 4;
+    if (!m_instrument.logger.m_fLoggerMode)
+        return;
+    if (canvas.medium != Medium::Screen || ++m_blinkCount % kBlinkPeriod != 0)
+        canvas.DrawSwapText(PlaceLoggerMark(m_instrument.layout), m_fonts.status);
+}
+
+void Screen::RenderScreen(HDC dc, bool invert, bool smart)
+{
+    const std::lock_guard lock(m_instrument.m_hDrawSem);
+    const TraceColours colours = TraceColours::Of(m_instrument);
+    const Canvas canvas(dc, invert ? Medium::WhitePaper : Medium::BlackPaper, m_colourTable, m_fonts,
+                        smart ? colours.Simplified() : colours);
+    const Rect& scope = m_instrument.layout.m_rcScope;
+    if (!invert)
+        canvas.Fill({scope.left, scope.top, scope.right + 1, scope.bottom + 1}, palette::kBlack);
+
+    // The pointer cannot hit anything on paper.
+    HitAreas hits;
+    DrawGrid(canvas, m_instrument);
+    DrawWaveforms(canvas, std::nullopt);
+    DrawStatusBar(canvas, m_instrument, m_skin, hits);
+    DrawOffsetMarkers(canvas, m_instrument, hits);
+    DrawAnnotations(canvas);
+    DrawTimeScale(canvas, m_instrument, IsLogShown(m_instrument, m_log));
+    if (m_instrument.cursors.ShowsTimePair())
+        DrawCursorsA(canvas, m_instrument, hits);
+    if (m_instrument.cursors.ShowsVoltPair())
+        DrawCursorsB(canvas, m_instrument, hits);
+    DrawTriggerMarkers(canvas, m_instrument, hits);
+}
+
+} // namespace kiv
