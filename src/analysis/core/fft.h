@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/core/fft_windows.h"
+#include "analysis/core/real_transform.h"
 #include "instrument/view_state.h"
 
-#include <complex>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -45,21 +45,12 @@ public:
     bool Compute(FftType scale, int window, std::span<double> out);
 
 private:
-    using Complex = std::complex<double>;
-
-    void BuildBitReverse();
-    void BuildTwiddles();
     void BuildWindow();
-    void LoadWindowedPairs();
-    void TransformPairs();
-    [[nodiscard]] double BinPower(std::size_t bin) const;
 
     std::size_t m_size = 0;
     std::vector<double> m_input;
-    /// The input is real, so N samples are transformed as N/2 complex pairs and the two halves separated afterwards.
-    std::vector<Complex> m_pairs;
-    std::vector<std::size_t> m_bitReverse; ///< For the N/2 pairs.
-    std::vector<Complex> m_twiddles;       ///< Entry h + p is exp(-i pi p / h), for each power of two h below N.
+    RealTransform m_transform;
+    std::vector<double> m_powers;
     std::vector<double> m_window;
     std::optional<FftWindow> m_windowType;
     double m_norm = 0; ///< The window's RMS.

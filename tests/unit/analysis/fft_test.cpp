@@ -36,7 +36,7 @@ TEST(Fft, AgreesWithAPlainTransformForEveryWindowAndSize)
 
     for (int window = 0; window < kFftWindowCount; ++window)
     {
-        for (const int n : {256, 4, 32})
+        for (const int n : {256, 4, 8, 128})
         {
             std::vector<double> weights(n);
             FillWindow(static_cast<FftWindow>(window), weights);

@@ -34,13 +34,13 @@ struct Levels
     [[nodiscard]] bool HasMin() const { return min != kAboveAll; }
 };
 
-Levels ScanLevels(const ChannelPass& pass, SampleRange range, int step)
+Levels ScanLevels(const ChannelPass& pass)
 {
     const std::int64_t limit = OverRangeLimit(pass);
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
     std::int64_t sum = 0;
-    pass.x.ForEach(range, step, [&](std::int64_t value) {
+    pass.x.ForEach(pass.gate, pass.step, [&](std::int64_t value) {
         sum += value;
         if (value > max && value < limit)
         {
@@ -51,7 +51,7 @@ Levels ScanLevels(const ChannelPass& pass, SampleRange range, int step)
             min = value;
         }
     });
-    return {max, min, sum / range.Visited(step)};
+    return {max, min, sum / pass.gate.Visited(pass.step)};
 }
 
 /// About 0 V, in whole microvolts.
@@ -72,7 +72,7 @@ double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step)
 bool AnalyseLevels(ChannelPass& pass)
 {
     MeasChannelRecord& record = pass.record;
-    const Levels levels = ScanLevels(pass, pass.gate, pass.step);
+    const Levels levels = ScanLevels(pass);
 
     record[MeasType::Mean].Set(static_cast<double>(levels.mean));
     if (levels.HasMax())
@@ -107,7 +107,10 @@ void AnalyseCycleMean(ChannelPass& pass)
     const SignalShape& shape = pass.record.shape;
     if (shape.bPeriodFound)
     {
-        pass.record[MeasType::CycleMean].Set(static_cast<double>(ScanLevels(pass, shape.period, 1).mean));
+        std::int64_t sum = 0;
+        pass.x.ForEach(shape.period, 1, [&sum](std::int64_t value) { sum += value; });
+        const std::int64_t mean = sum / shape.period.Length();
+        pass.record[MeasType::CycleMean].Set(static_cast<double>(mean));
     }
 }
 
