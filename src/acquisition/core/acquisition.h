@@ -80,7 +80,11 @@ public:
 private:
     struct Parts;
 
-    void StartCaptureThread();
+    /// Auto-set or calibration has the hardware.
+    [[nodiscard]] bool IsInService() const;
+    /// Both ask the capture thread to end.
+    [[nodiscard]] bool HasCaptureEnded();
+    [[nodiscard]] bool IsHardwareFree();
 
     AcquisitionLinks m_links;
     std::unique_ptr<Parts> m_parts;

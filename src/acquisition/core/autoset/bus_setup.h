@@ -1,0 +1,22 @@
+// The last step of auto-set on the units with bus triggers: trigger, decoder and time base for the signal it found.
+#pragma once
+
+#include <optional>
+
+namespace kiv
+{
+
+struct Instrument;
+
+struct TriggerSignal
+{
+    int channel = 0;
+    std::optional<int> bitRate; ///< per second, from the shortest pulse; nothing when no frame showed one
+    bool idlesLow = false;
+};
+
+/// Sets up what the auto-set kind asks for: an edge trigger, or the trigger and the decoder of a bus. Without a bit
+/// rate the bus keeps its rate and polarity, and the time base stays.
+void SetUpTrigger(Instrument& instrument, const TriggerSignal& signal);
+
+} // namespace kiv
