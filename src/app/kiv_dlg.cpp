@@ -107,12 +107,13 @@ bool CKivDlg::OnClose()
 // Asks every worker thread to end; true once all have.
 bool CKivDlg::StopWorkers()
 {
-    return true;
+    return m_acquisition.StopWorkers();
 }
 
 void CKivDlg::OnDestroy()
 {
     m_progress.Close();
+    m_acquisition.OnDestroy();
     m_settings.SaveDeviceSettings();
     m_settings.SaveEnvironment();
     if (!woSys::SaveLanguage(m_process.documentsFolder))

@@ -2,6 +2,7 @@
 // Each subsystem is tied to the others in its own *_wiring file.
 #pragma once
 
+#include "app/acquisition_wiring.h"
 #include "app/analysis_wiring.h"
 #include "app/bus_wiring.h"
 #include "app/core/command_line.h"
@@ -49,11 +50,12 @@ public:
     WindowShell m_shell;
     Routes m_routes;
     SettingsStore m_settings{m_instrument, m_hardware, m_shell};
+    LogMapFile m_LogMap;
     BusWiring m_bus{*this};
     AnalysisWiring m_analysis{*this};
     ReportWindowWiring m_reportWindow{*this};
-    LogMapFile m_LogMap;
     DisplayWiring m_screen{*this};
+    AcquisitionWiring m_acquisition{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

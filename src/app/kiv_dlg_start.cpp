@@ -104,6 +104,7 @@ void CKivDlg::OnInitDialog()
     AdaptToWindowsVersion();
     SetUpFrame();
 
+    m_acquisition.SetUpInputs();
     if (m_instrument.KvTrig.mode == TriggerMode::Single)
         m_instrument.run.m_iSinglePhase = SinglePhase::LastFrame;
     AvoidStartInRollMode();

@@ -87,6 +87,9 @@ enum class TextId
     Calibration = 2255,
     Start = 2256,
     Stop = 2257,
+    OffsetAdjust = 2263,
+    VoltageCalibration = 2264, ///< "Voltage Calibration %d"
+    AccuracyAdjust = 2265,     ///< "Accuracy Adjust %d"
     Persistence = 2271,
     Clear = 2272,
     Coupling = 2273,
@@ -129,6 +132,9 @@ enum class TextId
     Product = 2321,
     Information = 2322,
     NoMeasurementToDelete = 2323,
+    SoftwareCalibrationSteps = 2325,
+    SwitchProbesToX1 = 2326,
+    SwitchProbesToX10 = 2327,
     Logger = 2329,
     Launch = 2330,
     NextPage = 2331,
@@ -181,6 +187,7 @@ enum class TextId
     Cosine = 2385,
     Lanczos = 2386,
     Gaussian = 2387,
+    OnBoardCalibrationSteps = 2388,
     VoltageProbe = 2389,
     AutoRollMode = 2390,
     PeakDetect = 2391,

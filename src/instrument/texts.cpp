@@ -100,6 +100,11 @@ constexpr TextEntry kTexts[] = {
     {Calibration, "Calibration", "校正", "校准", "Étalonnage", "Calibración"},
     {Start, "Start", "開始", "开始", "Démarrer", "Iniciar"},
     {Stop, "Stop", "停止", "停止", "Arrêter", "Detener"},
+    {OffsetAdjust, "Offset Adjust", "偏移調整", "偏移调整", "Réglage du décalage", "Ajuste de offset"},
+    {VoltageCalibration, "Voltage Calibration %d", "電壓校正 %d", "电压校准 %d", "Étalonnage en tension %d",
+     "Calibración de tensión %d"},
+    {AccuracyAdjust, "Accuracy Adjust %d", "精度調整 %d", "精度调整 %d", "Réglage de précision %d",
+     "Ajuste de precisión %d"},
     {Persistence, "Persistence", "持續顯示", "余辉", "Persistance", "Persistencia"},
     {Clear, "Clear", "清除", "清除", "Effacer", "Borrar"},
     {Coupling, "Coupling", "耦合", "耦合", "Couplage", "Acoplamiento"},
@@ -143,6 +148,36 @@ constexpr TextEntry kTexts[] = {
     {Information, "Information", "資訊", "信息", "produit", "del producto"},
     {NoMeasurementToDelete, "\"No Measurement need to delete!\"", "沒有可刪除的量測項目！", "没有可删除的测量项！",
      "Aucune mesure à supprimer !", "¡No hay ninguna medida que borrar!"},
+    {SoftwareCalibrationSteps,
+     "1. Connect both of probes to Comp. Pin.\n"
+     "2. Switch probes to \"REF\".\n"
+     "3. Don't unplug the USB connector or turn off your PC during calibration.\n"
+     "4. You can terminate the calibration any time, just press the calibration button again.\n"
+     "5. Now, press the \"OK\" button to start calibration.",
+     "1. 將兩支探棒接到補償端子。\n"
+     "2. 將探棒切換到「REF」。\n"
+     "3. 校正期間請勿拔除 USB 接頭或關閉電腦。\n"
+     "4. 再按一次校正按鈕，即可隨時中止校正。\n"
+     "5. 現在請按「確定」開始校正。",
+     "1. 将两个探头接到补偿端子。\n"
+     "2. 将探头切换到“REF”。\n"
+     "3. 校准期间请勿拔下 USB 插头或关闭计算机。\n"
+     "4. 再按一次校准按钮，即可随时中止校准。\n"
+     "5. 现在请按“确定”开始校准。",
+     "1. Reliez les deux sondes à la borne de compensation.\n"
+     "2. Mettez les sondes sur « REF ».\n"
+     "3. Ne débranchez pas le câble USB et n'éteignez pas le PC pendant l'étalonnage.\n"
+     "4. Pour interrompre l'étalonnage à tout moment, appuyez de nouveau sur son bouton.\n"
+     "5. Appuyez maintenant sur « OK » pour lancer l'étalonnage.",
+     "1. Conecte ambas sondas al terminal de compensación.\n"
+     "2. Ponga las sondas en «REF».\n"
+     "3. No desconecte el cable USB ni apague el PC durante la calibración.\n"
+     "4. Puede interrumpir la calibración en cualquier momento pulsando de nuevo su botón.\n"
+     "5. Pulse ahora «Aceptar» para iniciar la calibración."},
+    {SwitchProbesToX1, "Switch probes from \"REF\" to \"X1\" .", "請將探棒從「REF」切換到「X1」。",
+     "请将探头从“REF”切换到“X1”。", "Passez les sondes de « REF » à « X1 ».", "Cambie las sondas de «REF» a «X1»."},
+    {SwitchProbesToX10, "Switch probes from \"X1\" to \"X10\" .", "請將探棒從「X1」切換到「X10」。",
+     "请将探头从“X1”切换到“X10”。", "Passez les sondes de « X1 » à « X10 ».", "Cambie las sondas de «X1» a «X10»."},
     {Logger, "Logger", "記錄器", "记录仪", "Enregistreur", "Registrador"},
     {Launch, "Launch", "啟動程式", "启动程序", "Lancer", "Ejecutar"},
     {NextPage, "Next Page", "下一頁", "下一页", "Page suivante", "Pág. siguiente"},
@@ -202,6 +237,27 @@ constexpr TextEntry kTexts[] = {
     {Cosine, "Cosine", "餘弦", "余弦", "Cosinus", "Coseno"},
     {Lanczos, "Lanczos", "Lanczos", "兰索斯", "Lanczos", "Lanczos"},
     {Gaussian, "Gaussian", "高斯", "高斯", "Gaussienne", "Gaussiana"},
+    {OnBoardCalibrationSteps,
+     "1. Switch probes to \"REF\" or unplug all probes.\n"
+     "2. Don't unplug the USB connector or turn off your PC during calibration.\n"
+     "3. You can terminate the calibration any time, just press the calibration button again.\n"
+     "4. Now, press the \"OK\" button to start calibration.",
+     "1. 將探棒切換到「REF」，或拔除所有探棒。\n"
+     "2. 校正期間請勿拔除 USB 接頭或關閉電腦。\n"
+     "3. 再按一次校正按鈕，即可隨時中止校正。\n"
+     "4. 現在請按「確定」開始校正。",
+     "1. 将探头切换到“REF”，或拔下所有探头。\n"
+     "2. 校准期间请勿拔下 USB 插头或关闭计算机。\n"
+     "3. 再按一次校准按钮，即可随时中止校准。\n"
+     "4. 现在请按“确定”开始校准。",
+     "1. Mettez les sondes sur « REF » ou débranchez-les toutes.\n"
+     "2. Ne débranchez pas le câble USB et n'éteignez pas le PC pendant l'étalonnage.\n"
+     "3. Pour interrompre l'étalonnage à tout moment, appuyez de nouveau sur son bouton.\n"
+     "4. Appuyez maintenant sur « OK » pour lancer l'étalonnage.",
+     "1. Ponga las sondas en «REF» o desconéctelas todas.\n"
+     "2. No desconecte el cable USB ni apague el PC durante la calibración.\n"
+     "3. Puede interrumpir la calibración en cualquier momento pulsando de nuevo su botón.\n"
+     "4. Pulse ahora «Aceptar» para iniciar la calibración."},
     {VoltageProbe, "Voltage...", "電壓...", "电压...", "Tension...", "Tensión..."},
     {AutoRollMode, "Auto on or off roll mode when adjust Time/Div.", "調整 Time/Div 時自動開啟或關閉捲動模式。",
      "调整 Time/Div 时自动开启或关闭滚动模式。", "Défilement automatique selon la base de temps.",

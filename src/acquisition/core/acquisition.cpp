@@ -134,7 +134,8 @@ void Acquisition::OnStartAutoSet(bool showHintAgain)
 
     if (!endsStopped)
     {
-        endsStopped = instrument.run.m_fStopped || (instrument.roll.m_fRollMode && m_parts->loop.WasStoppedBeforeRoll());
+        endsStopped =
+            instrument.run.m_fStopped || (instrument.roll.m_fRollMode && m_parts->loop.WasStoppedBeforeRoll());
         instrument.files.m_i64SetupTime[kUndoSetupSlot] = SecondsNow();
         m_links.files.SaveSetupSlot(kUndoSetupSlot);
     }

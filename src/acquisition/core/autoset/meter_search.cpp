@@ -22,8 +22,8 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr std::int64_t kSearchTimeDiv = 50'000'000;   // 2 us per division
-constexpr std::int64_t kNoSignalTimeDiv = 5'000'000;  // 20 us per division
+constexpr std::int64_t kSearchTimeDiv = 50'000'000;  // 2 us per division
+constexpr std::int64_t kNoSignalTimeDiv = 5'000'000; // 20 us per division
 constexpr int kPrimingFrames = 16;
 constexpr int kFramesBeforeMonitor = 2; ///< until the monitor has seen the new settings
 
@@ -118,7 +118,9 @@ private:
     {
         constexpr int kAttempts = 3;
         constexpr int kFlatSwingCodes = 10;
-        const auto hasSignal = [](MonitorReadings::Extremes raw) { return raw.maximum - raw.minimum > kFlatSwingCodes; };
+        const auto hasSignal = [](MonitorReadings::Extremes raw) {
+            return raw.maximum - raw.minimum > kFlatSwingCodes;
+        };
 
         TakeFrames(kFramesBeforeMonitor);
         MonitorReadings monitor;

@@ -18,9 +18,9 @@ constexpr std::int64_t kRangeSearchTimeDiv = 20'000; // 5 ms per division
 constexpr int kFlatSwingCodes = 16;
 
 // The search for the time base, as indexes into its table, and the half cycles that a screen should show.
-constexpr int kFirstTimeDivTried = 4;      // 50 ns per division
-constexpr int kLastTimeDivTried = 17;      // 1 ms
-constexpr int kSlowestForFastSignals = 7;  // 500 ns
+constexpr int kFirstTimeDivTried = 4;     // 50 ns per division
+constexpr int kLastTimeDivTried = 17;     // 1 ms
+constexpr int kSlowestForFastSignals = 7; // 500 ns
 constexpr int kFewestHalfCycles = 5;
 constexpr int kMostHalfCycles = 20;
 

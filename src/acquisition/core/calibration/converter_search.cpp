@@ -68,7 +68,8 @@ private:
     Reading m_last;
 };
 
-/// Closes in on the zero of one channel: by the slope while it is far, then in single codes until the mean changes sign.
+/// Closes in on the zero of one channel: by the slope while it is far, then in single codes until the mean changes
+/// sign.
 class OffsetRefinement
 {
 public:

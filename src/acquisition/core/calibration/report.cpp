@@ -32,7 +32,8 @@ void AppendRange(std::string& text, const UnitCalibration& table, int range)
     AppendFormat(text, "\t}%s\r\n", CommaUnlessLast(range, VoltDivCount()));
 }
 
-void AppendLevels(std::string& text, std::string_view name, const CalibrationResult& result, int ComparatorSpan::*level)
+void AppendLevels(std::string& text, std::string_view name, const CalibrationResult& result,
+                  int ComparatorSpan::* level)
 {
     AppendFormat(text, "%s =", name);
     for (const auto& spans :
@@ -45,7 +46,8 @@ void AppendLevels(std::string& text, std::string_view name, const CalibrationRes
 
 std::string CalibrationReport(const CalibrationResult& result)
 {
-    std::string text = Format("Calibration report\r\n\r\nCalibration elapse: %5.3f\r\n{\r\n", result.measuringTime.count());
+    std::string text =
+        Format("Calibration report\r\n\r\nCalibration elapse: %5.3f\r\n{\r\n", result.measuringTime.count());
     for (int range = 0; range < VoltDivCount(); ++range)
         AppendRange(text, result.table, range);
     text += "};\r\n";

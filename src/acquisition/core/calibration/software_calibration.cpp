@@ -142,13 +142,14 @@ private:
 
         for (const std::int64_t rate : kGainRates)
         {
-            ForEveryCondition({.voltDivs = {voltDiv, voltDiv}, .rate = rate, .hurry = false}, [&](CalibrationShot shot) {
-                shot.level = spans[shot.source].Middle();
-                m_bench.CaptureAveraged(shot, kAveragedFrames);
-                EntryAt(voltDiv, rate)[ConditionOf(shot)].gainCode = {GainCodeOf(m_bench.Codes(0), voltDiv, probe),
-                                                                      GainCodeOf(m_bench.Codes(1), voltDiv, probe)};
-                m_progress.Advance(kProgressPerGain);
-            });
+            ForEveryCondition(
+                {.voltDivs = {voltDiv, voltDiv}, .rate = rate, .hurry = false}, [&](CalibrationShot shot) {
+                    shot.level = spans[shot.source].Middle();
+                    m_bench.CaptureAveraged(shot, kAveragedFrames);
+                    EntryAt(voltDiv, rate)[ConditionOf(shot)].gainCode = {GainCodeOf(m_bench.Codes(0), voltDiv, probe),
+                                                                          GainCodeOf(m_bench.Codes(1), voltDiv, probe)};
+                    m_progress.Advance(kProgressPerGain);
+                });
         }
         m_progress.EndStep();
         return spans;
