@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "instrument/panel_picture.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@ struct TrigSelParams
     TrigSelParams NextLevel(int row) const;
 
     std::vector<std::string> texts{}; ///< "|" stands for the infinity sign
-    std::vector<int> pictures{};      ///< resource ids of panel pictures
+    std::vector<PanelPicture> pictures{};
     bool shortPictures = false;       ///< the pictures are one cell high, not two
 
     Point anchor{};             ///< the top right corner: the list opens leftwards
