@@ -19,6 +19,12 @@ bool IsEquivalentTimePossible(const Instrument& instrument)
            trigger.type != TriggerType::Video;
 }
 
+std::int64_t QualifierStepPs(const Instrument& instrument)
+{
+    const std::int64_t step = ClockTickPs(instrument.acquire.iHwBits) / 4;
+    return instrument.acquire.iHwBits <= 12 && IsHighRateSingleChannel(instrument) ? step / 2 : step;
+}
+
 void SendAcquisitionSettings(const PanelContext& panel)
 {
     Instrument& instrument = panel.instrument;

@@ -9,6 +9,9 @@ namespace kiv
 /// Whether the time base, and without on-board calibration also the trigger, allow equivalent-time sampling.
 bool IsEquivalentTimePossible(const Instrument& instrument);
 
+/// The step in which the hardware times pulse widths at the resolution in force, in picoseconds.
+std::int64_t QualifierStepPs(const Instrument& instrument);
+
 /// Derives the equivalent-time flag and the decimation, then sends the decimation, the acquisition word and the
 /// trigger record. Any thread.
 void SendAcquisitionSettings(const PanelContext& panel);

@@ -2,7 +2,7 @@
 // otherwise, it is called on the user-interface thread with no lock held.
 #pragma once
 
-#include "hwapi/hardware_records.h"
+#include "hwapi/hardware_library.h"
 #include "hwapi/trigger_record.h"
 #include "widgets/core/trig_sel_params.h"
 
@@ -84,6 +84,8 @@ public:
     virtual ~PanelCapture() = default;
 
     virtual void ArmCapture() = 0;
+    virtual void SetRelay(int unit, Relay relay, int value) = 0;
+    virtual void RequestCaptureStop() = 0;
     /// Any thread.
     virtual bool IsCaptureThreadAlive() const = 0;
 };

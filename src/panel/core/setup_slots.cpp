@@ -1,6 +1,6 @@
 #include "panel/core/setup_slots.h"
 
-#include <ctime>
+#include "base/local_time.h"
 
 namespace kiv
 {
@@ -10,7 +10,7 @@ void SaveToSlot(const PanelContext& panel, int slot)
     std::int64_t& savedAt = panel.instrument.files.m_i64SetupTime[slot];
     if (savedAt != 0 && panel.shell.ShowMessage("Overwrite setup (Yes/No)?", BoxStyle::YesNo, "KIV") != BoxAnswer::Yes)
         return;
-    savedAt = std::time(nullptr);
+    savedAt = SecondsNow();
     panel.host.files.SaveSetupSlot(slot);
 }
 

@@ -247,14 +247,10 @@ bool HasClockInput(const DeviceRecord& unit)
     return unit.hardwareVersion != 0;
 }
 
-bool ShowsClockSource(const Devices& devices)
-{
-    return devices.IsOnBoardCal() && HasClockInput(devices.m_DevRec[0]);
-}
-
 PanelItem ShowClockSource(const PanelContext& panel)
 {
-    if (!ShowsClockSource(panel.instrument.devices))
+    const Devices& devices = panel.instrument.devices;
+    if (!devices.IsOnBoardCal() || !HasClockInput(devices.m_DevRec[0]))
         return {};
     return {Plain("Clock Src."), Box(panel.instrument.acquire.m_iClockSource != 0 ? "External" : "Internal")};
 }
@@ -263,7 +259,7 @@ void PressClockSource(const PanelContext& panel, const Press&)
 {
     const Devices& devices = panel.instrument.devices;
     const auto units = std::span(devices.m_DevRec).first(static_cast<std::size_t>(devices.m_iDevCount));
-    if (!ShowsClockSource(devices) || !std::ranges::all_of(units, HasClockInput))
+    if (!std::ranges::all_of(units, HasClockInput))
         return;
     int& source = panel.instrument.acquire.m_iClockSource;
     if (Store(source, ChooseText(panel, 9, {"Internal Clock", "External Clock"})))

@@ -66,7 +66,7 @@ void PressCoupling(const PanelContext& panel, const Press& press)
     if (!choice)
         return;
     panel.instrument.channels.SetCoupling(channel, kCouplings[*choice]);
-    SetRelay(panel.instrument, panel.hardware, UnitOf(channel), CouplingRelay(channel), kCouplings[*choice] != Coupling::Ac);
+    panel.host.capture.SetRelay(UnitOf(channel), CouplingRelay(channel), kCouplings[*choice] != Coupling::Ac);
 }
 
 PanelItem ShowInvert(const PanelContext& panel)
@@ -174,7 +174,7 @@ void PressBandwidth(const PanelContext& panel, const Press&)
         limit = limit == kFullBandwidth ? kBandwidth20MHz : kFullBandwidth;
     else if (!Store(limit, ChooseText(panel, 8, Bandwidths())))
         return;
-    SetRelay(panel.instrument, panel.hardware, UnitOf(channel), BandwidthRelay(channel), limit);
+    panel.host.capture.SetRelay(UnitOf(channel), BandwidthRelay(channel), limit);
 }
 
 // ---- Drawing and decoding ----

@@ -4,6 +4,7 @@
 #include "panel/core/panel_context.h"
 #include "panel/core/panel_items.h"
 
+#include <algorithm>
 #include <span>
 
 namespace kiv
@@ -59,6 +60,11 @@ constexpr void Cycle(Enum& value, int count, Button button = Button::Left)
 {
     const auto step = static_cast<unsigned>(button == Button::Left ? 1 : count - 1);
     value = static_cast<Enum>((static_cast<unsigned>(value) + step) % static_cast<unsigned>(count));
+}
+
+inline bool AnyLoaded(const References& references)
+{
+    return std::ranges::count(references.m_iRefState, RefState::Empty) < kRefSlotCount;
 }
 
 /// Refuses an action in roll mode also when it comes from elsewhere than the page, which IsPanelItemEnabled does not.

@@ -40,7 +40,7 @@ void PressReferences(const PanelContext& panel, const Press&)
 {
     Instrument& instrument = panel.instrument;
     panel.host.dialogs.Run(PanelDialog::SaveLoad);
-    if (instrument.view.m_iSelect.IsReference() && !instrument.references.AnyLoaded())
+    if (instrument.view.m_iSelect.IsReference() && !AnyLoaded(instrument.references))
         instrument.view.m_iSelect = Selection::Channel(instrument.channels.iCurCh);
 }
 
@@ -49,7 +49,7 @@ PanelItem ShowActiveReference(const PanelContext& panel)
     const References& references = panel.instrument.references;
     const std::optional<int> active = references.FirstSelected();
     return {Plain("Active Ref.") | PANEL_ROLL_OFF,
-            BoxIf(references.AnyLoaded(), active ? ReferenceName(*active) : kNoneActive) | PANEL_ROLL_OFF};
+            BoxIf(AnyLoaded(references), active ? ReferenceName(*active) : kNoneActive) | PANEL_ROLL_OFF};
 }
 
 void PressActiveReference(const PanelContext& panel, const Press&)

@@ -168,7 +168,7 @@ void StartViewer(const PanelContext& panel)
     panel.host.remote.PushLocalState();
     remote.m_fClientStatePending = true;
     panel.hardware.KivStop();
-    panel.shell.Post(UM_STOP_ACQUISITION);
+    panel.host.capture.RequestCaptureStop();
     panel.shell.StartTimer(TIMER_CLIENT_POLL, remote.m_iClientPollMs);
 }
 
@@ -238,7 +238,7 @@ void PressProductInformation(const PanelContext& panel, const Press&)
 
 void StartPassFail(const PanelContext& panel)
 {
-    if (!panel.instrument.references.AnyLoaded())
+    if (!AnyLoaded(panel.instrument.references))
         panel.shell.ShowMessage("No reference waveform.");
     else if (panel.host.dialogs.Run(PanelDialog::PassFail))
     {
@@ -273,8 +273,7 @@ PanelItem ShowVoltmeter(const PanelContext& panel)
 
 void PressVoltmeter(const PanelContext& panel, const Press&)
 {
-    if (panel.instrument.devices.IsOnBoardCal())
-        panel.host.analysis.ToggleVoltmeter();
+    panel.host.analysis.ToggleVoltmeter();
 }
 
 PanelItem ShowVisaMonitor(const PanelContext&)
