@@ -64,9 +64,10 @@ std::optional<int> TrigSel::Run(win::WindowRef owner)
 
 void TrigSel::OnInitDialog()
 {
+    const Rect workArea = win::WorkAreaNear(Rect::At(m_params.anchor, {1, 1}));
+    m_params.FitHeight(workArea.Height() - 2 * GetSystemMetrics(SM_CYEDGE));
     RECT frame = win::ToNative(Rect::At({}, {ListWidth(), m_params.entryHeight * m_params.Count()}));
     AdjustWindowRect(&frame, Style(), FALSE);
-    const Rect workArea = win::WorkAreaNear(Rect::At(m_params.anchor, {1, 1}));
     Move(PlaceList(m_params.anchor, win::FromNative(frame).Extent(), workArea));
 
     SetCapture(*this);

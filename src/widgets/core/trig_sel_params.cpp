@@ -31,6 +31,12 @@ int TrigSelParams::RowAt(int y) const
     return std::max(0, std::min(y / entryHeight, Count() - 1));
 }
 
+void TrigSelParams::FitHeight(int pixels)
+{
+    if (entryHeight * Count() > pixels)
+        entryHeight = std::max(1, pixels / Count());
+}
+
 TrigSelParams TrigSelParams::NextLevel(int row) const
 {
     TrigSelParams next = *this;

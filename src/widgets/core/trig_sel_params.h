@@ -21,6 +21,8 @@ struct TrigSelParams
     int Count() const;
     /// The row at a client y; the first or the last for a point above or below the list.
     int RowAt(int y) const;
+    /// Makes the rows lower if they would together exceed that many pixels.
+    void FitHeight(int pixels);
     /// The list that `row` opens, anchored like this one. Only with HasNextLevel.
     TrigSelParams NextLevel(int row) const;
 
