@@ -71,9 +71,8 @@ std::optional<int> PanelWiring::Pick(const TrigSelParams& list)
 {
     TrigSelParams onScreen = list;
     onScreen.anchor = m_main.ToScreen(list.anchor);
-    const ScreenFonts& fonts = m_main.m_display.Fonts();
     SetCursor(LoadPointer(PointerShape::Hand));
-    return TrigSel(std::move(onScreen), {fonts.panel.get(), fonts.panelNarrow.get()}).Run(m_main);
+    return TrigSel(std::move(onScreen), m_main.m_screen.Fonts().panel).Run(m_main);
 }
 
 std::optional<std::filesystem::path> PanelWiring::AskFile(PanelFile file)

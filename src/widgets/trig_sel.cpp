@@ -42,7 +42,7 @@ void DrawArrow(const win::Dc& dc, int y)
 void DrawHoverFrame(const win::Dc& dc, const Rect& area)
 {
     const win::Pen blue = win::MakePen(kHoverFrame);
-    const win::Selected pen(dc, blue.get());
+    const win::Selected pen(dc, blue.Get());
     const win::Selected brush(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, area.left, area.top, area.right, area.bottom, 3, 3);
 }
@@ -79,7 +79,7 @@ int TrigSel::ListWidth() const
     if (m_params.width)
         return *m_params.width;
     const win::ClientDc dc(*this);
-    const win::Selected font(dc, m_fonts.normal);
+    const win::Selected font(dc, m_fonts.front().Get());
     int widest = 0;
     for (const std::string& text : m_params.texts)
         widest = std::max(widest, dc.TextSize(text).cx);
@@ -157,8 +157,11 @@ void TrigSel::DrawRow(const win::Dc& dc, int row) const
 
 void TrigSel::DrawLabel(const win::Dc& dc, std::string_view text, const Rect& area) const
 {
-    const win::Selected normal(dc, m_fonts.normal);
-    const win::Selected fitting(dc, dc.TextSize(text).cx > area.Width() ? m_fonts.narrow : m_fonts.normal);
+    const auto fits = [&](const win::Font& font) {
+        const win::Selected tried(dc, font.Get());
+        return dc.TextSize(text).cx <= area.Width();
+    };
+    const win::Selected font(dc, std::find_if(m_fonts.begin(), m_fonts.end() - 1, fits)->Get());
     dc.Text(area, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOCLIP);
 }
 

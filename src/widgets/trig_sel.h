@@ -11,11 +11,8 @@
 namespace kiv
 {
 
-struct TrigSelFonts
-{
-    HFONT normal;
-    HFONT narrow; ///< for a text that is too wide in the other
-};
+/// The normal font, then ever narrower ones for texts that are too wide.
+using TrigSelFonts = std::span<const win::Font>;
 
 /// It holds the pointer while it is open: a click on a row chooses it, a click elsewhere or Escape cancels.
 class TrigSel : private win::Dialog
