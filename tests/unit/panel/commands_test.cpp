@@ -50,11 +50,11 @@ TEST(Commands, TheKnobsTurnOneWayWithEachButton)
     bench.channels.imvVoltDiv[0] = 200;
     bench.controls.OnCommand(Command::TimeDivKnob, kNotifyLeftClick);
     bench.controls.OnCommand(Command::VoltDivKnob, kNotifyLeftClick);
-    EXPECT_EQ(bench.timeBase.i64TimeDiv, 1'000'000);
+    EXPECT_EQ(bench.timeBase.i64TimeDiv, 10'000'000);
     EXPECT_EQ(bench.channels.imvVoltDiv[0], 500);
     bench.controls.OnCommand(Command::TimeDivKnob, kNotifyRightClick);
     bench.controls.OnCommand(Command::VoltDivKnob, kNotifyRightClick);
-    EXPECT_EQ(bench.timeBase.i64TimeDiv, 2'000'000);
+    EXPECT_EQ(bench.timeBase.i64TimeDiv, 20'000'000);
     EXPECT_EQ(bench.channels.imvVoltDiv[0], 200);
 }
 

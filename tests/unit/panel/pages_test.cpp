@@ -30,7 +30,7 @@ TEST(Pages, ShowTheStateAfterAFirstStart)
 {
     PanelBench bench(kOnBoard, 2);
     EXPECT_EQ(bench.Page(Display), "Display/Math=[Display(1/3)];CH1 Display=[On];CH1 Coupling=[DC];CH1 Invert=[Off];;"
-                                   "CH1 Offset=[0.00 V];;CH1 Probe=[10 x];CH1 Bandwidth=[Full BW];");
+                                   "CH1 Offset=[0 V];;CH1 Probe=[10 x];CH1 Bandwidth=[Full BW];");
     bench.Click(Display, 0, 1);
     EXPECT_EQ(bench.Page(Display),
               "Display/Math=[Display(2/3)];Draw Type=[Line];Quick Draw=[ON];Interpolation=[Sin(x)/x];Persistent=[Off];"
@@ -52,8 +52,8 @@ TEST(Pages, ShowTheStateAfterAFirstStart)
     EXPECT_EQ(bench.Page(Acquire), "Capture=[Sample];=[];=[];;ADC Bits=[8 Bits];Roll Mode=[Off];"
                                    "FG Config.=[Gen1/Gen2];;;Clock Src.=[Internal]");
     EXPECT_EQ(bench.Page(Demo),
-              "CH1 Type=[Sine];CH1 Freq=[1.28 MHz];CH1 Amp=[1.50 V];CH1 Level=[0.00 V];CH1 Special=[Jitter];"
-              "CH2 Type=[Sine];CH2 Freq=[3.58 MHz];CH2 Amp=[1.50 V];CH2 Level=[0.00 V];CH2 Special=[Jitter]");
+              "CH1 Type=[Sine];CH1 Freq=[1.28 MHz];CH1 Amp=[1.50 V];CH1 Level=[0 V];CH1 Special=[Jitter];"
+              "CH2 Type=[Sine];CH2 Freq=[3.58 MHz];CH2 Amp=[1.50 V];CH2 Level=[0 V];CH2 Special=[Jitter]");
     EXPECT_EQ(bench.panel.m_strPanelTitle, "DEMO");
 
     bench.controls.BuildPanelPage(static_cast<PanelPage>(9));

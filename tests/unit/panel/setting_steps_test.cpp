@@ -86,6 +86,7 @@ TEST(SettingSteps, TheZoomWindowGoesFromTenSamplesToTheWholeRecord)
     bench.SetFrame(14'096, 1'000'000);
     bench.view.m_fZoom = true;
     bench.view.m_i64ZoomRate = 1'000'000;
+    bench.view.m_i64ZoomTimeDiv = bench.timeBase.i64TimeDiv;
 
     EXPECT_EQ(TimeDivAfter(bench, kDown), 100'000);
     for (int step = 0; step < 20; ++step)
@@ -168,7 +169,7 @@ TEST(RollSwitch, RollingHasItsOwnTimeBaseAndDropsDerivedTracesForGood)
     bench.SetFrame(2000, 200);
 
     bench.controls.SetRollMode(false);
-    EXPECT_EQ(bench.timeBase.i64TimeDiv, 2'000'000);
+    EXPECT_EQ(bench.timeBase.i64TimeDiv, 20'000'000);
     EXPECT_EQ(bench.hardware.sentTrigger.recordLength, 8000);
     EXPECT_EQ(bench.frame.m_AcqBlock.sampleCount, 8192);
     EXPECT_TRUE(bench.display.fSinX && bench.view.m_iSelect.IsChannel() && !bench.run.m_fRunStopRequest);
