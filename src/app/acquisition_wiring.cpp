@@ -2,6 +2,7 @@
 
 #include "app/kiv_dlg.h"
 #include "base/encoding.h"
+#include "panel/core/setting_steps.h"
 #include "widgets/time_splash.h"
 #include "win/system.h"
 
@@ -76,13 +77,26 @@ void AcquisitionWiring::RunUndoHint() {}
 
 // ---- ScaleControls ----
 
-void AcquisitionWiring::SetRollMode(bool /*on*/) {}
+void AcquisitionWiring::SetRollMode(bool on)
+{
+    m_main.m_panel.SetRollMode(on);
+}
 
-void AcquisitionWiring::SendAcquireSettings() {}
+void AcquisitionWiring::SendAcquireSettings()
+{
+    m_main.m_panel.OnAcquireItem(AcquireItem::None);
+}
 
-void AcquisitionWiring::SetTimeDiv(std::int64_t /*timeDiv*/) {}
+void AcquisitionWiring::SetTimeDiv(std::int64_t timeDiv)
+{
+    StepViewTimeBase(m_main.m_panel.Context(), Step::To(timeDiv));
+}
 
-void AcquisitionWiring::ResendChannel(int /*channel*/) {}
+void AcquisitionWiring::ResendChannel(int channel)
+{
+    m_main.m_panel.StepSetting(Scale::Ground(channel), Step::Resend());
+    m_main.m_panel.StepSetting(Scale::VoltDiv(channel), Step::Resend());
+}
 
 // ---- FrameConsumers ----
 

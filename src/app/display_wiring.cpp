@@ -42,6 +42,8 @@ DisplayWiring::DisplayWiring(CKivDlg& main)
 
 void DisplayWiring::Paint()
 {
+    // The TRIGGER page shows a record time and a delay that change without a press.
+    m_main.m_panel.Context().RebuildIfShown(PanelPage::Trigger);
     OnPaint(m_main);
 }
 

@@ -46,6 +46,7 @@ bool CKivDlg::Prepare()
         m_shell.ShowMessage("Resource not enough.", BoxStyle::Error, "Error");
         return false;
     }
+    m_panel.OnTriggerItem(TriggerItem::None);
     return true;
 }
 
@@ -108,6 +109,7 @@ void CKivDlg::OnInitDialog()
     if (m_instrument.KvTrig.mode == TriggerMode::Single)
         m_instrument.run.m_iSinglePhase = SinglePhase::LastFrame;
     AvoidStartInRollMode();
+    m_panel.BuildPanelPage();
 
     CentreOn();
     m_splash.HideSplashScreen();

@@ -19,7 +19,8 @@ PanelWiring::PanelWiring(CKivDlg& main)
     Routes& routes = main.m_routes;
     routes.OnMessage(WM_COMMAND, [this](const win::Message& message) { return OnWindowCommand(message); });
     routes.OnMessage(UM_SET_MODE, [this](const win::Message& message) { OnSetMode(message); });
-    routes.OnMessage(WM_VSCROLL, [this](const win::Message& message) { EventCount().OnVScroll(LOWORD(message.wParam)); });
+    routes.OnMessage(WM_VSCROLL,
+                     [this](const win::Message& message) { EventCount().OnVScroll(LOWORD(message.wParam)); });
 
     for (const UINT id : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
         routes.OnMessage(id, [this](const win::Message& message) { OnButtonDown(message, Button::Left); });

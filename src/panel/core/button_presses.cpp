@@ -66,7 +66,8 @@ bool ReleasePressedButton(const PanelContext& panel, Button button)
     const DragMode mode = panel.instrument.pointer.m_iDragMode;
     const int item = mode - DragMode::PanelItem;
     if (item >= 0 && item < kPanelItemCount)
-        panel.shell.PostCommand(static_cast<Command>(static_cast<int>(Command::FirstPanelItem) + item), NotificationOf(button));
+        panel.shell.PostCommand(static_cast<Command>(static_cast<int>(Command::FirstPanelItem) + item),
+                                NotificationOf(button));
     else if (mode == DragMode::SkinButton)
         panel.shell.Invalidate(panel.instrument.layout.m_rcScope);
     else

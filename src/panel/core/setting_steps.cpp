@@ -134,8 +134,7 @@ void ZoomSpectrum(SpectrumState& spectrum, StepDirection direction)
     constexpr int kMaxNumerator = 64;
     constexpr int kMaxDenominator = 256;
 
-    const auto shift = [](int& shrinking, int& growing, int limit)
-    {
+    const auto shift = [](int& shrinking, int& growing, int limit) {
         if (shrinking > 1)
             shrinking /= 2;
         else

@@ -28,7 +28,7 @@ struct TrigSelParams
 
     std::vector<std::string> texts{}; ///< "|" stands for the infinity sign
     std::vector<PanelPicture> pictures{};
-    bool shortPictures = false;       ///< the pictures are one cell high, not two
+    bool shortPictures = false; ///< the pictures are one cell high, not two
 
     Point anchor{};             ///< the top right corner: the list opens leftwards
     std::optional<int> width{}; ///< empty: as wide as the widest text needs

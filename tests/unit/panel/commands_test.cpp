@@ -15,9 +15,9 @@ using testing::ElementsAre;
 TEST(Commands, PostTheLongActions)
 {
     const std::pair<Command, ShellMessage> cases[] = {
-        {Command::Preview, {UM_PRINT_PREVIEW}},       {Command::ExportExcel, {UM_EXCEL_REPORT, 0, 0}},
+        {Command::Preview, {UM_PRINT_PREVIEW}},         {Command::ExportExcel, {UM_EXCEL_REPORT, 0, 0}},
         {Command::ExportHtml, {UM_EXCEL_REPORT, 0, 3}}, {Command::ExportClipboard, {UM_COPY_SCREEN}},
-        {Command::ExportCsv, {UM_EXPORT, 0, 2724}},   {Command::ExportKiv, {UM_EXPORT, 0, 2735}},
+        {Command::ExportCsv, {UM_EXPORT, 0, 2724}},     {Command::ExportKiv, {UM_EXPORT, 0, 2735}},
     };
     PanelBench bench(kDemo);
     for (const auto& [command, message] : cases)
@@ -121,8 +121,10 @@ TEST(Commands, OnlyALoggerFileIsImportedAsOne)
 {
     using namespace std::string_view_literals;
     const std::pair<std::string_view, bool> cases[] = {
-        {"Zorva Technology Inc. LOG V2.00\0data"sv, true}, {"Zorva Technology Inc. LOGTXT V1.01", true},
-        {"\0\1\0\0"sv, true},                              {"Zorva Technology Inc. LOG V2.001", false},
+        {"Zorva Technology Inc. LOG V2.00\0data"sv, true},
+        {"Zorva Technology Inc. LOGTXT V1.01", true},
+        {"\0\1\0\0"sv, true},
+        {"Zorva Technology Inc. LOG V2.001", false},
         {"", false},
     };
     const ScratchFolder folder;

@@ -277,7 +277,8 @@ TEST(UtilityPage, TheLoggerLocksItemsOutAndAsksForAFileOnlyAfterRolling)
     ClickUtility(bench, UtilityItem::Logger);
     EXPECT_EQ(bench.shell.Log().timers.at(TIMER_QUICKSAVE_INTERVAL), 5000);
 
-    for (const UtilityItem item : {UtilityItem::FactorySetting, UtilityItem::Calibration, UtilityItem::Import, UtilityItem::TcpIp})
+    for (const UtilityItem item :
+         {UtilityItem::FactorySetting, UtilityItem::Calibration, UtilityItem::Import, UtilityItem::TcpIp})
         ClickUtility(bench, item, 0);
     EXPECT_TRUE(bench.host.lists.empty() && bench.shell.Log().boxes.empty());
     EXPECT_THAT(bench.host.dialogs, ElementsAre(PanelDialog::Logger));

@@ -23,12 +23,12 @@ TEST(TriggerPage, ShowsWhatEachModelOffers)
     onBoard.KvTrig.holdOffOn = 1;
     onBoard.KvTrig.holdOffTicks = 125;
     EXPECT_EQ(onBoard.Page(kPage), "Type=[Edge];Mode=[Auto];Record Length=[10K (20 us)];Source=[CH1];;Slope=[Rising];;"
-                                   "Delay Trigger=[1.5 us];Holdoff=[1 us];Coupling=[DC]");
+                                   "Delay Trigger=[1.500 us];Holdoff=[1 us];Coupling=[DC]");
     EXPECT_TRUE(onBoard.panel.items[7].Has(PANEL_WHEEL) && onBoard.panel.items[8].Has(PANEL_WHEEL));
 
     onBoard.roll.m_fRollMode = true;
     EXPECT_EQ(onBoard.Page(kPage), "Type=[Edge];Mode=(Auto);;Source=[CH1];;Slope=[Rising];;"
-                                   "Delay Trigger=(1.5 us);Holdoff=(1 us);Coupling=(DC)");
+                                   "Delay Trigger=(1.500 us);Holdoff=(1 us);Coupling=(DC)");
 }
 
 TEST(TriggerPage, ShowsTheItemsOfEveryType)
@@ -227,7 +227,7 @@ TEST(TriggerPage, EachPictureListChangesOnlyItsOwnBits)
     {
         TriggerType type;
         int place, pick;
-        std::int32_t TriggerRecord::*word;
+        std::int32_t TriggerRecord::* word;
         std::int32_t before, after;
     };
     using Record = TriggerRecord;

@@ -82,8 +82,14 @@ private:
     void SaveSetupSlot(int slot) override { Note(Format("SaveSetupSlot %d", slot)); }
     void DeleteSetupSlot(int slot) override { Note(Format("DeleteSetupSlot %d", slot)); }
     void SendInstrumentLine(int slot) override { Note(Format("SendInstrumentLine %d", slot)); }
-    void ExportSetupFile(const std::filesystem::path&, SetupFileScope scope) override { Note(Format("Export %d", scope)); }
-    void ImportSetupFile(const std::filesystem::path&, SetupFileScope scope) override { Note(Format("Import %d", scope)); }
+    void ExportSetupFile(const std::filesystem::path&, SetupFileScope scope) override
+    {
+        Note(Format("Export %d", scope));
+    }
+    void ImportSetupFile(const std::filesystem::path&, SetupFileScope scope) override
+    {
+        Note(Format("Import %d", scope));
+    }
     void LoadKivFile() override { Note("LoadKivFile"); }
     void ShowVisaMonitor(bool show) override { Note(Format("ShowVisaMonitor %d", show)); }
     void StopWebServer() override { Note("StopWebServer"); }

@@ -142,7 +142,8 @@ bool OffersResolutions(const Devices& devices)
 void KeepHoldOffTime(TriggerRecord& trigger, int oldBits, int newBits)
 {
     const std::int64_t ticks = trigger.holdOffTicks * ClockTickPs(oldBits) / ClockTickPs(newBits);
-    trigger.holdOffTicks = static_cast<std::int32_t>(std::clamp<std::int64_t>(ticks, 1, TriggerRecord::kMaxHoldOffTicks));
+    trigger.holdOffTicks =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(ticks, 1, TriggerRecord::kMaxHoldOffTicks));
 }
 
 // At 16 bits only the first channel of each unit is sampled.

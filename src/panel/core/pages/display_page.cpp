@@ -122,7 +122,8 @@ std::string ProbeText(const ChannelSettings& channels, int channel)
 
 PanelItem ShowProbe(const PanelContext& panel)
 {
-    return {ChannelLabel(panel, TextId::ChannelProbe), Box(ProbeText(panel.instrument.channels, CurrentChannel(panel)))};
+    return {ChannelLabel(panel, TextId::ChannelProbe),
+            Box(ProbeText(panel.instrument.channels, CurrentChannel(panel)))};
 }
 
 void PressProbe(const PanelContext& panel, const Press&)
@@ -198,7 +199,7 @@ void PressDrawType(const PanelContext& panel, const Press&)
         Cycle(panel.instrument.display.iDrawType, 2);
 }
 
-template <bool DisplayState::*option>
+template <bool DisplayState::* option>
 void Toggle(const PanelContext& panel, const Press&)
 {
     bool& on = panel.instrument.display.*option;
@@ -311,7 +312,7 @@ PanelItem ShowMathSourceB(const PanelContext& panel)
             BoxUnlessRolling(ChannelName(math.iMathSrcB))};
 }
 
-template <std::int32_t MathState::*source, int place>
+template <std::int32_t MathState::* source, int place>
 void PressMathSource(const PanelContext& panel, const Press&)
 {
     MathState& math = panel.instrument.math;

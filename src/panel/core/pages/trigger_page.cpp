@@ -194,7 +194,8 @@ PanelItem ShowRecordLength(const PanelContext& panel)
     const Instrument& instrument = panel.instrument;
     if (!OffersRecordLengths(instrument))
         return {};
-    const std::int64_t timeDiv = instrument.view.m_fZoom ? instrument.view.m_i64ZoomTimeDiv : instrument.timeBase.i64TimeDiv;
+    const std::int64_t timeDiv =
+        instrument.view.m_fZoom ? instrument.view.m_i64ZoomTimeDiv : instrument.timeBase.i64TimeDiv;
     const std::string time = RecordTimeText(panel, timeDiv, instrument.KvTrig.recordLength);
     const Length length(instrument.KvTrig.recordLength);
     return {Plain(TextId::RecordLength), Box(Format("%d%s (%s)", length.number, length.prefix, time))};
@@ -222,14 +223,14 @@ void PressRecordLength(const PanelContext& panel, const Press& press)
 
 // ---- The type's own items ----
 
-template <TypeItem TriggerTypeDescription::*item>
+template <TypeItem TriggerTypeDescription::* item>
 PanelItem ShowOfType(const PanelContext& panel)
 {
     const ShowItem show = (TriggerTypeOf(panel.instrument).*item).show;
     return show != nullptr ? show(panel) : PanelItem{};
 }
 
-template <TypeItem TriggerTypeDescription::*item>
+template <TypeItem TriggerTypeDescription::* item>
 void PressOfType(const PanelContext& panel, const Press& press)
 {
     if (const ItemAction action = (TriggerTypeOf(panel.instrument).*item).press)

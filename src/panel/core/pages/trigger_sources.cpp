@@ -146,8 +146,7 @@ void FitSources(TriggerRecord& trigger, SourceFitting fitting)
     case SourceFitting::FirstChannel:
         trigger.SetSourceA(TriggerInput::First);
         break;
-    case SourceFitting::BothChannels:
-    {
+    case SourceFitting::BothChannels: {
         const bool swapped = trigger.SourceA() == TriggerInput::Second;
         trigger.SetSourceA(swapped ? TriggerInput::Second : TriggerInput::First);
         trigger.SetSourceB(swapped ? TriggerInput::First : TriggerInput::Second);

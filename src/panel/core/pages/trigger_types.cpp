@@ -31,8 +31,9 @@ Choice ChoosePicture(const PanelContext& panel, Pictures pictures, const Press& 
 template <const auto& pictures, auto field>
 constexpr TypeItem kPictureField{
     [](const PanelContext& panel) { return PictureItem(pictures, panel.instrument.KvTrig.*field); },
-    [](const PanelContext& panel, const Press& press)
-    { Store(panel.instrument.KvTrig.*field, ChoosePicture(panel, pictures, press)); },
+    [](const PanelContext& panel, const Press& press) {
+        Store(panel.instrument.KvTrig.*field, ChoosePicture(panel, pictures, press));
+    },
 };
 
 // "< 8 ns".
@@ -51,13 +52,11 @@ PanelItem WidthTimeOff()
 // A time with a comparison that the pulse-width dialog edits.
 template <auto getComparison, auto setComparison>
 constexpr TypeItem kComparedTime{
-    [](const PanelContext& panel)
-    {
+    [](const PanelContext& panel) {
         const TriggerRecord& trigger = panel.instrument.KvTrig;
         return WidthTimeItem(trigger, (trigger.*getComparison)());
     },
-    [](const PanelContext& panel, const Press&)
-    {
+    [](const PanelContext& panel, const Press&) {
         TriggerRecord& trigger = panel.instrument.KvTrig;
         if (const auto comparison = panel.host.dialogs.RunPulseWidth((trigger.*getComparison)()))
             (trigger.*setComparison)(*comparison);
@@ -252,8 +251,7 @@ PanelItem ShowPatternDuration(const PanelContext& panel)
 void PressPatternDuration(const PanelContext& panel, const Press&)
 {
     TriggerRecord& trigger = panel.instrument.KvTrig;
-    const auto switchOn = [&](TimeComparison comparison)
-    {
+    const auto switchOn = [&](TimeComparison comparison) {
         trigger.SetFlag(TriggerRecord::kPatternDuration, true);
         trigger.SetWidthComparison(comparison);
     };
@@ -313,13 +311,11 @@ PanelItem ClockedTimeItem(Pictures edges, ClockEdge edge, std::int64_t picosecon
 
 template <const auto& edges, auto getEdge, auto setEdge, auto time, int place>
 constexpr TypeItem kClockedTime{
-    [](const PanelContext& panel)
-    {
+    [](const PanelContext& panel) {
         const TriggerRecord& trigger = panel.instrument.KvTrig;
         return ClockedTimeItem(edges, (trigger.*getEdge)(), trigger.*time);
     },
-    [](const PanelContext& panel, const Press& press)
-    {
+    [](const PanelContext& panel, const Press& press) {
         if (const Choice edge = Choose(panel, ShortPictureList(panel.instrument, place, edges), press.choice))
             (panel.instrument.KvTrig.*setEdge)(static_cast<ClockEdge>(*edge));
     },
@@ -414,8 +410,8 @@ std::array<TriggerTypeDescription, kTriggerTypeCount> DescribeTypes()
          .parameter = kComparedTime<&Record::TransitionComparison, &Record::SetTransitionComparison>},
         {.name = TextId::SetupHold,
          .sources = {.labelA = "Data", .labelB = "Clock"},
-         .condition =
-             kClockedTime<pictures::kSetup, &Record::SetupEdge, &Record::SetSetupEdge, &Record::setupPs, kConditionPlace>,
+         .condition = kClockedTime<pictures::kSetup, &Record::SetupEdge, &Record::SetSetupEdge, &Record::setupPs,
+                                   kConditionPlace>,
          .parameter =
              kClockedTime<pictures::kHold, &Record::HoldEdge, &Record::SetHoldEdge, &Record::holdPs, kParameterPlace>},
         {.name = TextId::BTrig,
