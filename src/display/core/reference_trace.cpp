@@ -131,7 +131,8 @@ std::optional<PassFailColumnLimits> ComputePassFailMask(const Instrument& instru
     const ReferencePlotter plotter(reference, grid, columns, grid.left);
 
     PassFailColumnLimits limits{.horzPosPs = columns.position};
-    Point previous = plotter.At(0, values.first);
+    const Point first = plotter.At(0, values.first);
+    Point previous = first;
     int highest = previous.y;
     int lowest = previous.y;
     CoverLine(limits, previous, previous, reach);
@@ -144,7 +145,9 @@ std::optional<PassFailColumnLimits> ComputePassFailMask(const Instrument& instru
         lowest = std::max(lowest, point.y);
         previous = point;
     }
-    // What follows the last value is unknown, so the end of the mask lets through every level of the reference.
+    // What precedes the first value and follows the last is unknown, yet the time tolerance lets a frame show it. So
+    // both ends of the mask let through every level of the reference.
+    limits.Cover(first.x - reach.cx, highest - reach.cy, first.x, lowest + reach.cy);
     limits.Cover(previous.x - 1, highest - reach.cy, previous.x + reach.cx, lowest + reach.cy);
     return limits;
 }

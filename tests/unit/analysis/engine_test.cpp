@@ -120,6 +120,16 @@ TEST_F(Engine, InterpolatesThePeriodOfASine)
     EXPECT_NEAR(engine.GetValue(0, Amplitude).value(), 3, 0.01);
 }
 
+TEST_F(Engine, FindsTheCrestsOfASineThatIsInStepWithTheSampleClock)
+{
+    for (int count = 1990; count < 2010; ++count)
+    {
+        Measure({Sine(count, 31.25, 750)});
+        EXPECT_NEAR(engine.GetValue(0, High).value(), 0.75, 0.04) << count;
+        EXPECT_NEAR(engine.GetValue(0, Low).value(), -0.75, 0.04) << count;
+    }
+}
+
 TEST_F(Engine, MeasuresOnePeriodExactlyWhateverTheStep)
 {
     for (const auto& [period, step] : {std::pair{50, 11}, {100, 1031}, {100, 1}})

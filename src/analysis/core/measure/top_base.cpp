@@ -2,6 +2,7 @@
 #include "analysis/core/measure/routines.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -96,6 +97,21 @@ OccupiedBin StrongestBin(std::span<const OccupiedBin> side, int clearPeak)
     return strongest;
 }
 
+/// For a spread histogram without a clear peak, as of a sine: the first local peak among the `outerBins`.
+std::optional<OccupiedBin> OutermostPeak(std::span<const OccupiedBin> inward, std::size_t outerBins)
+{
+    const auto peak = std::ranges::adjacent_find(inward, std::ranges::greater{}, &OccupiedBin::count);
+    const std::span<const OccupiedBin> beyond(inward.begin(), peak);
+    if (beyond.size() >= outerBins || peak == inward.end())
+    {
+        return std::nullopt;
+    }
+    // A signal in step with the sample clock fills its bins evenly. One sample more or less, which depends on where
+    // the gate ends, makes no peak in such a plateau: the level is the plateau's outer end.
+    const bool plateau = std::ssize(beyond) > kPatienceBins && beyond.front().count >= peak->count - 1;
+    return plateau ? beyond.front() : *peak;
+}
+
 /// The level on one side of the mean. `inward` lists all occupied bins, starting from that side's outer end.
 int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int clearPeak)
 {
@@ -107,16 +123,8 @@ int DwellBin(std::span<const OccupiedBin> inward, int meanBin, Slope side, int c
     }
 
     const OccupiedBin strongest = StrongestBin(outer, clearPeak);
-    if (strongest.count < clearPeak && std::ssize(outer) > kPatienceBins)
-    {
-        // A spread histogram without a clear peak, as of a sine or a ramp: the outermost local peak wins.
-        const auto localPeak = std::ranges::adjacent_find(inward, std::ranges::greater{}, &OccupiedBin::count);
-        if (localPeak != inward.end() && localPeak < inward.begin() + std::ssize(outer))
-        {
-            return localPeak->bin;
-        }
-    }
-    return strongest.bin;
+    const bool spread = strongest.count < clearPeak && std::ssize(outer) > kPatienceBins;
+    return spread ? OutermostPeak(inward, outer.size()).value_or(strongest).bin : strongest.bin;
 }
 
 } // namespace
