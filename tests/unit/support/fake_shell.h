@@ -37,9 +37,10 @@ struct ShellLog
 class FakeShell : public Shell
 {
 public:
-    // Both run on the caller's thread, after the message was logged. Set them before other threads start.
+    // These run on the caller's thread, after the message was logged. Set them before other threads start.
     std::function<void(const ShellMessage&)> onPost;
     std::function<std::intptr_t(const ShellMessage&)> onSend;
+    std::function<void(std::string_view text)> onBox;
 
     ShellLog Log() const
     {
@@ -112,8 +113,10 @@ private:
     }
     BoxAnswer RunMessageBox(std::string_view text, BoxStyle, std::string_view) override
     {
-        return Locked([&](ShellLog& log) {
-            log.boxes.emplace_back(text);
+        Locked([&](ShellLog& log) { log.boxes.emplace_back(text); });
+        if (onBox)
+            onBox(text);
+        return Locked([&](ShellLog&) {
             if (m_answers.empty())
                 return BoxAnswer::Ok;
             const BoxAnswer answer = m_answers.front();

@@ -32,7 +32,7 @@ double GainCodeOf(std::span<const std::int16_t> codes, std::int32_t voltDiv, int
 {
     constexpr double kCompensationUv = 3'250'000;
     constexpr double kGainAtCodeZero = 24; // microvolts per code and millivolt per division
-    constexpr double kLargestDeviation = 2;
+    constexpr double kLargestDeviation = 1.5;
     constexpr std::size_t kMargin = 16;
 
     const auto levels = SampleHistogramStats(codes.subspan(kMargin, codes.size() - 2 * kMargin));
