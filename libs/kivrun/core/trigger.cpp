@@ -54,9 +54,7 @@ std::vector<Phase> TriggerPhases(const FrontEnd& source, double levelMv, const T
 
 double TriggerLevelMv(const Stack& stack, int channel, const Settings& settings)
 {
-    // Without on-board calibration the program sets only the first unit's comparator, which serves the whole stack.
-    const Unit& unit = stack[UnitOf(channel)];
-    return (unit.GetFamily() == Family::OnBoard ? unit : stack.front()).TriggerLevelMv(InputOf(channel), settings);
+    return stack[UnitOf(channel)].TriggerLevelMv(channel, settings);
 }
 
 std::optional<Picoseconds> NextTrigger(const Stack& stack, const Settings& settings, Picoseconds earliest,

@@ -204,8 +204,9 @@ Converter Unit::InterleavedConverterOf(int channel, int source, const Settings& 
     return converter;
 }
 
-double Unit::TriggerLevelMv(int input, const Settings& settings) const
+double Unit::TriggerLevelMv(int channel, const Settings& settings) const
 {
+    const int input = InputOf(channel);
     if (GetFamily() == Family::Demo)
         return static_cast<double>(settings.trigger.levelUv) / 1000;
     if (GetFamily() == Family::OnBoard)
@@ -214,7 +215,7 @@ double Unit::TriggerLevelMv(int input, const Settings& settings) const
     // Below 10 mV/div the comparator keeps the scale of that range.
     const double divisions =
         (m_comparatorDac - m_inputs[input].comparatorZero) / kComparatorSpan * kCompensationDivisions;
-    return divisions * std::max(settings.voltDivMv[input], 10);
+    return divisions * std::max(settings.voltDivMv[channel], 10);
 }
 
 Channel ChannelOfStack(const Stack& stack, int channel, const Settings& settings)

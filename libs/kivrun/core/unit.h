@@ -50,7 +50,7 @@ public:
     Converter InterleavedConverterOf(int channel, int source, const Settings& settings) const;
 
     /// The level of the trigger comparator at an input (0 or 1), in millivolts.
-    double TriggerLevelMv(int input, const Settings& settings) const;
+    double TriggerLevelMv(int channel, const Settings& settings) const;
 
 private:
     struct Input
