@@ -22,8 +22,20 @@ enum class SetupKeyMode
     Delete,
 };
 
+// The channels that a data export covers: one channel's index, or one of these.
+inline constexpr int kExportEachChannel = -1; // all, in a file each
+inline constexpr int kExportOneFile = -2;     // all, in the same file
+
 struct FileState
 {
+    // Every handler of an export, print or report message calls this on every way out.
+    void EndExport()
+    {
+        m_strExportPath.clear();
+        m_fRemoteExport = false;
+        m_fExportBusy = false;
+    }
+
     // Set once at start-up.
     std::filesystem::path documentsFolder; // the settings files lie below it
     std::filesystem::path g_szDataFolder;
@@ -31,6 +43,10 @@ struct FileState
     std::filesystem::path m_strQuickSaveDir;
 
     std::filesystem::path m_strExportPath; // named by a remote command; empty: ask the user
+    std::filesystem::path m_strImportPath; // likewise for Command::ImportKiv, which clears it
+    bool m_fRemoteExport = false;
+    AtomicFlag m_fExportBusy; // from a remote export command until its handler ends
+    int m_iExportChSel = kExportEachChannel;
 
     std::array<std::int64_t, kSetupSlotCount> m_i64SetupTime{}; // seconds since 1970; 0 marks an empty slot
     SetupKeyMode m_iSetupKeyMode = SetupKeyMode::Recall;

@@ -1,0 +1,33 @@
+// The binary waveform file (".kiv"): one frame of every channel with the settings that belong to it.
+#pragma once
+
+#include "files/core/links.h"
+#include "files/core/setup/setup_record.h"
+
+#include <istream>
+
+namespace kiv
+{
+
+inline constexpr FileKind kKivFileKind{"kiv", "KIV File(*.kiv)|*.kiv|"};
+
+struct KivFile
+{
+    std::int32_t unitCount = 1;
+    std::int32_t iHwBits = 8;
+    SetupRecord setup;
+    Cursors cursors;
+    MeasList iMeasureTag{};
+    MeasList iMeasure{};
+    AcqParamBlock block; ///< its pointers lead into `buffers`
+    SampleBuffers buffers;
+};
+
+/// Writes the frame in the sample buffers. Hold the drawing lock.
+[[nodiscard]] bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& path);
+
+/// Nothing when the file is foreign, cut short, inconsistent or too large for the memory. A setting that does not
+/// concern the samples and is out of range takes its value from `current`.
+[[nodiscard]] std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current);
+
+} // namespace kiv
