@@ -4,6 +4,7 @@
 #include "acquisition/stack_up.h"
 #include "app/kiv_dlg.h"
 #include "app/resource_ids.h"
+#include "display/core/skin_layout.h"
 #include "instrument/layout.h"
 #include "instrument/model_setup.h"
 #include "instrument/wo_sys.h"
@@ -142,7 +143,7 @@ void CKivDlg::SetUpFrame()
     // The edit that receives the keys keeps the focus out of sight.
     Item(IDC_KEY_EDIT).Move({-200, 0, 0, 10});
 
-    RECT frame = win::ToNative(m_instrument.layout.m_rcWindow);
+    RECT frame = win::ToNative(Rect::At({}, SkinLayoutFor(m_instrument.layout.iWinSize).size));
     AdjustWindowRect(&frame, Style(), FALSE);
     Resize(win::FromNative(frame).Extent());
     m_screen.OnSize(*this);

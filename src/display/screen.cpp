@@ -30,6 +30,17 @@ bool IsDragging(const Instrument& instrument, DragMode cursorPair)
     return line == 0 || line == 1;
 }
 
+void TakeWindowSizesFromSkins(Layout& layout)
+{
+    for (int size = kMinWinSize; size <= kMaxWinSize; ++size)
+    {
+        layout.m_iScaleWidth[size] = SkinLayoutFor(size).size.cx;
+        layout.m_iScaleHeight[size] = SkinLayoutFor(size).size.cy;
+    }
+    layout.m_rcWindow =
+        Rect::At({}, {layout.m_iScaleWidth[layout.iWinSize] - 1, layout.m_iScaleHeight[layout.iWinSize] - 1});
+}
+
 } // namespace
 
 Screen::Screen(Instrument& instrument, Shell& shell, HardwareLibrary& hardware, const TraceSources& sources)
@@ -43,6 +54,7 @@ bool Screen::CreateResources()
     const Surfaces& surfaces = m_surfaces.emplace(SkinLayoutFor(kMaxWinSize).size);
     if (!surfaces.composition.IsValid() || !surfaces.background.IsValid() || !surfaces.afterglow.IsValid())
         return false;
+    TakeWindowSizesFromSkins(m_instrument.layout);
     ApplyLayout();
     return true;
 }

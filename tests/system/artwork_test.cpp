@@ -49,6 +49,18 @@ TEST_F(Artwork, SkinImagesFitTheirHitRectangles)
     }
 }
 
+TEST_F(Artwork, WindowIsExactlyAsLargeAsItsSkin)
+{
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    const Size client = main.ClientRect().Extent();
+    int matches = 0;
+    for (int size = kMinWinSize; size <= kMaxWinSize; ++size)
+        matches += SkinLayoutFor(size).size == client;
+    EXPECT_EQ(matches, 1) << client.cx << " x " << client.cy;
+    SaveScreenshot("window", main);
+}
+
 TEST_F(Artwork, PanelPicturesAllDifferAndPointersLoad)
 {
     using namespace pictures;

@@ -43,8 +43,7 @@ def _background(layout, look):
 
 
 def _body(layout):
-    # A region traced along the outline leaves out the last column and the last row.
-    shown = Box(0, 0, layout.window.width - 1, layout.window.height - 1).inset(1)
+    shown = layout.window.inset(1)
     radius = _corner_radius(layout)
     return (svg.rect(layout.window, EDGE) + svg.rect(shown, "url(#body)", radius)
             + svg.border(shown, "url(#raised-edge)", radius))
