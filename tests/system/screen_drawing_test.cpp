@@ -1,0 +1,125 @@
+// The screen's layers as GDI really draws them, on a window and into the contexts of others.
+#include "system/harness/harness.h"
+#include "system/screen_stage.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr Colour kYellow = Rgb(255, 255, 0);
+constexpr Colour kOlive = Rgb(128, 128, 0);
+constexpr Colour kRed = Rgb(255, 0, 0);
+
+Rect BoundsOf(win::Dc dc, Colour colour, const Rect& area)
+{
+    Rect bounds;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (GetPixel(dc, x, y) == colour)
+                bounds = bounds.Union(Rect::At({x, y}, {1, 1}));
+        }
+    }
+    return bounds;
+}
+
+/// The grid between the markers at its edges.
+constexpr Rect kInsideGrid{70, 80, 530, 460};
+
+TEST(ScreenDrawing, PersistenceKeepsEarlierFramesUntilItsCountIsUp)
+{
+    ScreenStage stage;
+    stage.scope.KvTrig.SetChannelOn(1, false);
+    stage.scope.display.iPersistence = 2;
+    const auto heightAfterFrameAt = [&](int millivolts) {
+        stage.scope.SetFrame(14'096, 10'000'000, [=](int, int) { return millivolts; });
+        stage.Paint();
+        return BoundsOf(stage.screen.BackBuffer(), kYellow, kInsideGrid).Height();
+    };
+    EXPECT_EQ(heightAfterFrameAt(100), 1);
+    EXPECT_EQ(heightAfterFrameAt(300), 51);
+    EXPECT_EQ(heightAfterFrameAt(500), 1);
+}
+
+TEST(ScreenDrawing, RendersOntoScaledWhitePaperWithinTheGridsAndTheCallersClip)
+{
+    constexpr int kScale = 2;
+    constexpr int kClipRight = 1000;
+    ScreenStage stage;
+    Instrument& scope = stage.scope;
+    scope.display.iPersistence = kEndless;
+    scope.view.m_fZoom = true;
+    scope.channels.imvVoltDiv[0] = 20; // far beyond both grids
+    scope.KvTrig.SetChannelOn(1, false);
+    stage.Resize(kDefaultWinSize);
+
+    const Rect& area = scope.layout.m_rcScope;
+    const win::Surface paper({kScale * area.Width(), kScale * area.Height()});
+    const Rect sheet = Rect::At({}, paper.GetSize());
+    paper.Fill(sheet, kWhite);
+    {
+        const win::SavedDc saved(paper);
+        paper.Clip({0, 0, kClipRight, sheet.bottom});
+        SetMapMode(paper, MM_ANISOTROPIC);
+        SetViewportExtEx(paper, kScale, kScale, nullptr);
+        SetWindowExtEx(paper, 1, 1, nullptr);
+        SetWindowOrgEx(paper, area.left, area.top, nullptr);
+        stage.screen.RenderScreen(paper, true, true);
+    }
+
+    const auto onPaper = [&](int y) { return kScale * (y - area.top); };
+    const Rect trace = BoundsOf(paper, kOlive, {300, 0, sheet.right, onPaper(scope.layout.m_rcZoomWave.bottom + 3)});
+    EXPECT_EQ(trace.top, onPaper(scope.layout.m_rcWave.top));
+    EXPECT_EQ(trace.bottom, onPaper(scope.layout.m_rcZoomWave.bottom + 1));
+    EXPECT_LE(trace.right, kClipRight);
+    const Rect betweenGrids{300, onPaper(scope.layout.m_rcWave.bottom + 1), sheet.right, onPaper(scope.layout.m_rcZoomWave.top)};
+    EXPECT_TRUE(BoundsOf(paper, kOlive, betweenGrids).IsEmpty());
+    EXPECT_FALSE(BoundsOf(paper, kBlack, {0, 0, 300, onPaper(scope.layout.m_rcWave.top - 4)}).IsEmpty()) << "the run state";
+    EXPECT_EQ(scope.channels.iChColor[0], 14);
+}
+
+TEST(ScreenDrawing, SpectrumReadoutAsksForOneCommitOnly)
+{
+    ScreenStage stage;
+    stage.scope.spectrum.m_iFftSrc = 1;
+    MovePointer(stage.window, {200, 200});
+    for (int paint = 0; paint < 3; ++paint)
+        stage.Paint();
+    EXPECT_EQ(std::ranges::count(stage.scope.shell.Log().messages, unsigned{UM_COMMIT_MEASURE_TEXT}, &ShellMessage::id), 1);
+    EXPECT_FALSE(BoundsOf(stage.screen.BackBuffer(), kRed, kInsideGrid).IsEmpty());
+}
+
+/// GDI hands out the slots of freed objects again, so the slot of a new object climbs only while others leak.
+unsigned HighestFreeSlot()
+{
+    std::array<win::Pen, 200> pens;
+    unsigned highest = 0;
+    for (win::Pen& pen : pens) {
+        pen = win::MakePen(kRed);
+        highest = std::max<unsigned>(highest, LOWORD(pen.Get()));
+    }
+    return highest;
+}
+
+TEST(ScreenDrawing, LeaksNoGdiObjects)
+{
+    ScreenStage stage;
+    stage.scope.cursors.iCursorFunc = CursorFunc::All;
+    stage.scope.math.iMath = MathFunction::Add;
+    stage.scope.display.m_fTimeBarEnable = stage.scope.view.m_fZoom = true;
+    stage.scope.panel.items[0] = {{"CH1 Probe"}, {"10x", PANEL_BOX}};
+    stage.scope.panel.items[1].label = {"", PANEL_PICTURE, static_cast<int>(PanelPicture::MathAdd)};
+    const auto everySize = [&] {
+        for (int size = kMinWinSize; size <= kMaxWinSize; ++size) {
+            stage.Resize(size);
+            stage.Paint();
+            stage.screen.RenderScreen(win::Surface({700, 500}), true, false);
+        }
+    };
+    everySize();
+    const unsigned before = HighestFreeSlot();
+    for (int round = 0; round < 3; ++round)
+        everySize();
+    EXPECT_EQ(HighestFreeSlot(), before);
+}
+
+} // namespace
+} // namespace kiv::test
