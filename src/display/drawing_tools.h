@@ -35,6 +35,8 @@ struct ScreenFonts
     win::Font status;
     /// The side panel's font, then ever narrower ones for texts that are too wide for a cell.
     std::array<win::Font, 4> panel;
+    /// Bold, since dark letters on a bright box look thinner than they are.
+    win::Font value;
     /// Of fixed pitch, so that changing readings stand still.
     win::Font readout;
 };

@@ -2,14 +2,23 @@
 
 #include "display/core/row_scale.h"
 
+#include <vector>
+
 namespace kiv
 {
 namespace
 {
 
+constexpr int kSolid = 1;
+constexpr int kFrameDotPitch = 2;
 constexpr int kTicksPerDivision = 5;
-constexpr int kTickLength = 4;
-constexpr int kCentreTickReach = 2;
+constexpr int kLongestTick = 4;
+
+/// Ten dots to a division, or five where ten would run together.
+constexpr int DivisionDotPitch(int winSize)
+{
+    return winSize < 4 ? 2 * winSize : winSize;
+}
 
 int ColumnAt(const Rect& grid, int numerator, int denominator)
 {
@@ -21,47 +30,61 @@ int RowAt(const Rect& grid, int numerator, int denominator)
     return grid.top + RowsOf(grid) * numerator / denominator;
 }
 
-/// The lines run through the left and top edge and just outside the right and bottom one.
-void DrawFrame(const Canvas& canvas, const Rect& area, bool dotted = false)
+/// A level or upright line with both its ends. Dotted, it has a single pixel every `dotPitch`, which stays behind the
+/// traces as the dashes of a dotted pen would not.
+void DrawRule(const Canvas& canvas, Point from, Point to, int dotPitch = kSolid)
 {
-    const Point corners[] = {
-        area.TopLeft(), {area.right + 1, area.top}, {area.right + 1, area.bottom + 1}, {area.left, area.bottom + 1}};
-    Point previous = corners[3];
-    for (const Point corner : corners)
-        canvas.Line(std::exchange(previous, corner), corner, palette::kGrey, dotted);
+    if (dotPitch == kSolid) {
+        canvas.Fill({from.x, from.y, to.x + 1, to.y + 1}, palette::kGrey);
+        return;
+    }
+    const Point step = from.y == to.y ? Point{dotPitch, 0} : Point{0, dotPitch};
+    std::vector<Point> dots;
+    for (Point dot = from; dot.x <= to.x && dot.y <= to.y; dot = dot + step)
+        dots.push_back(dot);
+    canvas.Dots(dots, palette::kGrey);
 }
 
-void DrawDivisions(const Canvas& canvas, const Rect& grid, bool dotted)
+/// The lines run through the left and top edge and just outside the right and bottom one.
+void DrawFrame(const Canvas& canvas, const Rect& area, int dotPitch = kSolid)
 {
-    for (int division = 1; division < kDivisionsDown; ++division)
-    {
+    const Point corner{area.right + 1, area.bottom + 1};
+    for (const int y : {area.top, corner.y})
+        DrawRule(canvas, {area.left, y}, {corner.x, y}, dotPitch);
+    for (const int x : {area.left, corner.x})
+        DrawRule(canvas, {x, area.top}, {x, corner.y}, dotPitch);
+}
+
+void DrawDivisions(const Canvas& canvas, const Rect& grid, int dotPitch)
+{
+    for (int division = 1; division < kDivisionsDown; ++division) {
         const int y = RowAt(grid, division, kDivisionsDown);
-        canvas.Line({grid.left, y}, {grid.right, y}, palette::kGrey, dotted);
+        DrawRule(canvas, {grid.left, y}, {grid.right, y}, dotPitch);
     }
-    for (int division = 1; division < kDivisionsAcross; ++division)
-    {
+    for (int division = 1; division < kDivisionsAcross; ++division) {
         const int x = ColumnAt(grid, division, kDivisionsAcross);
-        canvas.Line({x, grid.top}, {x, grid.bottom}, palette::kGrey, dotted);
+        DrawRule(canvas, {x, grid.top}, {x, grid.bottom}, dotPitch);
     }
 }
 
 /// Along the frame and the two centre lines.
-void DrawTicks(const Canvas& canvas, const Rect& grid)
+void DrawTicks(const Canvas& canvas, const Rect& grid, int length)
 {
+    const int reach = length / 2;
     const Point centre{ColumnAt(grid, 1, 2), RowAt(grid, 1, 2)};
     for (int tick = 1; tick < kDivisionsDown * kTicksPerDivision; ++tick)
     {
         const int y = RowAt(grid, tick, kDivisionsDown * kTicksPerDivision);
-        canvas.Line({grid.left, y}, {grid.left + kTickLength, y}, palette::kGrey);
-        canvas.Line({grid.right, y}, {grid.right - kTickLength, y}, palette::kGrey);
-        canvas.Line({centre.x - kCentreTickReach, y}, {centre.x + kCentreTickReach + 1, y}, palette::kGrey);
+        canvas.Line({grid.left, y}, {grid.left + length, y}, palette::kGrey);
+        canvas.Line({grid.right, y}, {grid.right - length, y}, palette::kGrey);
+        canvas.Line({centre.x - reach, y}, {centre.x + reach + 1, y}, palette::kGrey);
     }
     for (int tick = 1; tick < kDivisionsAcross * kTicksPerDivision; ++tick)
     {
         const int x = ColumnAt(grid, tick, kDivisionsAcross * kTicksPerDivision);
-        canvas.Line({x, grid.top}, {x, grid.top + kTickLength}, palette::kGrey);
-        canvas.Line({x, grid.bottom}, {x, grid.bottom - kTickLength}, palette::kGrey);
-        canvas.Line({x, centre.y - kCentreTickReach}, {x, centre.y + kCentreTickReach + 1}, palette::kGrey);
+        canvas.Line({x, grid.top}, {x, grid.top + length}, palette::kGrey);
+        canvas.Line({x, grid.bottom}, {x, grid.bottom - length}, palette::kGrey);
+        canvas.Line({x, centre.y - reach}, {x, centre.y + reach + 1}, palette::kGrey);
     }
 }
 
@@ -83,10 +106,10 @@ void DrawGrid(const Canvas& canvas, const Instrument& instrument)
 {
     const Layout& layout = instrument.layout;
     const GridType type = instrument.display.iGridType;
-    DrawFrame(canvas, layout.m_rcWave, type == GridType::Dotted);
+    DrawFrame(canvas, layout.m_rcWave, type == GridType::Dotted ? kFrameDotPitch : kSolid);
     if (type != GridType::None)
-        DrawDivisions(canvas, layout.m_rcWave, type == GridType::Dotted);
-    DrawTicks(canvas, layout.m_rcWave);
+        DrawDivisions(canvas, layout.m_rcWave, type == GridType::Dotted ? DivisionDotPitch(layout.iWinSize) : kSolid);
+    DrawTicks(canvas, layout.m_rcWave, std::min(layout.iWinSize, kLongestTick));
     if (instrument.view.m_fZoom)
         DrawFrame(canvas, layout.m_rcZoomWave);
     DrawPanelFrame(canvas, layout);

@@ -1,5 +1,6 @@
 #include "display/text_layers.h"
 
+#include "base/encoding.h"
 #include "display/core/controls.h"
 #include "display/core/grid_readouts.h"
 #include "display/core/row_scale.h"
@@ -17,10 +18,19 @@ namespace
 
 constexpr UINT kOneCentredLine = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 
-/// The widest of the panel's fonts in which the text fits, or else the narrowest.
-HFONT FittingFont(const Canvas& canvas, std::string_view text, int width)
+/// Bold would clot the strokes of Chinese characters.
+bool SuitsBold(std::string_view text)
+{
+    constexpr char16_t kFirstIdeograph = 0x2E80;
+    return std::ranges::none_of(ToUtf16(text), [](char16_t unit) { return unit >= kFirstIdeograph; });
+}
+
+/// The preferred font if the text fits, else the widest of the panel's fonts in which it does, else the narrowest.
+HFONT FittingFont(const Canvas& canvas, std::string_view text, int width, HFONT preferred)
 {
     const auto fits = [&](HFONT font) { return canvas.TextSize(text, font).cx <= width; };
+    if (fits(preferred))
+        return preferred;
     const auto font = std::ranges::find_if(canvas.fonts.panel, fits);
     return font != canvas.fonts.panel.end() ? font->Get() : canvas.fonts.panel.back().Get();
 }
@@ -35,14 +45,17 @@ void DrawCellText(const Canvas& canvas, const Instrument& instrument, int cell)
     const Rect area = instrument.layout.m_rcPanelCell[cell];
     const CellColours colours = PanelCellColours(instrument, canvas.colours, cell);
 
+    const HFONT font = colours.box && SuitsBold(text) ? canvas.fonts.value.Get() : canvas.fonts.panel.front().Get();
     Rect room = area.Inflated(-1, 0);
     if (colours.box)
     {
-        room = area.Inflated(-size * 2 / 5, 0);
+        // Boxes have one width, unless a text needs more.
+        const int spare = area.Width() - canvas.TextSize(text, font).cx;
+        room = area.Inflated(-std::clamp((spare - size) / 2, 1, 2 * size), 0);
         canvas.RoundedBox(room, size * 3 / 5, *colours.box);
     }
     const int colour = colours.box ? colours.text : canvas.Ink(colours.text);
-    canvas.Text(room, text, FittingFont(canvas, text, room.Width()), palette::ColourOf(colour),
+    canvas.Text(room, text, FittingFont(canvas, text, room.Width(), font), palette::ColourOf(colour),
                 kOneCentredLine | DT_NOCLIP | DT_END_ELLIPSIS);
 }
 
@@ -55,9 +68,7 @@ void DrawCellPicture(const Canvas& canvas, const Instrument& instrument, Skin& s
     const Size size{area.Width() - inset, (tall ? 2 : 1) * area.Height() - inset};
     const Rect place = Rect::At(area.TopLeft() + Point{inset / 2, tall ? inset : inset / 2}, size);
 
-    // The pictures are drawn for a black screen.
-    if (canvas.medium == Medium::WhitePaper)
-        canvas.Fill(place, palette::kBlack);
+    
     const auto picture = static_cast<PanelPicture>(instrument.panel.Cell(cell).picture);
     skin.Picture(picture).DrawScaled(canvas.dc, place, tall ? kTallPictureArea : kShortPictureArea);
 }
@@ -90,7 +101,7 @@ void DrawSunkenBox(const Canvas& canvas, const Rect& box)
 void DrawStatusBar(const Canvas& canvas, Instrument& instrument, Skin& skin, HitAreas& hits)
 {
     for (const ScreenText& text : PlaceStatusTexts(instrument, canvas.colours, hits))
-        canvas.DrawSwapText(text, canvas.fonts.status);
+        canvas.DrawSwapText(text, FittingFont(canvas, text.text, text.area.Width(), canvas.fonts.status));
     for (const ScreenText& text : PlaceCursorReadouts(instrument, canvas.colours))
         canvas.DrawSwapText(text, canvas.fonts.readout);
     if (const auto text = PlaceMathScale(instrument))

@@ -47,6 +47,14 @@ void DrawPoints(const Canvas& canvas, std::span<const Point> points, int colour,
         canvas.Polyline(points, colour);
 }
 
+/// A veil of silver over the background, thin enough to leave the traces their contrast.
+Colour ZoomShade(Medium medium)
+{
+    const int background = medium == Medium::WhitePaper ? RedOf(kWhite) : RedOf(kBlack);
+    const int level = (3 * background + RedOf(palette::ColourOf(palette::kSilver))) / 4;
+    return Rgb(level, level, level);
+}
+
 void DrawZoomHandle(const Canvas& canvas, const Rect& area)
 {
     canvas.Fill(area, palette::kZoomHandle);
@@ -164,10 +172,9 @@ void TraceLayers::DrawZoomTraces(const Canvas& canvas)
     const ZoomHandles handles = PlaceZoomHandles(m_instrument);
     const GridClip clip(canvas, zoom);
 
-    canvas.Fill({zoom.left + 1, zoom.top + 1, std::max(handles.left, zoom.left + 1), zoom.bottom + 1},
-                palette::kSilver);
-    canvas.Fill({std::min(handles.right + 1, zoom.right + 1), zoom.top + 1, zoom.right + 1, zoom.bottom + 1},
-                palette::kSilver);
+    const Colour shade = ZoomShade(canvas.medium);
+    canvas.dc.Fill({zoom.left + 1, zoom.top + 1, std::max(handles.left, zoom.left + 1), zoom.bottom + 1}, shade);
+    canvas.dc.Fill({std::min(handles.right + 1, zoom.right + 1), zoom.top + 1, zoom.right + 1, zoom.bottom + 1}, shade);
 
     m_mapper.ZoomSamplesToScreen(m_instrument);
     for (int channel = 0; channel < kMaxChannels; ++channel)

@@ -151,16 +151,16 @@ std::vector<OffsetMarker> PlaceOffsetMarkers(const Instrument& instrument, const
     for (int channel = kMaxChannels - 1; channel >= 0; --channel)
     {
         if (IsChannelShown(instrument, channel))
-            add(hits.groundMarker[channel], instrument.channels.iGnd[channel], Format("%2d", channel + 1),
+            add(hits.groundMarker[channel], instrument.channels.iGnd[channel], Format("%d", channel + 1),
                 colours.channel[channel]);
     }
     if (HasMathScale(instrument.math.iMath))
         add(hits.mathMarker, instrument.math.m_iMathPos, "M", palette::kRed);
     if (const SpectrumState& spectrum = instrument.spectrum; spectrum.IsOn())
-        add(hits.spectrumMarker[spectrum.iFFTType == FftType::Linear ? 0 : 1], spectrum.Baseline(), " F",
+        add(hits.spectrumMarker[spectrum.iFFTType == FftType::Linear ? 0 : 1], spectrum.Baseline(), "F",
             palette::kRed);
     if (instrument.display.m_fTimeBarEnable)
-        add(hits.timeScaleMarker, instrument.display.m_iTimeBarGnd, " T", palette::kWhite).outlinedOnPaper = true;
+        add(hits.timeScaleMarker, instrument.display.m_iTimeBarGnd, "T", palette::kWhite).outlinedOnPaper = true;
     return markers;
 }
 

@@ -34,7 +34,7 @@ public:
     Rect First(int left, int right) const { return Row(left, right, m_layout.m_rcWaveFull.bottom + 2); }
     Rect Second(int left, int right) const { return Row(left, right, m_layout.m_rcWaveFull.bottom + 1 + m_line); }
     /// Just inside the bottom of the grid.
-    Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWaveFull.bottom - 1 - m_line); }
+    Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 
 private:
     Rect Row(int left, int right, int top) const { return {left, top, right, top + m_line}; }
@@ -178,7 +178,7 @@ std::optional<ScreenText> PlaceInfoText(const Instrument& instrument)
         rowTaken = rowTaken || IsChannelShown(instrument, channel);
 
     const StatusRows rows(instrument.layout);
-    const Rect area = rowTaken ? rows.Inside(rows.At(1, 3), rows.Right() - 3 * instrument.layout.iWinSize)
+    const Rect area = rowTaken ? rows.Inside(rows.At(0, 1), rows.Right() - 3 * instrument.layout.iWinSize)
                                : rows.Second(rows.At(0, 1), rows.Right());
     return ScreenText{instrument.display.m_wszInfo.Get(), area, palette::kRed,
                       rowTaken ? Anchor::TopRight : Anchor::TopLeft};

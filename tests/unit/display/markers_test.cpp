@@ -25,7 +25,7 @@ TEST(Markers, LowerChannelsLieOnTopAndReferencesBelow)
     std::string order;
     for (const OffsetMarker& marker : PlaceOffsetMarkers(scope, TraceColours::Of(scope), scope.hitAreas))
         order += marker.label;
-    EXPECT_EQ(order, "R3 3 1");
+    EXPECT_EQ(order, "R331");
     EXPECT_EQ(scope.hitAreas.groundMarker[0], (Rect{31, 159, 50, 173}));
 }
 

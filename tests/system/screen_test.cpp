@@ -1,0 +1,106 @@
+// The pixels of the running program's window.
+#include "display/core/skin_layout.h"
+#include "system/harness/harness.h"
+#include "unit/support/instruments.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr Colour kCh1 = Rgb(255, 255, 0);
+constexpr Colour kCh2 = Rgb(0, 255, 255);
+constexpr Colour kMath = Rgb(255, 0, 0);
+constexpr Colour kZoomHandle = Rgb(255, 166, 228);
+
+/// The grid at size 5 without the markers along its edges. Its centre line is row 266, and a division is 50 pixels.
+constexpr Rect kGrid{70, 80, 530, 460};
+
+/// A square wave of two divisions around CH1's ground at row 216, and a level one division above CH2's at row 366.
+constexpr std::string_view kRig = "[unit]\nid = R0\nch1 = square frequency=200kHz amplitude=4V\nch2 = dc level=2V\n";
+
+/// Stores the settings with which the program starts.
+void Store(const Installation& installation, TestInstrument& settings)
+{
+    settings.layout.iWinSize = kDefaultWinSize;
+    settings.display.m_fHintDisplayEnable = false;
+    settings.files.documentsFolder = installation.DocumentsFolder();
+    SettingsStore store(settings, settings.hardware, settings.shell);
+    ASSERT_TRUE(store.SaveDeviceSettings() && store.SaveEnvironment());
+}
+
+Rect WaitForColour(win::WindowRef main, Colour colour, const Rect& area)
+{
+    Rect bounds;
+    WaitUntil("a colour on the screen", [&] { return !(bounds = Picture(main).BoundsOf(colour, area)).IsEmpty(); });
+    return bounds;
+}
+
+TEST(Screen, ShowsBothDemoTracesAcrossTheGrid)
+{
+    const Installation installation;
+    DemoInstrument settings;
+    Store(installation, settings);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    for (const Colour channel : {kCh1, kCh2})
+        EXPECT_EQ(WaitForColour(main, channel, kGrid).Width(), kGrid.Width());
+    SaveScreenshot("demo", main);
+}
+
+TEST(Screen, DrawsChannelsMathAndCursorsAtTheirLevels)
+{
+    const Installation installation;
+    installation.WriteRig(kRig);
+    OnBoardInstrument settings;
+    settings.math.iMath = MathFunction::Subtract;
+    settings.cursors.iCursorFunc = CursorFunc::All;
+    settings.cursors.i64CsrTime = {8'000'000, -8'000'000};
+    settings.cursors.m_iCsrVolt = {-7000, 9000};
+    Store(installation, settings);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+
+    constexpr Rect kBetweenCursors{150, 90, 450, 425};
+    constexpr int kNoise = 5;
+    const Rect square = WaitForColour(main, kCh1, kBetweenCursors);
+    EXPECT_NEAR(square.top, 166, kNoise);
+    EXPECT_NEAR(square.bottom, 266, kNoise);
+    EXPECT_NEAR(WaitForColour(main, kCh2, kBetweenCursors).Centre().y, 316, kNoise);
+    // From -4 V to 0 at 2 V per division, below the centre line.
+    const Rect difference = WaitForColour(main, kMath, kBetweenCursors);
+    EXPECT_NEAR(difference.top, 266, kNoise);
+    EXPECT_NEAR(difference.bottom, 366, kNoise);
+
+    const Picture picture(main);
+    EXPECT_EQ(picture.Count(kCh1, {500, 80, 501, 460}), 380) << "the active time cursor is solid";
+    EXPECT_NEAR(picture.Count(kCh1, {100, 380, 101, 428}), 24, 2) << "the other is dotted";
+    EXPECT_EQ(picture.Count(kCh1, {70, 442, 530, 443}), 460) << "the active voltage cursor";
+    SaveScreenshot("math-and-cursors", main);
+}
+
+TEST(Screen, ZoomWindowAndResizeRearrangeThePicture)
+{
+    const Installation installation;
+    installation.WriteRig(kRig);
+    OnBoardInstrument settings;
+    Store(installation, settings);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    WaitForColour(main, kCh1, kGrid);
+
+    constexpr Rect kZoomWindow{50, 372, 550, 466};
+    const SkinLayout& skin = SkinLayoutFor(kDefaultWinSize);
+    Click(main, skin.AreaOf(Command::Zoom).Centre());
+    Click(main, skin.AreaOf(Command::IncTime).Centre());
+    WaitForColour(main, kZoomHandle, kZoomWindow.Inflated(-50, 0));
+    EXPECT_NEAR(WaitForColour(main, kCh1, kZoomWindow).Height(), 24, 3);
+    SaveScreenshot("zoom", main);
+
+    Drag(main, {857, 548}, {1240, 800});
+    WaitUntil("the largest size", [&] { return main.ClientRect().Height() > 780; });
+    // Two divisions of the zoomed grid, which is 420 rows high at this size.
+    WaitUntil("the trace at its new scale", [&] { return std::abs(Picture(main).BoundsOf(kCh1, {100, 110, 740, 500}).Height() - 105) < 8; });
+    SaveScreenshot("largest", main);
+}
+
+} // namespace
+} // namespace kiv::test
