@@ -8,18 +8,22 @@
 #include <chrono>
 #include <cstdio>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 void Report(const char* name, const std::function<void()>& work)
 {
     constexpr int kRuns = 301;
     std::vector<double> milliseconds;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kRuns; ++run)
+    {
         const auto start = std::chrono::steady_clock::now();
         work();
         GdiFlush();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::ranges::sort(milliseconds);
     std::printf("%-28s median %6.2f ms   fastest %6.2f ms\n", name, milliseconds[kRuns / 2], milliseconds.front());
@@ -34,7 +38,8 @@ void Run()
         stage.Paint();
     };
 
-    Report("CopyToWindow", [&] { win::ClientDc(stage.window).Copy(stage.window.ClientRect(), stage.screen.BackBuffer()); });
+    Report("CopyToWindow",
+           [&] { win::ClientDc(stage.window).Copy(stage.window.ClientRect(), stage.screen.BackBuffer()); });
     Report("PaintUnchangedFrame", [&] { stage.Paint(); });
     Report("PaintNewFrame", paintNewFrame);
     stage.scope.display.iPersistence = kEndless;

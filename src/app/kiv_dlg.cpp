@@ -44,8 +44,9 @@ void CKivDlg::RouteOwnMessages()
     m_routes.OnTimer(TIMER_PROGRESS_STEP, [this] { m_progress.Step(); });
     m_routes.OnTimer(TIMER_REPAINT, [this] { RepaintGrid(); });
     m_routes.OnTimer(TIMER_ROLL_REPAINT, [this] {
+        // The whole scope area, since the logger's mark blinks outside the grid.
         if (m_instrument.roll.m_fRollNewData.exchange(false))
-            RepaintGrid();
+            m_shell.Invalidate(m_instrument.layout.m_rcScope);
     });
     m_routes.OnTimer(TIMER_HINT, [this] {
         RotateHint(m_instrument, m_hintChoice());

@@ -143,10 +143,7 @@ void CKivDlg::SetUpFrame()
     // The edit that receives the keys keeps the focus out of sight.
     Item(IDC_KEY_EDIT).Move({-200, 0, 0, 10});
 
-    RECT frame = win::ToNative(Rect::At({}, SkinLayoutFor(m_instrument.layout.iWinSize).size));
-    AdjustWindowRect(&frame, Style(), FALSE);
-    Resize(win::FromNative(frame).Extent());
-    m_screen.OnSize(*this);
+    m_screen.FitWindow(*this);
 }
 
 void CKivDlg::AvoidStartInRollMode()

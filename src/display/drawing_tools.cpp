@@ -61,7 +61,8 @@ win::Pen MakeDottedPen(Colour colour)
 {
     constexpr DWORD kDashAndGap[] = {3, 3};
     const LOGBRUSH brush{BS_SOLID, colour, 0};
-    return win::Pen(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush, std::size(kDashAndGap), kDashAndGap));
+    return win::Pen(
+        ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush, std::size(kDashAndGap), kDashAndGap));
 }
 
 } // namespace

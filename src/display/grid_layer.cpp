@@ -34,7 +34,8 @@ int RowAt(const Rect& grid, int numerator, int denominator)
 /// traces as the dashes of a dotted pen would not.
 void DrawRule(const Canvas& canvas, Point from, Point to, int dotPitch = kSolid)
 {
-    if (dotPitch == kSolid) {
+    if (dotPitch == kSolid)
+    {
         canvas.Fill({from.x, from.y, to.x + 1, to.y + 1}, palette::kGrey);
         return;
     }
@@ -57,11 +58,13 @@ void DrawFrame(const Canvas& canvas, const Rect& area, int dotPitch = kSolid)
 
 void DrawDivisions(const Canvas& canvas, const Rect& grid, int dotPitch)
 {
-    for (int division = 1; division < kDivisionsDown; ++division) {
+    for (int division = 1; division < kDivisionsDown; ++division)
+    {
         const int y = RowAt(grid, division, kDivisionsDown);
         DrawRule(canvas, {grid.left, y}, {grid.right, y}, dotPitch);
     }
-    for (int division = 1; division < kDivisionsAcross; ++division) {
+    for (int division = 1; division < kDivisionsAcross; ++division)
+    {
         const int x = ColumnAt(grid, division, kDivisionsAcross);
         DrawRule(canvas, {x, grid.top}, {x, grid.bottom}, dotPitch);
     }

@@ -56,8 +56,8 @@ void DrawOffsetMarkers(const Canvas& canvas, const Instrument& instrument, HitAr
         canvas.Polygon(marker.outline, marker.colour, outlined ? palette::kBlack : marker.colour);
         // The label is centred on the tag without its tip.
         const Rect body = marker.area.Moved(-marker.area.Height() / 6, 1);
-        canvas.Text(body, marker.label, canvas.fonts.status,
-                    marker.colour == palette::kBlack ? kWhite : kBlack, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOCLIP);
+        canvas.Text(body, marker.label, canvas.fonts.status, marker.colour == palette::kBlack ? kWhite : kBlack,
+                    DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOCLIP);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "display/marker_layers.h"
 #include "display/text_layers.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/layout.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
 #include "win/system.h"
@@ -69,6 +70,18 @@ void Screen::ApplyLayout()
     m_instrument.view.m_iFftBarLeft = m_instrument.layout.m_rcHorzBar.left;
     RecalcViewWindow(m_instrument, m_shell);
     m_instrument.display.m_iEnvCount2 = 0;
+}
+
+void Screen::FitWindow(win::WindowRef window)
+{
+    {
+        const std::lock_guard lock(m_instrument.m_hDrawSem);
+        ComputeLayout(m_instrument.layout, m_instrument.view.m_fZoom);
+    }
+    RECT frame = win::ToNative(Rect::At({}, SkinLayoutFor(m_instrument.layout.iWinSize).size));
+    AdjustWindowRect(&frame, window.Style(), FALSE);
+    window.Resize(win::FromNative(frame).Extent());
+    OnSize(window);
 }
 
 void Screen::OnSize(win::WindowRef window)

@@ -28,6 +28,9 @@ public:
     /// WM_PAINT.
     void OnPaint(win::WindowRef window);
 
+    /// Gives the window the size of the skin for iWinSize, and lays everything out for it.
+    void FitWindow(win::WindowRef window);
+
     /// WM_SIZE of a window that is not minimised. Refits the fonts, the controls and the shape when iWinSize has
     /// changed since the last time; the caller has run ComputeLayout.
     void OnSize(win::WindowRef window);

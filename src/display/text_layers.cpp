@@ -68,7 +68,6 @@ void DrawCellPicture(const Canvas& canvas, const Instrument& instrument, Skin& s
     const Size size{area.Width() - inset, (tall ? 2 : 1) * area.Height() - inset};
     const Rect place = Rect::At(area.TopLeft() + Point{inset / 2, tall ? inset : inset / 2}, size);
 
-    
     const auto picture = static_cast<PanelPicture>(instrument.panel.Cell(cell).picture);
     skin.Picture(picture).DrawScaled(canvas.dc, place, tall ? kTallPictureArea : kShortPictureArea);
 }

@@ -2,8 +2,10 @@
 #include "system/harness/harness.h"
 #include "system/screen_stage.h"
 
-namespace kiv::test {
-namespace {
+namespace kiv::test
+{
+namespace
+{
 
 constexpr Colour kYellow = Rgb(255, 255, 0);
 constexpr Colour kOlive = Rgb(128, 128, 0);
@@ -12,8 +14,10 @@ constexpr Colour kRed = Rgb(255, 0, 0);
 Rect BoundsOf(win::Dc dc, Colour colour, const Rect& area)
 {
     Rect bounds;
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        for (int x = area.left; x < area.right; ++x)
+        {
             if (GetPixel(dc, x, y) == colour)
                 bounds = bounds.Union(Rect::At({x, y}, {1, 1}));
         }
@@ -70,9 +74,11 @@ TEST(ScreenDrawing, RendersOntoScaledWhitePaperWithinTheGridsAndTheCallersClip)
     EXPECT_EQ(trace.top, onPaper(scope.layout.m_rcWave.top));
     EXPECT_EQ(trace.bottom, onPaper(scope.layout.m_rcZoomWave.bottom + 1));
     EXPECT_LE(trace.right, kClipRight);
-    const Rect betweenGrids{300, onPaper(scope.layout.m_rcWave.bottom + 1), sheet.right, onPaper(scope.layout.m_rcZoomWave.top)};
+    const Rect betweenGrids{300, onPaper(scope.layout.m_rcWave.bottom + 1), sheet.right,
+                            onPaper(scope.layout.m_rcZoomWave.top)};
     EXPECT_TRUE(BoundsOf(paper, kOlive, betweenGrids).IsEmpty());
-    EXPECT_FALSE(BoundsOf(paper, kBlack, {0, 0, 300, onPaper(scope.layout.m_rcWave.top - 4)}).IsEmpty()) << "the run state";
+    EXPECT_FALSE(BoundsOf(paper, kBlack, {0, 0, 300, onPaper(scope.layout.m_rcWave.top - 4)}).IsEmpty())
+        << "the run state";
     EXPECT_EQ(scope.channels.iChColor[0], 14);
 }
 
@@ -83,7 +89,8 @@ TEST(ScreenDrawing, SpectrumReadoutAsksForOneCommitOnly)
     MovePointer(stage.window, {200, 200});
     for (int paint = 0; paint < 3; ++paint)
         stage.Paint();
-    EXPECT_EQ(std::ranges::count(stage.scope.shell.Log().messages, unsigned{UM_COMMIT_MEASURE_TEXT}, &ShellMessage::id), 1);
+    EXPECT_EQ(std::ranges::count(stage.scope.shell.Log().messages, unsigned{UM_COMMIT_MEASURE_TEXT}, &ShellMessage::id),
+              1);
     EXPECT_FALSE(BoundsOf(stage.screen.BackBuffer(), kRed, kInsideGrid).IsEmpty());
 }
 
@@ -92,7 +99,8 @@ unsigned HighestFreeSlot()
 {
     std::array<win::Pen, 200> pens;
     unsigned highest = 0;
-    for (win::Pen& pen : pens) {
+    for (win::Pen& pen : pens)
+    {
         pen = win::MakePen(kRed);
         highest = std::max<unsigned>(highest, LOWORD(pen.Get()));
     }
@@ -108,7 +116,8 @@ TEST(ScreenDrawing, LeaksNoGdiObjects)
     stage.scope.panel.items[0] = {{"CH1 Probe"}, {"10x", PANEL_BOX}};
     stage.scope.panel.items[1].label = {"", PANEL_PICTURE, static_cast<int>(PanelPicture::MathAdd)};
     const auto everySize = [&] {
-        for (int size = kMinWinSize; size <= kMaxWinSize; ++size) {
+        for (int size = kMinWinSize; size <= kMaxWinSize; ++size)
+        {
             stage.Resize(size);
             stage.Paint();
             stage.screen.RenderScreen(win::Surface({700, 500}), true, false);

@@ -15,9 +15,11 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace kiv::test {
+namespace kiv::test
+{
 
-class ScreenStage : private FailedFrameStore {
+class ScreenStage : private FailedFrameStore
+{
 public:
     /// Every channel shows five cycles of a sine wave, two divisions high and with some noise on it.
     explicit ScreenStage(int winSize = kDefaultWinSize, int unitCount = 1) : scope(unitCount)
@@ -25,7 +27,8 @@ public:
         scope.KvTrig.flags = 0;
         scope.timeBase.i64TimeDiv = 1'000'000;
         scope.SetFrame(14'096, 10'000'000, [](int channel, int index) {
-            return static_cast<int>(200 * std::sin(2 * std::numbers::pi * (index + 150 * channel) / 2000)) + index * 7919 % 9;
+            return static_cast<int>(200 * std::sin(2 * std::numbers::pi * (index + 150 * channel) / 2000)) +
+                   index * 7919 % 9;
         });
         scope.frame.m_fNewData = true;
         if (!screen.CreateResources() || !window.Create({.style = WS_POPUP | WS_VISIBLE}))
@@ -36,9 +39,7 @@ public:
     void Resize(int winSize)
     {
         scope.layout.iWinSize = winSize;
-        ComputeLayout(scope.layout, scope.view.m_fZoom);
-        window.Resize(SkinLayoutFor(winSize).size);
-        screen.OnSize(window);
+        screen.FitWindow(window);
     }
 
     void Paint()

@@ -3,13 +3,14 @@
 #include "system/harness/harness.h"
 #include "unit/support/instruments.h"
 
-namespace kiv::test {
-namespace {
+namespace kiv::test
+{
+namespace
+{
 
 constexpr Colour kCh1 = Rgb(255, 255, 0);
 constexpr Colour kCh2 = Rgb(0, 255, 255);
 constexpr Colour kMath = Rgb(255, 0, 0);
-constexpr Colour kZoomHandle = Rgb(255, 166, 228);
 
 /// The grid at size 5 without the markers along its edges. Its centre line is row 266, and a division is 50 pixels.
 constexpr Rect kGrid{70, 80, 530, 460};
@@ -75,31 +76,6 @@ TEST(Screen, DrawsChannelsMathAndCursorsAtTheirLevels)
     EXPECT_NEAR(picture.Count(kCh1, {100, 380, 101, 428}), 24, 2) << "the other is dotted";
     EXPECT_EQ(picture.Count(kCh1, {70, 442, 530, 443}), 460) << "the active voltage cursor";
     SaveScreenshot("math-and-cursors", main);
-}
-
-TEST(Screen, ZoomWindowAndResizeRearrangeThePicture)
-{
-    const Installation installation;
-    installation.WriteRig(kRig);
-    OnBoardInstrument settings;
-    Store(installation, settings);
-    Program kiv(installation);
-    const auto main = kiv.WaitUntilReady();
-    WaitForColour(main, kCh1, kGrid);
-
-    constexpr Rect kZoomWindow{50, 372, 550, 466};
-    const SkinLayout& skin = SkinLayoutFor(kDefaultWinSize);
-    Click(main, skin.AreaOf(Command::Zoom).Centre());
-    Click(main, skin.AreaOf(Command::IncTime).Centre());
-    WaitForColour(main, kZoomHandle, kZoomWindow.Inflated(-50, 0));
-    EXPECT_NEAR(WaitForColour(main, kCh1, kZoomWindow).Height(), 24, 3);
-    SaveScreenshot("zoom", main);
-
-    Drag(main, {857, 548}, {1240, 800});
-    WaitUntil("the largest size", [&] { return main.ClientRect().Height() > 780; });
-    // Two divisions of the zoomed grid, which is 420 rows high at this size.
-    WaitUntil("the trace at its new scale", [&] { return std::abs(Picture(main).BoundsOf(kCh1, {100, 110, 740, 500}).Height() - 105) < 8; });
-    SaveScreenshot("largest", main);
 }
 
 } // namespace

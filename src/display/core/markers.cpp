@@ -157,8 +157,7 @@ std::vector<OffsetMarker> PlaceOffsetMarkers(const Instrument& instrument, const
     if (HasMathScale(instrument.math.iMath))
         add(hits.mathMarker, instrument.math.m_iMathPos, "M", palette::kRed);
     if (const SpectrumState& spectrum = instrument.spectrum; spectrum.IsOn())
-        add(hits.spectrumMarker[spectrum.iFFTType == FftType::Linear ? 0 : 1], spectrum.Baseline(), "F",
-            palette::kRed);
+        add(hits.spectrumMarker[spectrum.iFFTType == FftType::Linear ? 0 : 1], spectrum.Baseline(), "F", palette::kRed);
     if (instrument.display.m_fTimeBarEnable)
         add(hits.timeScaleMarker, instrument.display.m_iTimeBarGnd, "T", palette::kWhite).outlinedOnPaper = true;
     return markers;
