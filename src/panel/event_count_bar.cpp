@@ -33,7 +33,7 @@ void EventCountBar::Show() const
 {
     Layout& layout = m_panel.instrument.layout;
     const Size size{GetSystemMetrics(SM_CXVSCROLL), layout.m_rcPanel.Height()};
-    layout.m_rcEventCount = Rect::At({layout.m_rcScope.right, layout.m_rcPanel.top}, size);
+    layout.m_rcEventCount = Rect::At({layout.m_rcPanel.right + 1, layout.m_rcPanel.top}, size);
 
     m_sbEventCount.Move(layout.m_rcEventCount);
     m_sbEventCount.SetRange(1, TriggerRecord::kMaxEventCount);

@@ -2,6 +2,7 @@
 #include "unit/support/panel_bench.h"
 
 #include <gmock/gmock.h>
+#include <random>
 
 namespace kiv::test
 {
@@ -58,6 +59,30 @@ TEST(Pages, ShowTheStateAfterAFirstStart)
 
     bench.controls.BuildPanelPage(static_cast<PanelPage>(9));
     EXPECT_EQ(bench.panel.iFlowFunc, Trigger);
+}
+
+// Any sequence of presses must leave settings that the next start accepts as they are.
+TEST(Pages, RandomPressesKeepTheTriggerRecordValidOnEveryModel)
+{
+    for (const auto& [model, units] :
+         {std::pair{kDemo, 1}, {kSoftwareCal, 3}, {ModelCode::OnBoard10K, 1}, {kOnBoard, 6}})
+    {
+        PanelBench bench(model, units);
+        bench.host.onDialog = [](PanelDialog dialog) { return dialog != PanelDialog::Logger; };
+        std::minstd_rand random(1);
+        const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+        for (int press = 0; press < 4000; ++press)
+        {
+            const auto page = press % 2 == 0 ? Trigger : static_cast<PanelPage>(below(8));
+            bench.Click(page, below(10), below(1 + below(26)), static_cast<Button>(below(2)));
+
+            TriggerRecord loaded = bench.KvTrig;
+            CheckLoadedTrigger(loaded, bench.devices.Limits());
+            ASSERT_EQ(loaded, bench.KvTrig) << "press " << press;
+            ASSERT_TRUE(bench.devices.HasChannel(bench.channels.iCurCh));
+        }
+        woSys::ApplyLanguage(Language::English);
+    }
 }
 
 TEST(Pages, AWorkerHasThePageRebuiltOnTheUiThread)
