@@ -38,6 +38,8 @@ void cRptMeas::SaveCsv() const
         ShowMessage("Report Data Is Empty!");
         return;
     }
+    // Captures go on behind the file dialog, so the table is taken first.
+    const std::string text = m_measurements.StatisticsTable().ToCsv();
     const std::optional<win::FileAnswer> answer =
         win::AskFileToSave(*this, {.filter = "CSV File(*.csv)|*.csv|Text File(*.txt)|*.txt|",
                                    .defaultExtension = "csv",
@@ -49,7 +51,7 @@ void cRptMeas::SaveCsv() const
 
     m_shell.SendProgress(ProgressOp::Open);
     m_shell.SendProgress(ProgressOp::SetRange, kProgressRange);
-    const bool written = WriteWholeFile(answer->file, ToAnsi(m_measurements.StatisticsTable().ToCsv()));
+    const bool written = WriteWholeFile(answer->file, ToAnsi(text));
     m_shell.SendProgress(ProgressOp::Close);
     if (!written)
     {
