@@ -5,36 +5,40 @@
 #include "analysis/core/voltmeter/seven_segments.h"
 #include "analysis/core/voltmeter/voltmeter.h"
 #include "base/parse.h"
-#include "display/core/skin_layout.h"
-#include "instrument/screen_layout.h"
 #include "report/report_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
-namespace kiv::test {
-namespace {
+namespace kiv::test
+{
+namespace
+{
 
 constexpr Rect kGrid{50, 67, 549, 466};
 constexpr Colour kRed = Rgb(255, 0, 0);
 constexpr Colour kYellow = Rgb(255, 255, 0);
 constexpr Colour kAqua = Rgb(0, 255, 255);
 
-void PressSecondUtilityItem(const FrontPanel& panel, int item) {
+void PressSecondUtilityItem(const FrontPanel& panel, int item)
+{
     panel.ShowPage(PanelPage::Utility);
     panel.ClickItem(9);
     panel.ClickItem(item);
 }
 
 /// Reads the big digits of a voltmeter row off the screen. A character that is no digit or minus counts as a point.
-std::string DigitsOf(win::WindowRef voltmeter, int frameId, Colour colour) {
+std::string DigitsOf(win::WindowRef voltmeter, int frameId, Colour colour)
+{
     const Picture picture(voltmeter);
     const Rect frame = voltmeter.Item(frameId).Bounds();
     const SevenSegments shapes = SevenSegments::ForRow(frame.Height(), DigitSize::Big);
 
     std::string digits;
-    for (Point cell = frame.TopLeft(); digits.size() < DvmValue::kCharacters; cell.x += shapes.Pitch()) {
+    for (Point cell = frame.TopLeft(); digits.size() < DvmValue::kCharacters; cell.x += shapes.Pitch())
+    {
         std::bitset<SevenSegments::kSegments> lit;
-        for (std::size_t segment = 0; segment < lit.size(); ++segment) {
+        for (std::size_t segment = 0; segment < lit.size(); ++segment)
+        {
             const Point twiceMiddle = shapes.segments[segment][0] + shapes.segments[segment][3];
             lit[segment] = picture.At(cell + Point{twiceMiddle.x / 2, twiceMiddle.y / 2}) == colour;
         }
@@ -45,14 +49,17 @@ std::string DigitsOf(win::WindowRef voltmeter, int frameId, Colour colour) {
     return digits;
 }
 
-void WaitForReading(win::WindowRef voltmeter, int frameId, int unitId, Colour colour, double value, std::string_view unit) {
+void WaitForReading(win::WindowRef voltmeter, int frameId, int unitId, Colour colour, double value,
+                    std::string_view unit)
+{
     WaitUntil("a reading within 1 %", [&] {
         const double shown = LeadingDouble(DigitsOf(voltmeter, frameId, colour));
         return std::abs(shown / value - 1) < 0.01 && voltmeter.Item(unitId).Text() == unit;
     });
 }
 
-TEST(Analysis, ReportsAndSavesTheFrequencyOfTheDemoSignal) {
+TEST(Analysis, ReportsAndSavesTheFrequencyOfTheDemoSignal)
+{
     const Installation installation;
     Program kiv(installation);
     const FrontPanel panel(kiv);
@@ -81,24 +88,28 @@ TEST(Analysis, ReportsAndSavesTheFrequencyOfTheDemoSignal) {
     SaveScreenshot("report");
 }
 
-TEST(Analysis, TheSpectrumPeaksAtTheFrequencyOfTheDemoSignal) {
+TEST(Analysis, TheSpectrumPeaksAtTheFrequencyOfTheDemoSignal)
+{
     const Installation installation;
     Program kiv(installation);
     const FrontPanel panel(kiv);
-    Click(panel.Main(), SkinLayoutFor(kDefaultWinSize).fftButton.Centre());
+    panel.ShowPage(PanelPage::Display);
+    panel.Choose(0, 2, 3);
+    panel.Choose(7, 1, 3); // FFT source CH1
 
     // 2048 points at 40 MS/s, two columns per bin.
     const double peakColumn = kGrid.left + 2 * 2048 * 1.28e6 / 40e6;
     const Rect aboveTheSkirts{kGrid.left, kGrid.Centre().y, kGrid.right, kGrid.bottom - 25};
     const Rect peak = WaitFor("the peak", [&] {
-        const Rect bounds = Picture(panel.Main()).BoundsOf(kRed, aboveTheSkirts);
-        return bounds.IsEmpty() ? std::nullopt : std::optional(bounds);
-    }).value();
+                          const Rect bounds = Picture(panel.Main()).BoundsOf(kRed, aboveTheSkirts);
+                          return bounds.IsEmpty() ? std::nullopt : std::optional(bounds);
+                      }).value();
     EXPECT_NEAR(peak.Centre().x, peakColumn, 2);
     EXPECT_LT(peak.Width(), 12);
 }
 
-TEST(Analysis, TheVoltmeterReadsEachChannelInItsColour) {
+TEST(Analysis, TheVoltmeterReadsEachChannelInItsColour)
+{
     const Installation installation;
     installation.WriteRig("[unit]\nch1 = sine frequency=250kHz amplitude=4V offset=1V\nch2 = dc level=-1.5V\n");
     Program kiv(installation);

@@ -163,4 +163,13 @@ void Choose(win::WindowRef comboBox, int index)
     Settle(comboBox);
 }
 
+std::string ClipboardText()
+{
+    WaitUntil("the clipboard", [] { return OpenClipboard(nullptr) != FALSE; });
+    const HGLOBAL memory = GetClipboardData(CF_UNICODETEXT);
+    const std::string text = memory != nullptr ? win::FromWide(win::Locked<wchar_t>(memory).Get()) : "";
+    CloseClipboard();
+    return text;
+}
+
 } // namespace kiv::test

@@ -38,4 +38,7 @@ void ReplaceText(win::WindowRef edit, std::string_view text);
 /// Selects a combo box's entry and tells its dialog, as a choice by the user does.
 void Choose(win::WindowRef comboBox, int index);
 
+/// Empty when the clipboard holds no text.
+std::string ClipboardText();
+
 } // namespace kiv::test
