@@ -84,8 +84,7 @@ TEST(Analysis, ReportsAndSavesTheFrequencyOfTheDemoSignal)
     TypeText(file.string());
     PressKey(VK_RETURN);
     WaitUntil("the saved table", [&] { return ContentsOf(file).starts_with(kStart); });
-    panel.ShowPage(PanelPage::Measure);
-    SaveScreenshot("report");
+    SaveScreenshot("report", report);
 }
 
 TEST(Analysis, TheSpectrumPeaksAtTheFrequencyOfTheDemoSignal)
