@@ -165,7 +165,7 @@ TEST(PassFailMask, WidensAnEdgeByBothTolerances)
     LoadReference(scope, 0, [](int index) { return index >= 250 ? 2'000'000 : 0; });
     const PassFailColumnLimits mask = ComputePassFailMask(scope, 0).value();
 
-    const std::array<int, 3> expected[] = {{100, 262, 270}, {294, 262, 270}, {295, 162, 270},
+    const std::array<int, 3> expected[] = {{50, 162, 270},  {100, 262, 270}, {294, 262, 270}, {295, 162, 270},
                                            {304, 162, 270}, {305, 162, 170}, {549, 162, 270}};
     for (const auto& [x, top, bottom] : expected)
     {
