@@ -78,5 +78,22 @@ TEST(Screen, DrawsChannelsMathAndCursorsAtTheirLevels)
     SaveScreenshot("math-and-cursors", main);
 }
 
+TEST(Screen, ShowsAOneSampleGlitchInTheLongestRecord)
+{
+    const Installation installation;
+    installation.WriteRig("[unit]\nid = R0\nch1 = edges active=4V rise=100ps period=1s at=1ms,1.000002ms\n");
+    OnBoardInstrument settings;
+    settings.KvTrig.recordLength = 64'000'000;
+    settings.KvTrig.mode = TriggerMode::Normal;
+    settings.timeBase.i64TimeDiv = 10'000; // 500 MS/s, so the pulse of 2 ns meets one sample
+    settings.display.fQuickDraw = false;
+    Store(installation, settings);
+    Program kiv(installation);
+
+    const Rect glitch = WaitForColour(kiv.WaitUntilReady(), kCh1, {70, 90, 530, 190});
+    EXPECT_EQ(glitch.Width(), 1);
+    EXPECT_NEAR(glitch.left, 300, 1);
+}
+
 } // namespace
 } // namespace kiv::test
