@@ -12,7 +12,7 @@ namespace
 
 /// Below this height no text can be read, so it is better that a long one runs over.
 constexpr int kSmallestFont = 7;
-constexpr int kSmallestBoldFont = 11;
+constexpr int kSmallestBoldFont = 10;
 
 constexpr int PointsToPixels(int tenths)
 {

@@ -25,6 +25,14 @@ std::optional<Point> PointerOverGrid(win::WindowRef window, const Layout& layout
     return layout.m_rcWave.Contains(pointer) ? std::optional(pointer) : std::nullopt;
 }
 
+void DrawCentredIcon(win::Dc dc, win::WindowRef window)
+{
+    window.Send(WM_ICONERASEBKGND, HDC{dc});
+    const Point centre = window.ClientRect().Centre();
+    DrawIcon(dc, centre.x - GetSystemMetrics(SM_CXICON) / 2, centre.y - GetSystemMetrics(SM_CYICON) / 2,
+             reinterpret_cast<HICON>(window.Send(WM_GETICON, ICON_BIG)));
+}
+
 bool IsDragging(const Instrument& instrument, DragMode cursorPair)
 {
     const int line = instrument.pointer.m_iDragMode.load() - cursorPair;
@@ -53,7 +61,7 @@ Screen::Screen(Instrument& instrument, Shell& shell, HardwareLibrary& hardware, 
 bool Screen::CreateResources()
 {
     const Surfaces& surfaces = m_surfaces.emplace(SkinLayoutFor(kMaxWinSize).size);
-    if (!surfaces.composition.IsValid() || !surfaces.background.IsValid() || !surfaces.afterglow.IsValid())
+    if (!surfaces.m_pComposeDC.IsValid() || !surfaces.m_pSkinDC.IsValid() || !surfaces.m_pTraceDC.IsValid())
         return false;
     TakeWindowSizesFromSkins(m_instrument.layout);
     ApplyLayout();
@@ -64,7 +72,7 @@ void Screen::ApplyLayout()
 {
     // The capture thread reads the layout and moves the thumb under this lock.
     const std::lock_guard lock(m_instrument.m_hDrawSem);
-    m_fonts = ScreenFonts::FitTo(m_instrument.layout, m_surfaces->composition);
+    m_fonts = ScreenFonts::FitTo(m_instrument.layout, m_surfaces->m_pComposeDC);
     LayoutControls(m_instrument);
     m_instrument.spectrum.ResetView();
     m_instrument.view.m_iFftBarLeft = m_instrument.layout.m_rcHorzBar.left;
@@ -107,6 +115,8 @@ HBRUSH Screen::OnCtlColor(UINT message) const
 void Screen::OnPaint(win::WindowRef window)
 {
     const win::PaintDc dc(window);
+    if (IsIconic(window))
+        return DrawCentredIcon(dc, window);
     if (m_instrument.pointer.m_fRegionSelect)
         return;
 
@@ -135,8 +145,8 @@ void Screen::DrawScreen(win::Dc target, std::optional<Point> pointer)
     const Rect whole = Rect::At({}, SkinLayoutFor(layout.iWinSize).size);
     DrawSkinBackground(images);
 
-    const Canvas canvas = ScreenCanvas(m_surfaces->composition);
-    canvas.dc.Copy(whole, m_surfaces->background);
+    const Canvas canvas = ScreenCanvas(m_surfaces->m_pComposeDC);
+    canvas.dc.Copy(whole, m_surfaces->m_pSkinDC);
     DrawPressedControl(canvas.dc, m_instrument, images);
     {
         const std::lock_guard lock(m_instrument.m_hDrawSem);
@@ -158,7 +168,7 @@ void Screen::DrawSkinBackground(const SkinImages& images)
         return;
     m_background = wanted;
 
-    const Canvas canvas = ScreenCanvas(m_surfaces->background);
+    const Canvas canvas = ScreenCanvas(m_surfaces->m_pSkinDC);
     images.background.Draw(canvas.dc, {});
     images.logo.Draw(canvas.dc, {});
     DrawGrid(canvas, m_instrument);
@@ -207,7 +217,7 @@ void Screen::DrawWaveforms(const Canvas& canvas, std::optional<Point> pointer)
         m_traces.DrawLoggerTraces(canvas);
         return;
     }
-    const Canvas afterglow = ScreenCanvas(m_surfaces->afterglow);
+    const Canvas afterglow = ScreenCanvas(m_surfaces->m_pTraceDC);
     m_traces.DrawTraces(canvas, pointer, canvas.medium == Medium::Screen ? &afterglow : nullptr);
     m_traces.DrawFft(canvas, pointer);
 }

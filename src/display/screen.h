@@ -45,7 +45,7 @@ public:
     void RenderScreen(HDC dc, bool invert, bool smart);
 
     /// The client area as it was last painted.
-    win::Dc BackBuffer() const { return m_surfaces->composition; }
+    win::Dc BackBuffer() const { return m_surfaces->m_pComposeDC; }
 
     /// False, with the last mask kept, when the reference slot is empty or none of it is on the screen.
     bool BuildPassFailMask(int slot) { return m_traces.BuildPassFailMask(slot); }
@@ -58,11 +58,11 @@ private:
     /// Each is as large as the largest window, so a change of size needs no new ones.
     struct Surfaces
     {
-        explicit Surfaces(Size size) : composition(size), background(size), afterglow(size) {}
+        explicit Surfaces(Size size) : m_pComposeDC(size), m_pSkinDC(size), m_pTraceDC(size) {}
 
-        win::Surface composition;
-        win::Surface background; ///< The skin with the grid on it.
-        win::Surface afterglow;  ///< The persistence image.
+        win::Surface m_pComposeDC;
+        win::Surface m_pSkinDC;  ///< The skin with the grid on it.
+        win::Surface m_pTraceDC; ///< The persistence image.
     };
 
     /// What the background surface depends on.

@@ -17,6 +17,9 @@ constexpr Rect kTimeBar{25, 549, 550, 565};
 /// How far a thumb of minimum width can stand out of the time bar, in pixels.
 constexpr int kThumbOverhang = 20;
 
+/// In smaller windows dark letters would drown in their box, so the letters take its colour instead.
+constexpr int kSmallestSizeWithBoxes = 4;
+
 constexpr Rect Scaled(const Rect& area, int winSize)
 {
     const auto scale = [&](int value) { return winSize * value / kDefaultWinSize; };
@@ -120,6 +123,8 @@ CellColours PanelCellColours(const Instrument& instrument, const TraceColours& c
     const bool isLabel = cell % 2 == 0;
     if (const auto channel = NamedChannel(instrument.panel.Cell(cell).text); channel && isLabel)
         result.text = colours.channel[*channel];
+    if (result.box && instrument.layout.iWinSize < kSmallestSizeWithBoxes)
+        return {*result.box};
     return result;
 }
 

@@ -22,7 +22,13 @@ constexpr int kScalesPerRow = 6;
 class StatusRows
 {
 public:
-    explicit StatusRows(const Layout& layout) : m_layout(layout), m_line(LineHeight(layout.iWinSize)) {}
+    /// The rows keep within the scope area, which is all that a new frame repaints and a print shows.
+    explicit StatusRows(const Layout& layout)
+        : m_layout(layout), m_line(LineHeight(layout.iWinSize)),
+          m_above(std::max(layout.m_rcWave.top - 5 - m_line, layout.m_rcScope.top)),
+          m_below(std::min(layout.m_rcWaveFull.bottom + 2, layout.m_rcScope.bottom + 1 - 2 * m_line))
+    {
+    }
 
     int At(int numerator, int denominator) const
     {
@@ -30,9 +36,9 @@ public:
     }
     int Right() const { return m_layout.m_rcWave.right; }
 
-    Rect Above(int left, int right) const { return Row(left, right, m_layout.m_rcWave.top - 5 - m_line); }
-    Rect First(int left, int right) const { return Row(left, right, m_layout.m_rcWaveFull.bottom + 2); }
-    Rect Second(int left, int right) const { return Row(left, right, m_layout.m_rcWaveFull.bottom + 1 + m_line); }
+    Rect Above(int left, int right) const { return Row(left, right, m_above); }
+    Rect First(int left, int right) const { return Row(left, right, m_below); }
+    Rect Second(int left, int right) const { return Row(left, right, m_below + m_line - 1); }
     /// Just inside the bottom of the grid.
     Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 
@@ -41,6 +47,8 @@ private:
 
     const Layout& m_layout;
     int m_line;
+    int m_above;
+    int m_below;
 };
 
 using Texts = std::vector<ScreenText>;

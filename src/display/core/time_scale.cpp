@@ -1,14 +1,15 @@
 #include "display/core/time_scale.h"
 
 #include "base/arithmetic.h"
-#include "base/calendar.h"
 #include "base/format.h"
+#include "base/local_time.h"
 #include "base/text.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
 #include "instrument/view_geometry.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace kiv
@@ -32,13 +33,29 @@ std::string TimeText(std::int64_t picoseconds)
     return Format("%s%s", unit > kNanoseconds ? TrimRight(TrimRight(number, "0"), ".") : number, kUnits[unit]);
 }
 
+/// Month and day have no leading zero.
+std::string LocalDateAndTime(std::int64_t seconds)
+{
+    return ReplaceAll(FormatLocalTime(seconds, "%Y/%m/%d\n%H:%M:%S"), "/0", "/");
+}
+
+/// Counted from the start of 1970 in no time zone, so that the clock reads the time elapsed.
+std::string ElapsedDateAndTime(std::int64_t seconds)
+{
+    const std::chrono::sys_seconds moment{std::chrono::seconds(seconds)};
+    const auto midnight = std::chrono::floor<std::chrono::days>(moment);
+    const std::chrono::year_month_day date(midnight);
+    const std::chrono::hh_mm_ss time(moment - midnight);
+    return Format("%d/%d/%d\n%02d:%02d:%02d", int{date.year()}, unsigned{date.month()}, unsigned{date.day()},
+                  time.hours().count(), time.minutes().count(), time.seconds().count());
+}
+
 /// `picoseconds` count from `clock`, the seconds since 1970. A clock of 0 stands for none and shows the elapsed time.
 std::string DatedText(std::int64_t clock, std::int64_t picoseconds)
 {
     const std::int64_t wholeSeconds = MulDiv(picoseconds, 1, kPicosecondsPerSecond, Rounding::Down);
     const std::int64_t seconds = std::max(wholeSeconds, -clock);
-    const CalendarTime time = clock != 0 ? ToLocalTime(clock + seconds) : ToUniversalTime(seconds);
-    return Format("%d/%d/%d\n%02d:%02d:%02d\n%s", time.year, time.month, time.day, time.hour, time.minute, time.second,
+    return Format("%s\n%s", clock != 0 ? LocalDateAndTime(SaturatingAdd(clock, seconds)) : ElapsedDateAndTime(seconds),
                   TimeText(picoseconds - seconds * kPicosecondsPerSecond));
 }
 

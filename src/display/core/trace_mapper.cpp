@@ -197,7 +197,7 @@ void TraceMapper::MapScreen(Instrument& instrument)
     for (int channel = 0; channel < kMaxChannels; ++channel)
     {
         if (!visible || !IsChannelDrawn(instrument, channel))
-            m_screen[channel].Clear();
+            m_pTracePts[channel].Clear();
         else if (block.IsInterpolated())
             SamplesToScreenInterp(instrument, channel);
         else
@@ -236,7 +236,7 @@ void TraceMapper::SamplesToScreen(const Instrument& instrument, int channel)
     std::optional<WindowRun> window = ScreenRun(instrument, channel);
     if (!window)
     {
-        m_screen[channel].Clear();
+        m_pTracePts[channel].Clear();
         return;
     }
 
@@ -248,7 +248,7 @@ void TraceMapper::SamplesToScreen(const Instrument& instrument, int channel)
                           .start = (window->startPs + Real(ChannelViewPosition(instrument))) * perPicosecond,
                           .pitch = window->periodPs * window->run.step * perPicosecond,
                           .alwaysAddHalf = !decimating && !window->run.partner};
-    m_screen[channel].Update({instrument.frame.serial, window->run, axis});
+    m_pTracePts[channel].Update({instrument.frame.serial, window->run, axis});
 }
 
 void TraceMapper::SamplesToScreenInterp(const Instrument& instrument, int channel)
@@ -263,7 +263,7 @@ void TraceMapper::SamplesToScreenInterp(const Instrument& instrument, int channe
                           .pitch = period * perPicosecond};
 
     const Converter converter = ConverterOf(instrument, channel, channel);
-    CachedTrace& trace = m_screen[channel];
+    CachedTrace& trace = m_pTracePts[channel];
     trace.Clear();
     for (int i = 0; i < kInterpolatedCount; ++i)
     {
@@ -289,14 +289,14 @@ void TraceMapper::ZoomSamplesToScreen(const Instrument& instrument)
             IsChannelDrawn(instrument, channel) ? RunWithin(instrument, channel, limits, startPs) : std::nullopt;
         if (!window)
         {
-            m_zoom[channel].Clear();
+            m_pZoomPts[channel].Clear();
             continue;
         }
         window->run.step = OddStep((limits.highest - limits.lowest) / ColumnsOf(grid) / kZoomValuesPerColumn);
         const ColumnAxis axis{.origin = CentreColumnOf(grid) + triggerShift,
                               .start = TimeToZoomPixel(instrument, window->startPs),
                               .pitch = TimeToZoomPixel(instrument, window->periodPs * window->run.step)};
-        m_zoom[channel].Update({instrument.frame.serial, window->run, axis});
+        m_pZoomPts[channel].Update({instrument.frame.serial, window->run, axis});
     }
 }
 

@@ -54,8 +54,8 @@ public:
     /// Maps the whole record to the zoom window. Call it after MapScreen.
     void ZoomSamplesToScreen(const Instrument& instrument);
 
-    const Trace& ScreenTrace(int channel) const { return m_screen[channel].points; }
-    const Trace& ZoomTrace(int channel) const { return m_zoom[channel].points; }
+    const Trace& ScreenTrace(int channel) const { return m_pTracePts[channel].points; }
+    const Trace& ZoomTrace(int channel) const { return m_pZoomPts[channel].points; }
 
 private:
     struct Request
@@ -90,8 +90,8 @@ private:
     void SamplesToScreen(const Instrument& instrument, int channel);
     void SamplesToScreenInterp(const Instrument& instrument, int channel);
 
-    PerChannel<CachedTrace> m_screen;
-    PerChannel<CachedTrace> m_zoom;
+    PerChannel<CachedTrace> m_pTracePts;
+    PerChannel<CachedTrace> m_pZoomPts;
     std::optional<std::uint32_t> m_windowSerial;
     InterpolatedView m_interpolatedView;
 };
