@@ -1,0 +1,236 @@
+// Each of the ten buses, from its shipped rig to the overlay and the Report window.
+
+#include "base/text.h"
+#include "hwapi/decode_bus_fields.h"
+#include "instrument/file_key.h"
+#include "instrument/instrument.h"
+#include "instrument/settings.h"
+#include "report/report_ids.h"
+#include "system/harness/harness.h"
+
+#include <algorithm>
+
+namespace kiv::test
+{
+namespace
+{
+
+// At the first window size.
+constexpr Point kReportItem{600, 456};
+constexpr Rect kBand{50, 451, 550, 466};
+constexpr Rect kLabelRow{50, 436, 550, 451};
+
+constexpr std::int64_t kLogicLevelUv = 1'600'000;
+
+struct View
+{
+    int microsecondsPerDivision;
+    int millivoltsPerDivision; ///< at the tip of a 10x probe
+    std::int64_t triggerLevelUv = kLogicLevelUv;
+};
+
+/// A program that starts on a bus's rig with that bus set up and the DISPLAY page's Report item in view.
+class DecodingProgram
+{
+public:
+    template <class Fields>
+    DecodingProgram(const std::string& rig, const Fields& fields, const View& view)
+        : m_kiv(Prepare(rig, Fields::kBus, SlotsWith(fields), view)), main(m_kiv.WaitUntilReady())
+    {
+        Click(main, kReportItem);
+        report = m_kiv.WaitForWindow("Report");
+        report.MoveTo({0, main.ScreenRect().bottom});
+    }
+
+    /// The rows behind their time stamps, through the window's own Copy command.
+    std::vector<std::string> Rows() const
+    {
+        report.Send(WM_COMMAND, ID_REPORT_COPY);
+        const std::string text = ClipboardText();
+        std::vector<std::string> rows;
+        for (std::string_view line : Split(text, '\n'))
+        {
+            TakeUntil(line, ',');
+            rows.emplace_back(TrimRight(line, ",\r"));
+        }
+        return rows;
+    }
+
+    void ExpectRows(const std::vector<std::string>& expected)
+    {
+        WaitUntil("the rows from " + expected.front(), [&] { return !std::ranges::search(Rows(), expected).empty(); });
+        WaitUntil("the overlay", [&] {
+            const Picture screen(main);
+            return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&
+                   screen.Count(Rgb(255, 0, 0), kLabelRow) > 0;
+        });
+        SaveScreenshot("screen");
+    }
+
+    Program& Kiv() { return m_kiv; }
+
+private:
+    using Slots = std::array<DecodeSlot, kDecodeSlotCount>;
+
+    template <class Fields>
+    static Slots SlotsWith(const Fields& fields)
+    {
+        Slots slots{};
+        StoreFields(slots[0][Fields::kBus], fields);
+        slots[0][Fields::kBus].SetLabel("Bus 1");
+        return slots;
+    }
+
+    const Installation& Prepare(const std::string& rig, Bus bus, const Slots& slots, const View& view) const
+    {
+        std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
+        m_installation.WriteRig(text.insert(text.find("[unit]\n") + 7, "id = FIRST\n"));
+
+        CWoFileKey key(m_installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("iFlowFunc", static_cast<int>(PanelPage::Display));
+        key.SetDWORDValue("iFuncDspStart", 10);
+        key.SetRecord("iCurDecode", std::array{bus, Bus::None});
+        key.SetRecord("Decode", slots);
+
+        // The simulated units take any bus trigger as the end of the longest pause.
+        TriggerRecord trigger = DefaultTriggerRecord(true);
+        trigger.type = TriggerType::Uart;
+        key.Create(DeviceKey("FIRST"));
+        key.SetRecord("KvTrig", trigger);
+        key.SetQWORDValue("i64TimeDiv", 100'000'000 / view.microsecondsPerDivision);
+        key.SetRecord("imvVoltDiv", std::array{view.millivoltsPerDivision / 10, view.millivoltsPerDivision / 10});
+        key.SetRecord("iGnd", std::array{8000, 3000});
+        key.SetRecord("i64VoltThres", std::array{view.triggerLevelUv / 10, view.triggerLevelUv / 10});
+        return m_installation;
+    }
+
+    Installation m_installation;
+    Program m_kiv;
+
+public:
+    win::WindowRef main;
+    win::WindowRef report;
+};
+
+UartDecodeFields UartFields()
+{
+    UartDecodeFields uart{};
+    uart.bitRate = 115'200;
+    uart.thresholdUv = kLogicLevelUv;
+    uart.format = DataFormat::Ascii;
+    return uart;
+}
+
+TEST(BusDecoding, Arinc429)
+{
+    const Arinc429DecodeFields arinc{0, Arinc429Leg::A, 2'500'000, -2'500'000, Arinc429Rate::High100000, 9, 6, {}, 1};
+    DecodingProgram("bus-arinc429.ini", arinc, {100, 2000}).ExpectRows({"006,203,Pressure altitude,1,12345,3,0"});
+}
+
+TEST(BusDecoding, Can)
+{
+    const CanDecodeFields can{0, CanInput::Low, -1, 0, 2'000'000};
+    DecodingProgram("bus-can.ini", can, {50, 1000, 2'000'000})
+        .ExpectRows({"Ext. Remote,14611234,4,,2141,ACK", "Data,110,2,00 11,4C12,ACK"});
+}
+
+TEST(BusDecoding, DpAux)
+{
+    const DpAuxDecodeFields aux{100'000, 0, DataFormat::Unset, 1};
+    DecodingProgram("bus-dp-aux.ini", aux, {50, 500, 100'000})
+        .ExpectRows({"Request,Native Read,00000,1", "Reply,ACK,,,12"});
+}
+
+TEST(BusDecoding, I2c)
+{
+    const I2cDecodeFields i2c{0, 1, kLogicLevelUv, kLogicLevelUv, 0, I2cAddressMode::Bits7, DataFormat::Hex};
+    DecodingProgram("bus-i2c.ini", i2c, {100, 2000}).ExpectRows({"Start,68,Write,0F", "Restart,68,Read,18,Stop"});
+}
+
+TEST(BusDecoding, Lin)
+{
+    const LinDecodeFields lin{0, 0, LinVersion::V2_0, LinChecksum::Enhanced, 5'000'000};
+    DecodingProgram("bus-lin.ini", lin, {1000, 5000, 5'000'000}).ExpectRows({"23,11 22,29"});
+}
+
+TEST(BusDecoding, MilStd1553)
+{
+    const MilStd1553DecodeFields mil{0, 2'500'000, -2'500'000, MilBusPair::Primary, 9, 0, 8, 8, DataFormat::Hex, 1};
+    DecodingProgram("bus-mil-std-1553.ini", mil, {20, 5000, 2'500'000})
+        .ExpectRows({"A,Command,5,R,2,1,2841", "A,Data,,,,,BEEF", "A,Status,5,,,,2800"});
+}
+
+TEST(BusDecoding, Profibus)
+{
+    ProfibusDecodeFields profibus{};
+    profibus.autoDetect = 1;
+    DecodingProgram("bus-profibus.ini", profibus, {100, 2000, 0}).ExpectRows({"SD1,08,02,49,,53", "SC"});
+}
+
+TEST(BusDecoding, SpiAcrossTwoUnits)
+{
+    SpiDecodeFields spi{};
+    spi.clockThresholdUv = spi.csThresholdUv = spi.mosiThresholdUv = spi.misoThresholdUv = kLogicLevelUv;
+    spi.mosiSource = 1;
+    spi.misoSource = 2;
+    spi.csSource = 3;
+    spi.csActiveLow = spi.msbFirst = 1;
+    DecodingProgram("bus-spi.ini", spi, {10, 2000}).ExpectRows({"2,9F,00", "2,00,EF", "2,00,40"});
+}
+
+TEST(BusDecoding, Uart)
+{
+    DecodingProgram("bus-uart.ini", UartFields(), {200, 2000})
+        .ExpectRows({"H", "i", "\",\"", "<SP>", "K", "I", "V", "<CR>", "<LF>"});
+}
+
+TEST(BusDecoding, Usb)
+{
+    const UsbDecodeFields usb{kLogicLevelUv, kLogicLevelUv, 0, 1, UsbSpeed::Auto, {}, UsbMarkedPid::Setup, 0, {}, 1};
+    DecodingProgram("bus-usb.ini", usb, {20, 2000})
+        .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
+}
+
+TEST(ReportWindow, ScrollsIgnoresForeignDataAndKeepsItsStateWhenClosed)
+{
+    DecodingProgram kiv("bus-uart.ini", UartFields(), {1000, 2000});
+    WaitUntil("many rows", [&] { return kiv.Rows().size() > 70; });
+    const win::ScrollBar bar(VisibleControl(kiv.report, IDC_REPORT_SCROLL));
+    const win::ListView list(VisibleControl(kiv.report, IDC_REPORT_LIST));
+    EXPECT_LT(list.RowCount(), 20);
+
+    Click(list);
+    TurnWheel(list, {50, 50}, -3);
+    WaitUntil("three rows further", [&] { return bar.Send(SBM_GETPOS) == 3; });
+    list.Send(LVM_SETCOLUMNWIDTH, 1, 77);
+
+    const std::string wildPointers(1256, '\x7F');
+    for (const ULONG_PTR kind : {1, 2})
+    {
+        const COPYDATASTRUCT data{kind, static_cast<DWORD>(wildPointers.size()), const_cast<char*>(wildPointers.data())};
+        kiv.report.Send(WM_COPYDATA, 0, &data);
+    }
+    PressKey(VK_ESCAPE);
+    PressKey(VK_RETURN);
+    Settle(kiv.report);
+    EXPECT_TRUE(kiv.report.IsVisible());
+
+    const Rect place = kiv.report.ScreenRect();
+    kiv.report.Post(WM_CLOSE);
+    WaitUntil("the window to hide", [&] { return !kiv.report.IsVisible(); });
+    Click(kiv.main, kReportItem);
+    WaitUntil("the window to return", [&] { return kiv.report.IsVisible(); });
+    EXPECT_EQ(kiv.report.ScreenRect(), place);
+    EXPECT_EQ(bar.Send(SBM_GETPOS), 3);
+    EXPECT_EQ(list.Send(LVM_GETCOLUMNWIDTH, 1), 77);
+
+    Click(kiv.report.Item(IDC_REPORT_TABS), {80, 10});
+    WaitUntil("the statistics tab", [&] { return !list.IsVisible(); });
+    SaveScreenshot("statistics", kiv.report);
+    EXPECT_EQ(kiv.Kiv().Close(), 0);
+}
+
+} // namespace
+} // namespace kiv::test
