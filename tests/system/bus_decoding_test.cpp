@@ -58,7 +58,9 @@ public:
 
     void ExpectRows(const std::vector<std::string>& expected)
     {
-        WaitUntil("the rows from " + expected.front(), [&] { return !std::ranges::search(Rows(), expected).empty(); });
+        WaitUntil("the rows from " + expected.front(), [&] {
+const std::vector<std::string> rows = Rows();
+return !std::ranges::search(rows, expected).empty(); });
         WaitUntil("the overlay", [&] {
             const Picture screen(main);
             return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&

@@ -1,6 +1,7 @@
 // The bit stream that a decoder reads, and the ways to walk its edges.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -97,7 +98,8 @@ inline constexpr double kFewestSamplesPerBit = 2.0;
 // The sample that holds a point in time given in samples.
 inline Sample SampleAt(double time)
 {
-    return static_cast<Sample>(time);
+    constexpr double kBeyondAnyRecord = 1e15;
+    return static_cast<Sample>(std::clamp(time, -kBeyondAnyRecord, kBeyondAnyRecord));
 }
 
 } // namespace kiv::decoders
