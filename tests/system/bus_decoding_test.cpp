@@ -6,6 +6,7 @@
 #include "instrument/instrument.h"
 #include "instrument/settings.h"
 #include "report/report_ids.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace
 {
 
 // At the first window size.
-constexpr Point kReportItem{600, 456};
+constexpr int kReportItem = 9;
 constexpr Rect kBand{50, 451, 550, 466};
 constexpr Rect kLabelRow{50, 436, 550, 451};
 
@@ -27,6 +28,8 @@ struct View
     int microsecondsPerDivision;
     int millivoltsPerDivision; ///< at the tip of a 10x probe
     std::int64_t triggerLevelUv = kLogicLevelUv;
+    bool onBoardCal = true;
+    bool inverted = false;
 };
 
 /// A program that starts on a bus's rig with that bus set up and the DISPLAY page's Report item in view.
@@ -35,11 +38,10 @@ class DecodingProgram
 public:
     template <class Fields>
     DecodingProgram(const std::string& rig, const Fields& fields, const View& view)
-        : m_kiv(Prepare(rig, Fields::kBus, SlotsWith(fields), view)), main(m_kiv.WaitUntilReady())
+        : m_kiv(Prepare(rig, Fields::kBus, SlotsWith(fields), view)), panel(m_kiv), main(panel.Main())
     {
-        Click(main, kReportItem);
+        panel.ClickItem(kReportItem);
         report = m_kiv.WaitForWindow("Report");
-        report.MoveTo({0, main.ScreenRect().bottom});
     }
 
     /// The rows behind their time stamps, through the window's own Copy command.
@@ -66,10 +68,15 @@ return !std::ranges::search(rows, expected).empty(); });
             return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&
                    screen.Count(Rgb(255, 0, 0), kLabelRow) > 0;
         });
-        SaveScreenshot("screen");
+        SaveScreenshot("report", report);
+        report.Post(WM_CLOSE);
+        WaitUntil("the window to hide", [&] { return !report.IsVisible(); });
+        Settle(main);
+        SaveScreenshot("overlay", main);
     }
 
     Program& Kiv() { return m_kiv; }
+    std::filesystem::path Documents() const { return m_installation.DocumentsFolder(); }
 
 private:
     using Slots = std::array<DecodeSlot, kDecodeSlotCount>;
@@ -86,7 +93,8 @@ private:
     const Installation& Prepare(const std::string& rig, Bus bus, const Slots& slots, const View& view) const
     {
         std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
-        m_installation.WriteRig(text.insert(text.find("[unit]\n") + 7, "id = FIRST\n"));
+        const std::string identity = view.onBoardCal ? "id = FIRST\n" : "id = FIRST\nmodel = 0xABCF\n";
+        m_installation.WriteRig(text.insert(text.find("ch1 ="), identity));
 
         CWoFileKey key(m_installation.DocumentsFolder());
         key.Create(kEnvironmentKey);
@@ -97,9 +105,11 @@ private:
         key.SetRecord("Decode", slots);
 
         // The simulated units take any bus trigger as the end of the longest pause.
-        TriggerRecord trigger = DefaultTriggerRecord(true);
+        TriggerRecord trigger = DefaultTriggerRecord(view.onBoardCal);
+        trigger.SetInverted(0, view.inverted);
         trigger.type = TriggerType::Uart;
         key.Create(DeviceKey("FIRST"));
+        key.SetDWORDValue("Version", 101);
         key.SetRecord("KvTrig", trigger);
         key.SetQWORDValue("i64TimeDiv", 100'000'000 / view.microsecondsPerDivision);
         key.SetRecord("imvVoltDiv", std::array{view.millivoltsPerDivision / 10, view.millivoltsPerDivision / 10});
@@ -112,6 +122,7 @@ private:
     Program m_kiv;
 
 public:
+    FrontPanel panel;
     win::WindowRef main;
     win::WindowRef report;
 };
@@ -195,6 +206,39 @@ TEST(BusDecoding, Usb)
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
 }
 
+TEST(BusDecoding, InvertedChannelOfAUnitCalibratedBySoftware)
+{
+    UartDecodeFields uart = UartFields();
+    uart.thresholdUv = -kLogicLevelUv;
+    uart.idleLow = 1;
+    DecodingProgram("bus-uart.ini", uart, {200, 2000, kLogicLevelUv, false, true}).ExpectRows({"K", "I", "V"});
+}
+
+TEST(BusDecoding, OverlayAlsoFillsTheZoomWindow)
+{
+    DecodingProgram kiv("bus-uart.ini", UartFields(), {200, 2000});
+    kiv.ExpectRows({"K", "I", "V"});
+    kiv.panel.ClickButton(Command::Zoom);
+    WaitUntil("a label in each window", [&] {
+        const Picture screen(kiv.main);
+        return screen.Count(Rgb(255, 0, 0), {50, 320, 80, 365}) > 0 && screen.Count(Rgb(255, 0, 0), kLabelRow) > 0;
+    });
+    SaveScreenshot("zoom", kiv.main);
+}
+
+TEST(ReportWindow, SavesItsRows)
+{
+    DecodingProgram kiv("bus-uart.ini", UartFields(), {200, 2000});
+    WaitUntil("rows", [&] { return kiv.Rows().size() > 9; });
+    const std::filesystem::path file = kiv.Documents() / "rows.csv";
+    kiv.report.Post(WM_COMMAND, ID_REPORT_SAVE);
+    Settle(kiv.Kiv().WaitForWindow("Save As"));
+    TypeText(file.string());
+    PressKey(VK_RETURN);
+    WaitUntil("the file", [&] { return ContentsOf(file).starts_with("Timestamp,Data,Status\n"); });
+    EXPECT_TRUE(Contains(ContentsOf(file), " us,K,\n"));
+}
+
 TEST(ReportWindow, ScrollsIgnoresForeignDataAndKeepsItsStateWhenClosed)
 {
     DecodingProgram kiv("bus-uart.ini", UartFields(), {1000, 2000});
@@ -222,7 +266,7 @@ TEST(ReportWindow, ScrollsIgnoresForeignDataAndKeepsItsStateWhenClosed)
     const Rect place = kiv.report.ScreenRect();
     kiv.report.Post(WM_CLOSE);
     WaitUntil("the window to hide", [&] { return !kiv.report.IsVisible(); });
-    Click(kiv.main, kReportItem);
+    kiv.panel.ClickItem(kReportItem);
     WaitUntil("the window to return", [&] { return kiv.report.IsVisible(); });
     EXPECT_EQ(kiv.report.ScreenRect(), place);
     EXPECT_EQ(bar.Send(SBM_GETPOS), 3);

@@ -15,7 +15,7 @@ namespace
 constexpr std::size_t kMostItems = 6'000'000;
 constexpr std::size_t kMostReportBytes = 60'000'000;
 
-constexpr Column kStatusColumn = {"Status", 150};
+constexpr Column kStatusColumn = {"Status", 130};
 constexpr std::string_view kIdleText = "I";
 constexpr std::string_view kRowCodeMark = "|@";
 

@@ -15,7 +15,7 @@ namespace
 {
 
 constexpr Column kColumns[] = {
-    {"Equipment", 80}, {"Label", 50, Tone::Address}, {"Parameter", 140}, {"SDI", 40}, {"Data", 160, Tone::Data},
+    {"Equipment", 80}, {"Label", 50, Tone::Address}, {"Parameter", 130}, {"SDI", 40}, {"Data", 160, Tone::Data},
     {"SSM", 45},       {"Parity", 55, Tone::Check}};
 
 constexpr int kWordBits = 32;

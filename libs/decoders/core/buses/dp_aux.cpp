@@ -17,7 +17,7 @@ namespace
 {
 
 constexpr Column kColumns[] = {
-    {"Type", 65}, {"Command", 135}, {"Address", 85, Tone::Address}, {"Length", 55}, {"Data", 340, Tone::Data}};
+    {"Type", 65}, {"Command", 135}, {"Address", 85, Tone::Address}, {"Length", 55}, {"Data", 220, Tone::Data}};
 
 constexpr double kNominalBitRate = 1e6;
 constexpr int kFewestSyncPulses = 8;

@@ -14,7 +14,7 @@ namespace
 {
 
 constexpr Column kColumns[] = {
-    {"Start", 55}, {"Address", 85, Tone::Address}, {"R/W", 50}, {"Data", 340, Tone::Data}, {"Stop", 45}};
+    {"Start", 55}, {"Address", 85, Tone::Address}, {"R/W", 50}, {"Data", 290, Tone::Data}, {"Stop", 45}};
 
 constexpr int kBytesPerRow = 16;
 

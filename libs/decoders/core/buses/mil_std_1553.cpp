@@ -17,13 +17,13 @@ namespace
 {
 
 constexpr Column kColumns[] = {{"Bus", 40},
-                               {"Word", 75},
+                               {"Word", 72},
                                {"RT", 40, Tone::Address},
                                {"T/R", 40},
                                {"Subaddress", 85, Tone::Address},
                                {"Count / Mode", 95},
-                               {"Value", 140, Tone::Data},
-                               {"Flags", 130}};
+                               {"Value", 115, Tone::Data},
+                               {"Flags", 70}};
 
 constexpr double kBitRate = 1e6;
 constexpr int kPayloadBits = 17; // with the parity bit

@@ -16,7 +16,7 @@ namespace
 {
 
 constexpr Column kColumns[] = {{"PID", 60},   {"Address", 70, Tone::Address}, {"Endpoint", 70, Tone::Address},
-                               {"Frame", 55}, {"Data", 340, Tone::Data},      {"CRC", 55, Tone::Check}};
+                               {"Frame", 55}, {"Data", 250, Tone::Data},      {"CRC", 55, Tone::Check}};
 
 constexpr double kFullSpeedRate = 12e6;
 constexpr double kLowSpeedRate = 1.5e6;
