@@ -70,6 +70,13 @@ void Answer(win::WindowRef dialog, int button)
     WaitUntilGone(dialog);
 }
 
+/// The main window is shown a moment before it asks its last question; it takes messages only after that moment.
+bool StaysEnabled(win::WindowRef main)
+{
+    Settle(main);
+    return main.IsEnabled();
+}
+
 } // namespace
 
 Program::Program(const Installation& installation, std::string_view arguments)
@@ -106,7 +113,7 @@ win::WindowRef Program::WaitUntilReady() const
         if (const auto question = WindowSaying("DO CALIBRATION"))
             Answer(question, IDCANCEL);
         else if (const auto main = MainWindow())
-            return main.IsVisible() && main.IsEnabled();
+            return main.IsVisible() && StaysEnabled(main);
         else if (const auto dialog = FirstOf(Windows(), [](auto window) { return ClassOf(window) == "#32770"; }))
             Answer(dialog, IDOK);
         return false;
