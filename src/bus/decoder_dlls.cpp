@@ -21,7 +21,7 @@ DecoderTable DecoderDlls::EntryPoints() const
 {
     DecoderTable table;
     std::ranges::transform(m_modules, table.begin(), [](const win::Library& module) {
-        return DecoderEntryPoints{
+        return DecoderDll{
             module.Find<KivDllInfoFunction*>("KivDllInfo"), module.Find<KivAnalysisFunction*>("KivAnalysis"),
             module.Find<KivDataConvFunction*>("KivDataConv"), module.Find<KivFreeResFunction*>("KivFreeRes")};
     });

@@ -103,8 +103,8 @@ using KivDataConvFunction = int(std::intptr_t field, char* text, int size, int f
 // Releases what the library holds. The result may be another library's, which then stays untouched.
 using KivFreeResFunction = void(DecodeResult* result);
 
-// The entry points of one library; one that it lacks is null.
-struct DecoderEntryPoints
+// One library by its entry points; one that it lacks is null.
+struct DecoderDll
 {
     KivDllInfoFunction* KivDllInfo = nullptr;
     KivAnalysisFunction* KivAnalysis = nullptr;

@@ -148,7 +148,7 @@ win::Reply cRptList::OnNotify(NMHDR& notification)
         GiveCellText(reinterpret_cast<NMLVDISPINFOW&>(notification).item);
         return 0;
     case NM_CUSTOMDRAW:
-        return ColourCell(reinterpret_cast<NMLVCUSTOMDRAW&>(notification));
+        return OnListNotify(reinterpret_cast<NMLVCUSTOMDRAW&>(notification));
     case NM_RCLICK:
         OnContextMenu();
         return 1;
@@ -171,7 +171,7 @@ void cRptList::GiveCellText(LVITEMW& item) const
         lstrcpynW(item.pszText, win::ToWide(cell ? cell->text : "").c_str(), item.cchTextMax);
 }
 
-LRESULT cRptList::ColourCell(NMLVCUSTOMDRAW& draw) const
+LRESULT cRptList::OnListNotify(NMLVCUSTOMDRAW& draw) const
 {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
         return CDRF_NOTIFYITEMDRAW;

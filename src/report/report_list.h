@@ -45,7 +45,7 @@ private:
     bool OnMouseWheel(const MSG& message);
     void OnContextMenu();
     void GiveCellText(LVITEMW& item) const;
-    LRESULT ColourCell(NMLVCUSTOMDRAW& draw) const;
+    LRESULT OnListNotify(NMLVCUSTOMDRAW& draw) const;
     const PacketTable::Cell* CellAt(int item, int column) const;
 
     Shell& m_shell;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.shrink_to_fit();
     result.recordLengthPlus1 = static_cast<std::int32_t>(stream.size()) + 2;
 
-    const DecoderEntryPoints library = decoders::LinkedEntryPoints(bus);
+    const DecoderDll library = decoders::LinkedEntryPoints(bus);
     library.KivAnalysis(&result, stream.data(), static_cast<int>(stream.size()));
     const auto frame = std::make_shared<const DecodedFrame>(CopyOf(result, bus));
     library.KivFreeRes(&result);

@@ -61,8 +61,9 @@ public:
     void ExpectRows(const std::vector<std::string>& expected)
     {
         WaitUntil("the rows from " + expected.front(), [&] {
-const std::vector<std::string> rows = Rows();
-return !std::ranges::search(rows, expected).empty(); });
+            const std::vector<std::string> rows = Rows();
+            return !std::ranges::search(rows, expected).empty();
+        });
         WaitUntil("the overlay", [&] {
             const Picture screen(main);
             return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&
@@ -93,7 +94,7 @@ private:
     const Installation& Prepare(const std::string& rig, Bus bus, const Slots& slots, const View& view) const
     {
         std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
-        const std::string identity = view.onBoardCal ? "id = FIRST\n" : "id = FIRST\nmodel = 0xABCF\n";
+        const std::string identity = view.onBoardCal ? "id = RBUS\n" : "id = RBUS\nmodel = 0xABCF\n";
         m_installation.WriteRig(text.insert(text.find("ch1 ="), identity));
 
         CWoFileKey key(m_installation.DocumentsFolder());
@@ -108,7 +109,7 @@ private:
         TriggerRecord trigger = DefaultTriggerRecord(view.onBoardCal);
         trigger.SetInverted(0, view.inverted);
         trigger.type = TriggerType::Uart;
-        key.Create(DeviceKey("FIRST"));
+        key.Create(DeviceKey("RBUS"));
         key.SetDWORDValue("Version", 101);
         key.SetRecord("KvTrig", trigger);
         key.SetQWORDValue("i64TimeDiv", 100'000'000 / view.microsecondsPerDivision);
@@ -255,7 +256,8 @@ TEST(ReportWindow, ScrollsIgnoresForeignDataAndKeepsItsStateWhenClosed)
     const std::string wildPointers(1256, '\x7F');
     for (const ULONG_PTR kind : {1, 2})
     {
-        const COPYDATASTRUCT data{kind, static_cast<DWORD>(wildPointers.size()), const_cast<char*>(wildPointers.data())};
+        const COPYDATASTRUCT data{kind, static_cast<DWORD>(wildPointers.size()),
+                                  const_cast<char*>(wildPointers.data())};
         kiv.report.Send(WM_COPYDATA, 0, &data);
     }
     PressKey(VK_ESCAPE);

@@ -7,9 +7,9 @@
 namespace kiv::decoders
 {
 
-DecoderEntryPoints LinkedEntryPoints(Bus bus)
+DecoderDll LinkedEntryPoints(Bus bus)
 {
-    static constexpr std::array<DecoderEntryPoints, kBusCount> kLibraries = {
+    static constexpr std::array<DecoderDll, kBusCount> kLibraries = {
         Library<kArinc429Decoder>::kEntryPoints, Library<kCanDecoder>::kEntryPoints,
         Library<kDpAuxDecoder>::kEntryPoints,    Library<kI2cDecoder>::kEntryPoints,
         Library<kLinDecoder>::kEntryPoints,      Library<kMilStd1553Decoder>::kEntryPoints,

@@ -29,13 +29,13 @@ public:
     }
     static void FreeRes(DecodeResult* result) { Release(s_held, result); }
 
-    static constexpr DecoderEntryPoints kEntryPoints = {DllInfo, Analysis, ConvertField, FreeRes};
+    static constexpr DecoderDll kEntryPoints = {DllInfo, Analysis, ConvertField, FreeRes};
 
 private:
     static inline std::optional<Output> s_held;
 };
 
 // For programs that link the decoders in place of loading them; `bus` must be decodable.
-DecoderEntryPoints LinkedEntryPoints(Bus bus);
+DecoderDll LinkedEntryPoints(Bus bus);
 
 } // namespace kiv::decoders

@@ -31,16 +31,16 @@ DecodeBridge::DecodeBridge(Instrument& instrument, Shell& shell, const DecoderTa
 
 DecodeBridge::~DecodeBridge()
 {
-    for (const DecoderEntryPoints& library : m_libraries)
+    for (const DecoderDll& library : m_libraries)
     {
         if (library.KivFreeRes != nullptr)
             library.KivFreeRes(&m_DecodeResult);
     }
 }
 
-const DecoderEntryPoints& DecodeBridge::LibraryOf(Bus bus) const
+const DecoderDll& DecodeBridge::LibraryOf(Bus bus) const
 {
-    static constexpr DecoderEntryPoints kNoLibrary;
+    static constexpr DecoderDll kNoLibrary;
     return IsDecodable(bus) ? m_libraries[static_cast<std::size_t>(bus)] : kNoLibrary;
 }
 

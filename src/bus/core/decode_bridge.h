@@ -18,7 +18,7 @@ class Shell;
 struct Instrument;
 
 /// By bus index. A library that did not load has no entry points.
-using DecoderTable = std::array<DecoderEntryPoints, kDecodeBlockCount>;
+using DecoderTable = std::array<DecoderDll, kDecodeBlockCount>;
 
 class DecodeBridge
 {
@@ -35,7 +35,7 @@ public:
 
     /// False is what the Decode dialog calls "Decode DLL Missing".
     bool IsLibraryLoaded(Bus bus) const { return LibraryOf(bus).KivDllInfo != nullptr; }
-    const DecoderEntryPoints& LibraryOf(Bus bus) const;
+    const DecoderDll& LibraryOf(Bus bus) const;
 
     /// Slot 0's bus if its library can decode; else Bus::None.
     Bus ActiveBus() const;

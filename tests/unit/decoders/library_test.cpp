@@ -31,7 +31,7 @@ TEST(Library, ReadsTheRecordAndNotTheRestOfTheBuffer)
 {
     std::vector<std::uint16_t> words = OneCharacter();
     words.resize(2000, 0); // would be a second character
-    const DecoderEntryPoints uart = LinkedEntryPoints(Bus::Uart);
+    const DecoderDll uart = LinkedEntryPoints(Bus::Uart);
     DecodeResult result = UartInput(401);
     ASSERT_EQ(uart.KivAnalysis(&result, words.data(), 2000), 3);
     EXPECT_EQ(result.BusName(), "UART");
