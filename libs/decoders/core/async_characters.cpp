@@ -57,9 +57,7 @@ std::optional<Character> CharacterReader::Next()
     {
         const Sample start = m_line.NextFall(m_from);
         if (SampleAt(MiddleOfBit(start, stopBit + LastStopCheck(m_format))) >= m_line.Size())
-        {
             return std::nullopt;
-        }
         const bool isGlitch = m_line.At(SampleAt(MiddleOfBit(start, 0)));
         if (!isGlitch)
         {
@@ -78,14 +76,10 @@ Character CharacterReader::Read(Sample start) const
     character.begin = start;
     character.end = std::min(start + SampleAt(m_format.Length()), m_line.Size());
     for (int bit = 0; bit < m_format.dataBits; ++bit)
-    {
         character.value |= (bitAt(1 + bit) ? 1U : 0U) << (m_format.msbFirst ? m_format.dataBits - 1 - bit : bit);
-    }
     const int stopBit = BitsBeforeStop(m_format);
     if (m_format.parity != UartParity::None)
-    {
         character.faults.AddIf(bitAt(stopBit - 1) != ParityBitOf(character.value, m_format.parity), Fault::Parity);
-    }
     for (double stop = 0; stop <= LastStopCheck(m_format); stop += 0.5)
     {
         character.faults.AddIf(!bitAt(stopBit + stop), Fault::Framing);
@@ -103,9 +97,7 @@ double FaultyShare(const Line& line, const CharacterFormat& format, Sample from)
     {
         const std::optional<Character> character = reader.Next();
         if (!character)
-        {
             break;
-        }
         faulty += character->faults.Any() ? 1 : 0;
     }
     return count == 0 ? 1 : static_cast<double>(faulty) / count;

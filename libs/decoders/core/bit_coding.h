@@ -17,9 +17,7 @@ constexpr std::uint64_t ReverseBits(std::uint64_t value, int count)
 {
     std::uint64_t reversed = 0;
     for (int bit = 0; bit < count; ++bit)
-    {
         reversed = (reversed << 1) | ((value >> bit) & 1);
-    }
     return reversed;
 }
 
@@ -55,9 +53,7 @@ public:
         m_run = repeated ? m_run + 1 : 1;
         m_level = bit;
         if (!due)
-        {
             return Verdict::Data;
-        }
         return repeated ? Verdict::Violation : Verdict::Stuffed;
     }
 
@@ -86,9 +82,7 @@ public:
     constexpr void AddLsbFirst(std::uint32_t byte)
     {
         for (int bit = 0; bit < 8; ++bit)
-        {
             Add(BitField(byte, bit, 1) != 0);
-        }
     }
 
     constexpr std::uint32_t Value() const { return m_register; }

@@ -19,9 +19,7 @@ std::vector<Sample> SortedPulseWidths(const Line& line)
     {
         const Sample end = line.NextEdge(begin);
         if (end == line.Size())
-        {
             break;
-        }
         widths.push_back(end - begin);
         begin = end;
     }
@@ -37,9 +35,7 @@ std::span<const Sample> SingleBitPulses(std::span<const Sample> sorted)
     {
         const std::span alike(first, std::upper_bound(first, sorted.end(), *first + *first / 2));
         if (alike.size() > sorted.size() / kGlitchShare)
-        {
             return alike;
-        }
     }
     return sorted.first(1);
 }
@@ -50,9 +46,7 @@ std::optional<double> MeasureBitLength(const Line& line)
 {
     const std::vector<Sample> widths = SortedPulseWidths(line);
     if (widths.empty())
-    {
         return std::nullopt;
-    }
     const std::span<const Sample> singles = SingleBitPulses(widths);
 
     // Refine with ever wider pulses. Those that are no whole number of bits hold idle time and say nothing.
@@ -89,9 +83,7 @@ std::optional<Sample> BitClock::Next()
     const double middle = m_bitBegin + (m_bitLength - 1) / 2;
     const Sample at = SampleAt(middle + 0.5);
     if (at >= m_line.Size())
-    {
         return std::nullopt;
-    }
     const Sample limit = std::min(SampleAt(middle + m_bitLength + 0.5) + 1, m_line.Size());
     const Sample edge = m_line.NextEdge(at, limit);
     m_bitBegin = edge < limit ? static_cast<double>(edge) : m_bitBegin + m_bitLength;

@@ -7,9 +7,7 @@ Output Decoder::Run(const BitStream& stream, const ProtocolWords& protocol) cons
 {
     Output out(columns);
     if (!stream.words.empty() && stream.sampleRate > 0)
-    {
         decode(stream, protocol, out);
-    }
     out.Finish();
     return out;
 }

@@ -24,9 +24,7 @@ BitStream SampledPart(const DecodeResult& result, const std::uint16_t* stream, i
 {
     const std::int64_t count = std::min<std::int64_t>(std::int64_t{result.recordLengthPlus1} - 2, capacity);
     if (stream == nullptr || count <= 0)
-    {
         return {};
-    }
     return {{stream, static_cast<std::size_t>(count)}, static_cast<double>(result.sampleRate)};
 }
 
@@ -39,9 +37,7 @@ std::string FieldText(std::intptr_t field, FieldForm form)
     }
     const auto* counted = reinterpret_cast<const std::int32_t*>(field);
     if (counted == nullptr || counted[0] <= 0)
-    {
         return {};
-    }
     return UnpackText({counted + 1, std::min(static_cast<std::size_t>(counted[0]), kMostWordsPerField)});
 }
 
@@ -51,9 +47,7 @@ int Analyse(const Decoder& decoder, std::optional<Output>& held, DecodeResult* r
             int capacity)
 {
     if (result == nullptr)
-    {
         return 0;
-    }
     result->busName.fill('\0');
     decoder.name.copy(result->busName.data(), result->busName.size() - 1);
     held.reset();
@@ -72,18 +66,14 @@ int Analyse(const Decoder& decoder, std::optional<Output>& held, DecodeResult* r
 void Release(std::optional<Output>& held, DecodeResult* result)
 {
     if (held && result != nullptr && result->reportText == held->ReportText().c_str())
-    {
         PointAt(*result, nullptr);
-    }
     held.reset();
 }
 
 int ConvertField(std::intptr_t field, char* text, int size, int form)
 {
     if (text == nullptr || size <= 0)
-    {
         return 0;
-    }
     const std::size_t length =
         FieldText(field, static_cast<FieldForm>(form)).copy(text, static_cast<std::size_t>(size) - 1);
     text[length] = '\0';

@@ -10,9 +10,7 @@ Sample BitStream::NextChange(std::uint16_t mask, Sample from, Sample limit) cons
 {
     limit = std::min(limit, Size());
     if (from >= limit)
-    {
         return limit;
-    }
     const std::uint16_t* const data = words.data();
     const std::uint16_t level = data[from] & mask;
 
@@ -25,14 +23,10 @@ Sample BitStream::NextChange(std::uint16_t mask, Sample from, Sample limit) cons
         std::uint64_t four = 0;
         std::memcpy(&four, data + at, sizeof four);
         if ((four & (mask * kEveryWord)) != level * kEveryWord)
-        {
             break;
-        }
     }
     while (at < limit && (data[at] & mask) == level)
-    {
         ++at;
-    }
     return at;
 }
 
@@ -62,9 +56,7 @@ BipolarLine::BipolarLine(const BitStream& stream, int upperLine, int lowerLine)
 Level BipolarLine::At(Sample at) const
 {
     if (m_upper.At(at))
-    {
         return Level::Positive;
-    }
     return m_lower.At(at) ? Level::Null : Level::Negative;
 }
 
@@ -76,9 +68,7 @@ Sample BipolarLine::NextChange(Sample from, Sample limit) const
 std::optional<Pulse> BipolarLine::NextPulse(Sample from) const
 {
     while (from < Size() && At(from) == Level::Null)
-    {
         from = NextChange(from, Size());
-    }
     if (from >= Size())
     {
         return std::nullopt;

@@ -24,9 +24,7 @@ std::optional<std::uint32_t> ManchesterReader::Read(int count)
     {
         const std::optional<bool> bit = ReadBit();
         if (!bit)
-        {
             return std::nullopt;
-        }
         value = (value << 1) | (*bit ? 1 : 0);
     }
     return value;
@@ -45,17 +43,13 @@ Sample ManchesterReader::Position() const
 std::optional<bool> ManchesterReader::ReadBit()
 {
     if (IsCutOff())
-    {
         return std::nullopt;
-    }
     const Sample early = SampleAt(m_bitBegin + kFirstHalf * m_bitLength);
     const Sample late = SampleAt(m_bitBegin + kSecondHalf * m_bitLength);
     const Level first = m_line.At(early);
     const Level second = m_line.At(late);
     if (first == second || first == Level::Null || second == Level::Null)
-    {
         return std::nullopt;
-    }
 
     // A slow transition spends some time between the two thresholds; its middle is the zero crossing.
     const Sample leaves = m_line.NextChange(early, late);

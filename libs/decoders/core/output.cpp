@@ -46,9 +46,7 @@ void AppendCell(std::string& report, std::string_view text)
 Output::Output(std::span<const Column> columns) : m_columns(columns), m_report("||")
 {
     for (const auto& [text, background] : kToneColours)
-    {
         m_report += HexText(text, 24) + HexText(background, 24);
-    }
     m_report += '|';
     const auto addColumn = [this](const Column& column) {
         AppendCell(m_report, column.name);
@@ -62,9 +60,7 @@ Output::Output(std::span<const Column> columns) : m_columns(columns), m_report("
 void Output::AddField(Interval where, std::string_view text, Faults faults)
 {
     if (IsFull())
-    {
         return;
-    }
     if (!m_positions.empty() && where.begin > m_fieldEnd + 1)
     {
         AddItems(m_fieldEnd, kIdleText);
@@ -86,9 +82,7 @@ void Output::AddItems(Sample at, std::string_view text)
 {
     // Items at one position would merge into one field.
     if (!m_positions.empty())
-    {
         at = std::max(at, Sample{m_positions.back()} + 1);
-    }
     PackText(text, m_words);
     m_positions.resize(m_words.size(), static_cast<std::int32_t>(at));
 }
@@ -96,9 +90,7 @@ void Output::AddItems(Sample at, std::string_view text)
 void Output::AddRow(const Row& row)
 {
     if (IsFull())
-    {
         return;
-    }
     if (row.faults.Any())
     {
         WriteRow(row, row.faults.Text(), row.faults.AnyOnTheBus() ? Tone::Error : Tone::Plain);
@@ -131,9 +123,7 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
 
     m_report += std::to_string(row.at);
     for (std::size_t column = 0; column < m_columns.size(); ++column)
-    {
         AppendCell(m_report, cell(column));
-    }
     AppendCell(m_report, status);
     m_report += '\n';
 }
@@ -141,9 +131,7 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
 bool Output::RequireBitLength(double bitLength)
 {
     if (bitLength >= kFewestSamplesPerBit)
-    {
         return true;
-    }
     AddNote(0, "Sample rate too low");
     return false;
 }
@@ -156,9 +144,7 @@ bool Output::IsFull() const
 void Output::Finish()
 {
     if (IsFull())
-    {
         AddNote(m_fieldEnd, "Too many packets: the rest is not decoded");
-    }
     if (!m_positions.empty())
     {
         AddItems(m_fieldEnd, kIdleText);

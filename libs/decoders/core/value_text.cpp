@@ -13,9 +13,7 @@ std::string Digits(std::uint64_t value, int bits, int bitsPerDigit)
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text;
     for (int shift = (bits - 1) / bitsPerDigit * bitsPerDigit; shift >= 0; shift -= bitsPerDigit)
-    {
         text += kDigits[static_cast<std::size_t>(value >> shift) & ((1U << bitsPerDigit) - 1)];
-    }
     return text;
 }
 
@@ -28,9 +26,7 @@ std::string CharacterText(std::uint8_t code)
 
     const char character = static_cast<char>(code);
     if (code > ' ' && code <= '~' && kReportSyntax.find(character) == std::string_view::npos)
-    {
         return {character};
-    }
     std::string text = "<";
     text += code < kNames.size() ? std::string(kNames[code]) : HexText(code, 8);
     return text += '>';
@@ -44,9 +40,7 @@ std::string AsciiText(std::uint64_t value, int bits)
         const auto code = static_cast<std::uint8_t>(value >> shift);
         // The spare bits of a 9-bit word are no character of their own unless they hold something.
         if (code != 0 || shift == 0 || shift + 8 <= bits)
-        {
             text += CharacterText(code);
-        }
     }
     return text;
 }
@@ -91,9 +85,7 @@ std::string NumberText(std::uint64_t value, int bits, DataFormat format)
 void AppendSpaced(std::string& list, std::string_view text)
 {
     if (!list.empty() && !text.empty())
-    {
         list += ' ';
-    }
     list += text;
 }
 

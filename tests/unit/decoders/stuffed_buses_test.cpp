@@ -32,6 +32,7 @@ TEST(Can, DecodesFramesAndMarksFaults)
          {"Data,110,2,00 31,4C12,ACK,CRC error"}},
         {"no acknowledge", fixed, "1*12," + body + "1*13", {"Data,110,2,00 11,4C12,NAK,No ACK"}},
         {"dominant delimiter", fixed, "1*12," + body + "0,0,1*11", {good + ",Framing error"}},
+        {"rejected at its end", fixed, "1*12," + body + "1,0,1,0*6,1*11," + frame, {good + ",Framing error", good}},
         {"error flag", fixed, "1*12," + head + "0*9,1*11," + frame, {"Data,110,2,,,,Stuffing error", good}},
         {"no idle time before the first", fixed, "1," + frame, {good}},
         {"cut off at both ends",

@@ -95,9 +95,7 @@ public:
     void Run()
     {
         if (!m_out.RequireBitLength(m_bitLength / 2))
-        {
             return;
-        }
         for (m_next = NextPulse(0); m_next && !m_out.IsFull();)
         {
             const Burst burst = ReadBurst();
@@ -120,9 +118,7 @@ private:
     {
         std::optional<Pulse> pulse = m_line.NextPulse(from);
         while (pulse && static_cast<double>(pulse->Length()) < m_bitLength / 32)
-        {
             pulse = m_line.NextPulse(pulse->end);
-        }
         return pulse;
     }
 

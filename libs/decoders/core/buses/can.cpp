@@ -37,9 +37,7 @@ public:
     {
         const std::uint32_t byteCount = ReadArbitrationAndControl();
         for (std::uint32_t index = 0; index < byteCount; ++index)
-        {
             AppendSpaced(m_data, EndField("D=", HexText(Read(8), 8)));
-        }
         ReadCrcAndAcknowledge();
     }
 
@@ -49,17 +47,13 @@ public:
     void WriteTo(Output& out) const
     {
         for (const Field& field : m_fields)
-        {
             out.AddField(field.where, field.text, field.faults);
-        }
         if (m_faults.Has(Fault::Stuffing))
         {
             out.AddField({m_fieldBegin, End()}, "", Fault::Stuffing);
         }
         if (!m_id.empty() || m_faults.AnyOnTheBus())
-        {
             out.AddRow({m_start, {m_kind, m_id, m_length, m_data, m_crcText, m_acknowledge}, m_faults});
-        }
     }
 
 private:
@@ -85,9 +79,7 @@ private:
         }
         m_id = EndField("ID=", HexText(id, kBaseIdBits + (isExtended ? kIdExtensionBits : 0)));
         if (!m_isAbandoned)
-        {
             m_kind = std::string(isExtended ? "Ext. " : "") + (isRemote ? "Remote" : "Data");
-        }
 
         Read(1); // r0
         const std::uint32_t length = Read(4);
@@ -100,9 +92,7 @@ private:
         const std::uint32_t expected = m_crc.Value();
         const std::uint32_t crc = Read(kCrcBits);
         if (m_isStuffed && m_destuffer.IsStuffBitDue())
-        {
             SkipStuffBit();
-        }
         Faults crcFaults;
         crcFaults.AddIf(crc != expected, Fault::Crc);
         crcFaults.AddIf(!ReadLevel(), Fault::Framing); // the delimiter
@@ -111,17 +101,29 @@ private:
         const bool isAcknowledged = !ReadLevel();
         Faults ackFaults;
         ackFaults.AddIf(!isAcknowledged, Fault::NoAck);
-        ackFaults.AddIf(!ReadLevel(), Fault::Framing);
+        ackFaults.AddIf(!ReadLevel() || !IsEndOfFrameIntact(), Fault::Framing);
         m_acknowledge = EndField("", isAcknowledged ? "ACK" : "NAK", ackFaults);
+    }
+
+    // A receiver that rejects the frame overwrites its end with an error flag. The clock stays where it is, since
+    // these bits also count as the idle time before the next frame.
+    bool IsEndOfFrameIntact() const
+    {
+        constexpr int kCheckedBits = 6;
+        BitClock clock = m_clock;
+        for (int bit = 0; bit < kCheckedBits; ++bit)
+        {
+            if (const std::optional<Sample> at = clock.Next(); at && !m_line.At(*at))
+                return false;
+        }
+        return true;
     }
 
     // Closes the field read since the last one. Returns its value, or nothing when it was not read whole.
     std::string EndField(std::string_view caption, const std::string& value, Faults faults = {})
     {
         if (m_isAbandoned)
-        {
             return {};
-        }
         m_fields.push_back({{m_fieldBegin, End()}, std::string(caption) + value, faults});
         m_fieldBegin = End();
         m_faults.Add(faults);
@@ -134,9 +136,7 @@ private:
         for (int index = 0; index < bits && !m_isAbandoned; ++index)
         {
             if (m_isStuffed && m_destuffer.IsStuffBitDue())
-            {
                 SkipStuffBit();
-            }
             const bool bit = ReadLevel();
             m_destuffer.Accept(bit);
             m_crc.Add(bit);
@@ -148,18 +148,14 @@ private:
     void SkipStuffBit()
     {
         if (m_destuffer.Accept(ReadLevel()) == Destuffer::Verdict::Violation)
-        {
             Abandon(Fault::Stuffing);
-        }
     }
 
     bool ReadLevel()
     {
         const std::optional<Sample> at = m_isAbandoned ? std::nullopt : m_clock.Next();
         if (!at)
-        {
             Abandon(Fault::CutOff);
-        }
         return !at || m_line.At(*at);
     }
 
@@ -197,9 +193,7 @@ Sample NextStartOfFrame(const Line& line, Sample from, double bitLength)
         const Sample nextRise = line.NextEdge(fall);
         const bool isGlitch = static_cast<double>(nextRise - fall) < bitLength / 4;
         if (!isGlitch && static_cast<double>(fall - rise) >= kIdleBits * bitLength)
-        {
             return fall;
-        }
         rise = isGlitch ? rise : nextRise;
         fall = line.NextEdge(nextRise);
     }
@@ -212,9 +206,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
     const Line line(stream, can.line);
     const std::optional<double> bitLength = can.bitRate > 0 ? stream.sampleRate / can.bitRate : MeasureBitLength(line);
     if (!bitLength || !out.RequireBitLength(*bitLength))
-    {
         return;
-    }
     const auto frameAt = [&](Sample start) { return Frame(line, start, *bitLength, can.noBitStuffing == 0); };
 
     // Too near the record's beginning to show its idle time, a frame still proves itself by its CRC.
@@ -223,9 +215,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
     {
         const Faults faults = frameAt(first).FaultsFound();
         if (!faults.Has(Fault::Crc) && !faults.Has(Fault::Stuffing) && !faults.Has(Fault::CutOff))
-        {
             start = first;
-        }
     }
     while (start < line.Size() && !out.IsFull())
     {

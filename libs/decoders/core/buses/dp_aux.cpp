@@ -106,9 +106,7 @@ bool HasRequestLength(const Message& message)
 {
     const std::size_t size = message.bytes.size();
     if (size <= kAddressedLength)
-    {
         return size == kAddressedLength;
-    }
     const bool writes = BitField(message.CommandBits(), 0, 2) == 0;
     return size == kAddressedLength + 1 + (writes ? message.bytes[kAddressedLength].value + 1 : 0);
 }
@@ -190,9 +188,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
 {
     const double nominalBit = stream.sampleRate / kNominalBitRate;
     if (!out.RequireBitLength(nominalBit / 2))
-    {
         return;
-    }
     const BipolarLine line(stream, 0, 0);
     MessageWriter writer(protocol.As<DpAuxProtocol>().format, out);
     Sample replyDueUntil = 0;

@@ -102,15 +102,11 @@ private:
     {
         m_reading = (byte & 1) != 0;
         if (m_i2c.addressBits != 10 || !BeginsTenBitAddress(byte))
-        {
             return m_i2c.addressBits == 8 ? Address(where, byte, 8) : Address(where, byte >> 1, 7);
-        }
         // A read names only the top bits and means the device that was last written to.
         const std::uint32_t top = BitField(byte, 1, 2) << 8;
         if (m_reading)
-        {
             return Address(where, top | BitField(m_tenBitAddress, 0, 8), 10);
-        }
         m_tenBitAddress = top;
         m_out.AddField(where, "10-bit");
         m_expected = Expected::LowAddress;
@@ -160,9 +156,7 @@ public:
         for (Sample at = NextChange(0); at < m_stream.Size() && !m_out.IsFull(); at = NextChange(at))
         {
             if (!m_scl.At(at))
-            {
                 continue;
-            }
             if (m_scl.At(at - 1))
             {
                 OnCondition(at);
@@ -203,9 +197,7 @@ private:
     {
         m_lastClock = at;
         if (m_bitCount == 0)
-        {
             m_byteBegin = at;
-        }
         if (m_bitCount < 8)
         {
             m_byte = BitField(m_byte << 1, 0, 8) | (m_sda.At(at) ? 1 : 0);

@@ -40,9 +40,7 @@ std::optional<double> MeasureSync(const Line& line, Sample from)
     {
         const Sample next = line.NextFall(edge);
         if (next == line.Size() || std::abs(static_cast<double>(next - edge) - firstSpacing) > firstSpacing / 4 + 1)
-        {
             return std::nullopt;
-        }
         edge = next;
     }
     return static_cast<double>(edge - first) / 8;
@@ -66,9 +64,7 @@ public:
     void Run()
     {
         if (m_fixedBitLength && !m_out.RequireBitLength(*m_fixedBitLength))
-        {
             return;
-        }
         std::optional<Header> header = FindHeader(0);
         while (header && !m_out.IsFull())
         {
@@ -86,9 +82,7 @@ private:
         {
             const std::optional<double> bitLength = m_fixedBitLength ? m_fixedBitLength : MeasureSync(m_line, rise);
             if (bitLength && static_cast<double>(rise - fall) >= kShortestBreakBits * *bitLength)
-            {
                 return Header{{fall, rise}, *bitLength};
-            }
             fall = m_line.NextEdge(rise);
         }
         return std::nullopt;
@@ -102,9 +96,7 @@ private:
         {
             const std::optional<Character> character = reader.Next();
             if (!character || character->begin >= limit || IsUnfinishedBreak(*character, limit))
-            {
                 break;
-            }
             characters.push_back(*character);
         }
         return characters;
@@ -123,9 +115,7 @@ private:
         if (characters.size() < 2)
         {
             if (limit < m_line.Size())
-            {
                 m_out.AddRow({header.breakField.begin, {}, Fault::Sync});
-            }
             return;
         }
         Faults faults = characters[0].faults;

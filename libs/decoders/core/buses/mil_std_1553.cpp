@@ -108,9 +108,7 @@ private:
                 return word;
             }
             if (reader.IsCutOff())
-            {
                 return std::nullopt;
-            }
         }
         word.parityMiddle = syncMiddle + (kHalfSyncBits + kPayloadBits - 0.5) * m_bitLength;
         word.end = std::min(SampleAt(word.parityMiddle), m_line.Size());
@@ -138,9 +136,7 @@ struct Command
     std::uint32_t DataWords() const
     {
         if (IsModeCode())
-        {
             return count >= 16 ? 1 : 0;
-        }
         return count == 0 ? 32 : count;
     }
 
@@ -159,9 +155,7 @@ std::string StatusFlags(std::uint32_t word)
     for (const auto& [bit, name] : kFlags)
     {
         if (BitField(word, bit, 1) != 0)
-        {
             AppendSpaced(text, name);
-        }
     }
     return text;
 }
@@ -209,9 +203,7 @@ public:
         // A word that began in time may be what the record cuts off.
         constexpr double kWordUs = 20;
         if (static_cast<double>(recordEnd - m_lastEnd) / m_samplesPerUs > kNoResponseUs + kWordUs)
-        {
             EndMessage();
-        }
     }
 
 private:
@@ -229,9 +221,7 @@ private:
     void EndMessage()
     {
         if (!m_expected.empty() && m_isInStep)
-        {
             m_out.AddRow({m_lastEnd, {m_bus}, IsDue(Expected::Status) ? Fault::NoResponse : Fault::Length});
-        }
         m_expected.clear();
         m_awaitsTransmitter = false;
     }
@@ -242,17 +232,13 @@ private:
         {
             m_expected.insert(m_expected.begin(), command.DataWords(), Expected::Data);
             if (command.terminal != kBroadcastAddress)
-            {
                 m_expected.push_front(Expected::Status);
-            }
         }
         else
         {
             m_expected.assign(command.DataWords(), Expected::Data);
             if (command.terminal != kBroadcastAddress)
-            {
                 m_expected.push_back(Expected::Status);
-            }
         }
         m_awaitsTransmitter = !command.transmits && !command.IsModeCode();
     }
@@ -296,9 +282,7 @@ private:
                               gapUs <= MicrosecondsOf(m_mil.responseToIndex) + Resolution();
         word.faults.AddIf(!isInTime && m_isInStep, Fault::ResponseTime);
         if (word.faults.Has(Fault::Coding))
-        {
             return WriteUnreadable(word, "Status");
-        }
         const std::string terminal = std::to_string(BitField(word.value, 11, 5));
         m_out.AddField(word, "STS " + terminal, word.faults);
         m_out.AddRow(
@@ -324,9 +308,7 @@ private:
             m_expected.assign(1, Expected::Status); // the command came before the record began
         }
         if (word.faults.Has(Fault::Coding))
-        {
             return WriteUnreadable(word, "Data");
-        }
         const std::string value = ValueText(word.value, 16, m_mil.format);
         m_out.AddField(word, value, word.faults);
         m_out.AddRow({word.begin, {m_bus, "Data", "", "", "", "", value}, word.faults});
@@ -357,15 +339,11 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
     const auto mil = protocol.As<MilStd1553Protocol>();
     const double bitLength = stream.sampleRate / kBitRate;
     if (!out.RequireBitLength(bitLength / 2))
-    {
         return;
-    }
     WordReader reader(BipolarLine(stream, mil.upperLine, mil.lowerLine), bitLength, mil.toleranceIndex);
     Messages messages(mil, stream.sampleRate / 1e6, out);
     for (auto word = reader.Next(); word && !out.IsFull(); word = reader.Next())
-    {
         messages.Add(*word);
-    }
     messages.Finish(stream.Size());
 }
 

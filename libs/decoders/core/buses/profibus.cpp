@@ -107,14 +107,10 @@ private:
     Role NextRole() const
     {
         if (m_count < m_type.head.size())
-        {
             return m_type.head[m_count];
-        }
         const std::size_t dataEnd = m_type.head.size() + m_dataLength;
         if (m_count < dataEnd)
-        {
             return Data;
-        }
         return m_count == dataEnd ? Check : End;
     }
 
@@ -169,9 +165,7 @@ public:
     {
         // Without a pause before it, the first character may be the middle of a telegram.
         if (m_next && m_next->begin < m_shortestPause && TypeOf(*m_next) == nullptr)
-        {
             SkipToPause();
-        }
         while (m_next && !m_out.IsFull())
         {
             const Sample begin = m_next->begin;
@@ -264,9 +258,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
         format.bitLength = MeasureBitLength(line).value_or(format.bitLength);
     }
     if (out.RequireBitLength(format.bitLength))
-    {
         ProfibusDecoder(line, format, profibus.format, out).Run();
-    }
 }
 
 } // namespace

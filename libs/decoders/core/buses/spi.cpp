@@ -57,9 +57,7 @@ public:
     {
         int spare = 0;
         for (Lane counter = *this; counter.NextSamplingEdge();)
-        {
             spare = (spare + 1) % wordBits;
-        }
         Read(spare);
     }
 
@@ -156,17 +154,13 @@ private:
         {
             lane->BeginFrame(frame);
             if (frame.begin == 0 && isEndSeen)
-            {
                 lane->AlignToEnd(m_wordBits);
-            }
         }
         std::string number;
         for (Word mosi = m_mosi.Read(m_wordBits); mosi.bits > 0 && !m_out.IsFull(); mosi = m_mosi.Read(m_wordBits))
         {
             if (mosi.bits < m_wordBits && !isEndSeen)
-            {
                 return;
-            }
             if (number.empty())
             {
                 number = std::to_string(++m_frameCount);

@@ -23,9 +23,7 @@ CharacterFormat ChosenFormat(const UartProtocol& uart, double sampleRate)
     CharacterFormat format;
     format.bitLength = sampleRate / (uart.bitRate > 0 ? uart.bitRate : kDefaultBitRate);
     if (uart.dataBits >= 4 && uart.dataBits <= 16)
-    {
         format.dataBits = uart.dataBits;
-    }
     if (uart.parity >= UartParity::None && uart.parity <= UartParity::Space)
     {
         format.parity = uart.parity;
@@ -56,9 +54,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
     const Line line(stream, uart.line);
     CharacterFormat format = ChosenFormat(uart, stream.sampleRate);
     if (uart.autoDetect != 0)
-    {
         format = DetectedFormat(line, MeasureBitLength(line).value_or(format.bitLength));
-    }
     if (!out.RequireBitLength(format.bitLength))
     {
         return;

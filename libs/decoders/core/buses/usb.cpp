@@ -49,12 +49,6 @@ constexpr PacketType kTypes[] = {
     {0x1E, "STALL", Shape::Handshake, UsbMarkedPid::Stall}, {0x3C, "PRE", Shape::Preamble, UsbMarkedPid::Pre},
 };
 
-const PacketType* TypeOf(std::uint8_t pid)
-{
-    const auto* type = std::ranges::find(kTypes, pid, &PacketType::pid);
-    return type == std::end(kTypes) ? nullptr : type;
-}
-
 struct Byte : Interval
 {
     std::uint8_t value = 0;
@@ -73,6 +67,22 @@ struct Wires
     Line k;
 };
 
+// Null when the packet has no valid identifier.
+const PacketType* TypeOf(const Packet& packet)
+{
+    if (packet.bytes.size() < 2)
+        return nullptr;
+    const auto* type = std::ranges::find(kTypes, packet.bytes[1].value, &PacketType::pid);
+    return type == std::end(kTypes) ? nullptr : type;
+}
+
+// A preamble is over after its identifier, without the usual end.
+bool IsPreamble(const Packet& packet)
+{
+    const PacketType* type = packet.bytes.size() == 2 ? TypeOf(packet) : nullptr;
+    return type != nullptr && type->shape == Shape::Preamble;
+}
+
 // Undoes the NRZI coding and the bit stuffing, up to the end of the packet.
 Packet ReadPacket(const Wires& wires, Sample start, double bitLength)
 {
@@ -83,12 +93,7 @@ Packet ReadPacket(const Wires& wires, Sample start, double bitLength)
     Byte byte{{start, start}};
     int bitCount = 0;
     bool wasK = false;
-    const auto isPreamble = [&packet] {
-        const PacketType* type = packet.bytes.size() == 2 ? TypeOf(packet.bytes[1].value) : nullptr;
-        return type != nullptr && type->shape == Shape::Preamble;
-    };
-
-    while (!packet.faults.Any() && !isPreamble())
+    while (!packet.faults.Any() && !IsPreamble(packet))
     {
         const std::optional<Sample> at = clock.Next();
         if (!at)
@@ -107,9 +112,7 @@ Packet ReadPacket(const Wires& wires, Sample start, double bitLength)
         const Destuffer::Verdict verdict = destuffer.Accept(bit);
         packet.faults.AddIf(verdict == Destuffer::Verdict::Violation, Fault::Stuffing);
         if (verdict != Destuffer::Verdict::Data)
-        {
             continue;
-        }
         byte.value = static_cast<std::uint8_t>((byte.value >> 1) | (bit ? 0x80 : 0));
         if (++bitCount == 8)
         {
@@ -130,9 +133,7 @@ bool HasValidCrc(std::span<const Byte> body, Shape shape)
 {
     Crc crc = shape == Shape::Data ? Crc(16, 0x8005, 0xFFFF) : Crc(5, 0x05, 0x1F);
     for (const Byte& byte : body)
-    {
         crc.AddLsbFirst(byte.value);
-    }
     return crc.Value() == (shape == Shape::Data ? 0x800D : 0x0C);
 }
 
@@ -141,9 +142,7 @@ Faults Check(const Packet& packet, const PacketType* type)
 {
     Faults faults = packet.faults;
     if (faults.Any())
-    {
         return faults;
-    }
     if (type == nullptr)
     {
         return packet.bytes.empty() ? Fault::Sync : Fault::Pid;
@@ -242,9 +241,7 @@ private:
         }
         const std::string crc = hasCrc ? HexText(LastTwoBytes(), 16) : "";
         if (hasCrc)
-        {
             m_out.AddField({m_body[data.size()].begin, m_body.back().end}, "C=" + crc, m_faults);
-        }
         AddRow({rowAt, {name, "", "", "", cell, crc}, m_faults});
     }
 
@@ -262,29 +259,28 @@ private:
     Output& m_out;
 };
 
+// The longest of a line's first high pulses during which the other line is low.
+Sample LongestHighAlone(const Line& line, const Line& other)
+{
+    constexpr int kPulsesCompared = 8192;
+    Sample longest = 0;
+    Sample begin = 0;
+    for (int count = 0; count < kPulsesCompared && begin < line.Size(); ++count)
+    {
+        const Sample end = line.NextEdge(begin);
+        if (line.At(begin) && !other.At((begin + end) / 2))
+            longest = std::max(longest, end - begin);
+        begin = end;
+    }
+    return longest;
+}
+
 // The bus idles in J, which is D+ high at full speed and D- high at low speed.
 bool IsFullSpeed(const UsbProtocol& usb, const Line& dPlus, const Line& dMinus)
 {
     if (usb.speed == UsbSpeed::Low || usb.speed == UsbSpeed::Full)
-    {
         return usb.speed == UsbSpeed::Full;
-    }
-    const auto longestHigh = [](const Line& line, const Line& other) {
-        constexpr int kPulsesCompared = 8192;
-        Sample longest = 0;
-        Sample begin = 0;
-        for (int count = 0; count < kPulsesCompared && begin < line.Size(); ++count)
-        {
-            const Sample end = line.NextEdge(begin);
-            if (line.At(begin) && !other.At((begin + end) / 2))
-            {
-                longest = std::max(longest, end - begin);
-            }
-            begin = end;
-        }
-        return longest;
-    };
-    return longestHigh(dPlus, dMinus) >= longestHigh(dMinus, dPlus);
+    return LongestHighAlone(dPlus, dMinus) >= LongestHighAlone(dMinus, dPlus);
 }
 
 // Whether the line has been in J for longer than it can be inside a packet.
@@ -304,9 +300,7 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
     const double lowSpeedBit = stream.sampleRate / kLowSpeedRate;
     const double busBit = isFullSpeed ? stream.sampleRate / kFullSpeedRate : lowSpeedBit;
     if (!out.RequireBitLength(busBit))
-    {
         return;
-    }
 
     // Inside a packet that was cut off or is broken, every K looks like a start: only a flawless packet counts there.
     bool isInStep = false;
@@ -322,12 +316,11 @@ void Decode(const BitStream& stream, const ProtocolWords& protocol, Output& out)
         // A full-speed bus also carries the slow packets for devices behind a hub.
         const double bitLength = firstK > 0.8 * lowSpeedBit ? lowSpeedBit : busBit;
         const Packet packet = ReadPacket(wires, start, bitLength);
-        const bool hasPid = packet.bytes.size() >= 2;
-        const PacketType* type = hasPid ? TypeOf(packet.bytes[1].value) : nullptr;
+        const PacketType* type = TypeOf(packet);
         const Faults faults = Check(packet, type);
         if (faults.Any() && !isInStep && !FollowsIdle(wires, start, bitLength))
         {
-            from = hasPid ? packet.end - 1 : start;
+            from = packet.bytes.size() >= 2 ? packet.end - 1 : start;
             continue;
         }
         if (type != nullptr)
