@@ -211,6 +211,11 @@ TEST_F(Engine, AppliesCalibrationOffsetAndProbes)
     // -0.47 V and 1.53 V at the input.
     ExpectTexts({{Low, "-940.00 V"}, {High, "3060.00 V"}, {Vpp, "4000.00 V"}, {Vrms, "2263.54 V"}});
 
+    block.gainMv[0] = 3; // 0 V now lies between two codes
+    Measure({Codes(10, 257)});
+    ExpectTexts({{Vrms, "2.00 V"}});
+
+    block.gainMv[0] = 2;
     block.probe[0] = 1;
     block.probeType[0] = 1;
     block.probeCurrent[0] = 100'000;

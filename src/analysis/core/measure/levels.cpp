@@ -1,6 +1,8 @@
 // Extremes, means and root mean squares.
 #include "analysis/core/measure/routines.h"
 
+#include "base/arithmetic.h"
+
 #include <cmath>
 #include <limits>
 
@@ -57,13 +59,22 @@ Levels ScanLevels(const ChannelPass& pass)
 /// About 0 V, in whole microvolts.
 double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step)
 {
-    const double zero = pass.scale.calibration.CodeOf(0) * pass.x.UnitsPerCode();
-    double sumOfSquares = 0;
+    // The sums are exact in integers when taken about the code nearest to 0 V; what is left of the offset comes last.
+    const double zeroCode = pass.scale.calibration.CodeOf(0);
+    const std::int64_t origin = std::int64_t{SaturateCast<std::int16_t>(zeroCode)} * pass.x.UnitsPerCode();
+    std::int64_t sum = 0;
+    std::uint64_t sumOfSquares = 0;
     pass.x.ForEach(range, step, [&](std::int64_t value) {
-        const double level = static_cast<double>(value) - zero;
-        sumOfSquares += level * level;
+        const std::int64_t level = value - origin;
+        sum += level;
+        sumOfSquares += static_cast<std::uint64_t>(level * level);
     });
-    const double codes = std::sqrt(sumOfSquares / range.Visited(step)) / pass.x.UnitsPerCode();
+
+    const double count = range.Visited(step);
+    const double rest = zeroCode * pass.x.UnitsPerCode() - static_cast<double>(origin);
+    const double meanSquare =
+        (static_cast<double>(sumOfSquares) - 2 * rest * static_cast<double>(sum)) / count + rest * rest;
+    const double codes = std::sqrt(std::abs(meanSquare)) / pass.x.UnitsPerCode();
     return std::trunc(codes * std::abs(pass.scale.MicrovoltsPerCode()));
 }
 
