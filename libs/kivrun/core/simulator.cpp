@@ -92,7 +92,7 @@ void Simulator::SetRig(std::string_view rigText)
 {
     const Rig rig = ParseRig(rigText);
     {
-        const Lock lock = Enter();
+        const Lock lock = Enter("rig changed");
         if (IsDemo())
             return;
         m_stackCable = rig.stackCable;

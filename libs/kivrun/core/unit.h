@@ -49,7 +49,7 @@ public:
     /// The converter of `channel` while it helps to sample `source`, the only channel that is on.
     Converter InterleavedConverterOf(int channel, int source, const Settings& settings) const;
 
-    /// The level of the trigger comparator at an input (0 or 1), in millivolts.
+    /// The level of the trigger comparator at one of its channels (0..11), in millivolts.
     double TriggerLevelMv(int channel, const Settings& settings) const;
 
 private:

@@ -1,0 +1,255 @@
+// The program from start-up to frames and a clean exit, in demo mode and on simulated units.
+
+#include "acquisition/dialog_ids.h"
+#include "base/file.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "instrument/file_key.h"
+#include "instrument/instrument.h"
+#include "instrument/messages.h"
+#include "instrument/settings.h"
+#include "panel/core/panel_items.h"
+#include "system/harness/harness.h"
+#include "win/controls.h"
+
+namespace kiv::test
+{
+namespace
+{
+
+constexpr Colour kFirstTrace = Rgb(255, 255, 0);
+constexpr Rect kGrid{70, 70, 520, 460}; // without the markers at its edges
+
+struct Bench
+{
+    std::string_view name;
+    std::string_view firstId;
+    std::string_view units;
+};
+
+constexpr Bench kDemo{"demo", "Demo", ""};
+constexpr Bench kSoftwareUnit{"software", "RA", "[unit]\nmodel = 0xABCE\nid = RA\nch1 = sine frequency=50kHz amplitude=6V\n"};
+constexpr Bench kOnBoardStack{"stack", "RA",
+                              "[unit]\nid = RA\nch1 = sine frequency=100kHz amplitude=6V\n"
+                              "[unit]\nid = RB\nch1 = square frequency=100kHz amplitude=2V\n"};
+
+class Capture : public testing::Test
+{
+protected:
+    void UseUnits(std::string_view units, int speed = 1) const
+    {
+        installation.WriteRig(Format("[rig]\nlog = calls.log\nspeed = %d\n%s", speed, units));
+    }
+
+    /// How often the hardware library has had a call that begins like this.
+    int CallCount(std::string_view call) const
+    {
+        const std::string log = ContentsOf(installation.RigFile().parent_path() / "calls.log");
+        return static_cast<int>(std::ranges::count_if(Split(log, '\n'), [&](auto line) { return Contains(line, call); }));
+    }
+
+    void AwaitCalls(std::string_view call, int count) const
+    {
+        WaitUntil(call, [&, goal = CallCount(call) + count] { return CallCount(call) >= goal; });
+    }
+
+    void StoreTrigger(const Bench& bench, TriggerMode mode) const
+    {
+        TriggerRecord trigger = DefaultTriggerRecord(&bench == &kOnBoardStack);
+        trigger.mode = mode;
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(DeviceKey(bench.firstId));
+        key.SetRecord("KvTrig", trigger);
+        key.SetRecord("i64VoltThres", PerChannel<std::int64_t>{});
+    }
+
+    /// 0 when the unit's settings were never saved.
+    std::int64_t SavedTimeDiv(std::string_view id) const
+    {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(DeviceKey(id));
+        return key.QueryQWORDValue("i64TimeDiv", 0);
+    }
+
+    static void Press(win::WindowRef main, Command command)
+    {
+        main.Post(WM_COMMAND, MAKEWPARAM(command, kNotifyLeftClick));
+    }
+
+    template <typename Item>
+    static void PressItem(win::WindowRef main, Command page, Item item)
+    {
+        Press(main, page);
+        Press(main, static_cast<Command>(static_cast<int>(Command::FirstPanelItem) + static_cast<int>(item)));
+    }
+
+    static void AwaitTrace(win::WindowRef main, int columns = 400)
+    {
+        WaitUntil("a trace", [&] { return Picture(main).BoundsOf(kFirstTrace, kGrid).Width() >= columns; });
+    }
+
+    void RunsInEveryMode(const Bench& bench)
+    {
+        UseUnits(bench.units);
+        for (const TriggerMode mode : {TriggerMode::Normal, TriggerMode::Single, TriggerMode::Auto})
+        {
+            StoreTrigger(bench, mode);
+            std::filesystem::remove(installation.RigFile().parent_path() / "calls.log");
+            Program kiv(installation);
+            const auto main = kiv.WaitUntilReady();
+            AwaitTrace(main);
+            if (mode == TriggerMode::Single)
+            {
+                EXPECT_EQ(CallCount("KivRead("), 1);
+                Press(main, Command::RunStop);
+                WaitUntil("the second shot", [&] { return CallCount("KivRead(") == 2; });
+            }
+            else
+                AwaitCalls("KivRead(", 5);
+            if (mode == TriggerMode::Auto)
+                Rolls(main, bench);
+            EXPECT_EQ(kiv.Close(), 0);
+            EXPECT_EQ(CallCount("KivShutdown("), 1);
+            EXPECT_NE(SavedTimeDiv(bench.firstId), 0);
+        }
+    }
+
+    void Rolls(win::WindowRef main, const Bench& bench) const
+    {
+        SaveScreenshot(Format("%s-auto", bench.name), main);
+        PressItem(main, Command::AcquirePage, AcquireItem::RollMode);
+        WaitUntil("the stream", [&] { return CallCount("KivFlyMode(0, 1)") > 0; });
+        AwaitTrace(main);
+        const Picture earlier(main);
+        WaitUntil("the trace to roll", [&] { return Picture(main).Differs(earlier, kGrid); });
+        SaveScreenshot(Format("%s-roll", bench.name), main);
+    }
+
+    const Installation installation;
+};
+
+TEST_F(Capture, DemoModeRunsInEveryMode)
+{
+    RunsInEveryMode(kDemo);
+}
+
+TEST_F(Capture, ASoftwareUnitRunsInEveryMode)
+{
+    RunsInEveryMode(kSoftwareUnit);
+}
+
+TEST_F(Capture, AStackRunsInEveryMode)
+{
+    RunsInEveryMode(kOnBoardStack);
+}
+
+TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
+{
+    UseUnits(kOnBoardStack.units);
+    Program kiv(installation);
+    kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+    UseUnits("[unit]\nid = RA\nplugged = no\n[unit]\nid = RB\nplugged = no\n");
+    kiv.WaitForMessage("USB Disconnect! Program will be shutdowned.");
+    SaveScreenshot("countdown");
+    EXPECT_EQ(kiv.WaitForExit(), 0);
+    EXPECT_EQ(CallCount("KivSetting(13,"), 2);
+    EXPECT_NE(SavedTimeDiv("RB"), 0);
+}
+
+TEST_F(Capture, TheStackOrderIsEditedAndRemembered)
+{
+    UseUnits("[unit]\nid = RA\n[unit]\nid = RB\n[unit]\nid = RC\n");
+    {
+        Program kiv(installation);
+        const auto dialog = kiv.WaitForWindow("Stack Up Settings");
+        for (const int check : {IDC_STACK_CHECK1, IDC_STACK_CHECK2, IDC_STACK_CHECK3})
+            Click(dialog.Item(check));
+        Click(dialog.Item(IDOK));
+        kiv.AnswerMessage("No Device be selected!");
+        Click(dialog.Item(IDC_STACK_CHECK1));
+        Click(dialog.Item(IDC_STACK_CHECK3));
+        Choose(dialog.Item(IDC_STACK_POSITION3), 0);
+        SaveScreenshot("edited", dialog);
+        Click(dialog.Item(IDOK));
+        kiv.WaitUntilReady();
+        EXPECT_EQ(kiv.Close(), 0);
+        EXPECT_EQ(CallCount("KivReleaseMore(2)"), 1);
+        EXPECT_EQ(SavedTimeDiv("RB"), 0);
+    }
+    Program kiv(installation);
+    const auto dialog = kiv.WaitForWindow("Stack Up Settings");
+    EXPECT_EQ(dialog.Item(IDC_STACK_POSITION1).Text(), "CH3, CH4");
+    EXPECT_FALSE(dialog.Item<win::Button>(IDC_STACK_CHECK2).IsChecked());
+    EXPECT_EQ(dialog.Item(IDC_STACK_POSITION3).Text(), "CH1, CH2");
+}
+
+TEST_F(Capture, AutoSetFindsASlowSignal)
+{
+    UseUnits("[unit]\nid = RA\nch1 = sine frequency=1kHz amplitude=40V\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+    Press(main, Command::AutoSet);
+    WaitUntil("the capture to start again", [&] { return CallCount("KivSetting(2,") == 2; });
+    AwaitCalls("KivRead(", 2);
+    SaveScreenshot("done");
+    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(SavedTimeDiv("RA"), 250'000); // four periods
+}
+
+TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
+{
+    installation.WriteRig("[rig]\nlog = calls.log\nspeed = 0.01\n[unit]\nmodel = 0xABCE\nid = RA\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    // Each start of the capture thread sends the screen's width.
+    WaitUntil("the capture", [&] { return CallCount("KivSetting(2,") == 1; });
+    const auto startAutoSet = [&] {
+        const int before = CallCount("KivSetting(6, 0, 40000)");
+        main.Post(UM_START_AUTOSET);
+        WaitUntil("the first trial", [&] { return CallCount("KivSetting(6, 0, 40000)") > before; });
+    };
+
+    startAutoSet();
+    SaveScreenshot("waiting", main);
+    Press(main, Command::RunStop);
+    WaitUntil("the capture to start again", [&] { return CallCount("KivSetting(2,") == 2; });
+
+    startAutoSet();
+    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
+}
+
+TEST_F(Capture, TheFirstCalibrationIsOfferedOnlyUntilItHasSucceeded)
+{
+    const auto switchProbes = [&](std::string_view probes) {
+        UseUnits(Format("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\n"
+                        "probe1 = %s\nprobe2 = %s\n",
+                        probes, probes),
+                 1000);
+    };
+    switchProbes("ref");
+    {
+        Program kiv(installation);
+        kiv.AnswerMessage("Please DO CALIBRATION first.");
+        kiv.AnswerMessage("Connect both of probes to Comp. Pin.");
+        for (const auto& [instruction, probes] : {std::pair("to \"X1\" .", "1"), std::pair("to \"X10\" .", "10")})
+        {
+            kiv.WaitForMessage(instruction);
+            SaveScreenshot(Format("before-x%s", probes));
+            const int rigs = CallCount("rig changed");
+            switchProbes(probes);
+            WaitUntil("the probes to be switched", [&] { return CallCount("rig changed") > rigs; });
+            kiv.AnswerMessage(instruction);
+        }
+        WaitUntil("the report", [&] { return PathExists(installation.ProgramFolder() / "Calibrate.Log"); });
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+    CWoFileKey key(installation.DocumentsFolder());
+    key.Create(DeviceKey("RA"));
+    EXPECT_TRUE(key.HasValue("CalibrateSw11"));
+}
+
+} // namespace
+} // namespace kiv::test
