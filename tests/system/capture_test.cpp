@@ -12,6 +12,8 @@
 #include "system/harness/harness.h"
 #include "win/controls.h"
 
+#include <psapi.h>
+
 namespace kiv::test
 {
 namespace
@@ -71,16 +73,30 @@ protected:
         return key.QueryQWORDValue("i64TimeDiv", 0);
     }
 
+    bool HasSettings(std::string_view id) const
+    {
+        return !ContentsOf(installation.SettingsFolder() / "Environment" / Format("%s.ybr", id)).empty();
+    }
+
+    /// Does something that ends with a new capture thread, whose first act is to leave the roll stream.
+    void AwaitRestartAfter(const std::function<void()>& action) const
+    {
+        const int before = CallCount("KivFlyMode(0, 0)");
+        action();
+        WaitUntil("the capture to start again", [&] { return CallCount("KivFlyMode(0, 0)") > before; });
+    }
+
     static void Press(win::WindowRef main, Command command)
     {
         main.Post(WM_COMMAND, MAKEWPARAM(command, kNotifyLeftClick));
     }
 
-    template <typename Item>
-    static void PressItem(win::WindowRef main, Command page, Item item)
+    static void ToggleRollMode(win::WindowRef main)
     {
-        Press(main, page);
-        Press(main, static_cast<Command>(static_cast<int>(Command::FirstPanelItem) + static_cast<int>(item)));
+        // In demo mode a left click would show the DEMO page.
+        main.Post(WM_COMMAND, MAKEWPARAM(Command::AcquirePage, kNotifyRightClick));
+        const int item = static_cast<int>(AcquireItem::RollMode);
+        Press(main, static_cast<Command>(static_cast<int>(Command::FirstPanelItem) + item));
     }
 
     static void AwaitTrace(win::WindowRef main, int columns = 400)
@@ -96,6 +112,8 @@ protected:
             StoreTrigger(bench, mode);
             std::filesystem::remove(installation.RigFile().parent_path() / "calls.log");
             Program kiv(installation);
+            if (&bench == &kSoftwareUnit)
+                kiv.AnswerMessage("DO CALIBRATION", IDCANCEL);
             const auto main = kiv.WaitUntilReady();
             AwaitTrace(main);
             if (mode == TriggerMode::Single)
@@ -117,7 +135,7 @@ protected:
     void Rolls(win::WindowRef main, const Bench& bench) const
     {
         SaveScreenshot(Format("%s-auto", bench.name), main);
-        PressItem(main, Command::AcquirePage, AcquireItem::RollMode);
+        ToggleRollMode(main);
         WaitUntil("the stream", [&] { return CallCount("KivFlyMode(0, 1)") > 0; });
         AwaitTrace(main);
         const Picture earlier(main);
@@ -131,6 +149,19 @@ protected:
 TEST_F(Capture, DemoModeRunsInEveryMode)
 {
     RunsInEveryMode(kDemo);
+}
+
+TEST_F(Capture, DemoModeStaysWithinItsMemory)
+{
+    UseUnits(kDemo.units);
+    Program kiv(installation);
+    kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 200);
+    PROCESS_MEMORY_COUNTERS memory{};
+    ASSERT_TRUE(GetProcessMemoryInfo(kiv.Process(), &memory, sizeof memory));
+    EXPECT_GT(memory.PeakWorkingSetSize, 0U);
+    EXPECT_LT(memory.PeakWorkingSetSize, 150'000'000U);
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 TEST_F(Capture, ASoftwareUnitRunsInEveryMode)
@@ -151,10 +182,11 @@ TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
     AwaitCalls("KivRead(", 2);
     UseUnits("[unit]\nid = RA\nplugged = no\n[unit]\nid = RB\nplugged = no\n");
     kiv.WaitForMessage("USB Disconnect! Program will be shutdowned.");
+    Settle(kiv.MainWindow());
     SaveScreenshot("countdown");
     EXPECT_EQ(kiv.WaitForExit(), 0);
     EXPECT_EQ(CallCount("KivSetting(13,"), 2);
-    EXPECT_NE(SavedTimeDiv("RB"), 0);
+    EXPECT_TRUE(HasSettings("RA") && HasSettings("RB"));
 }
 
 TEST_F(Capture, TheStackOrderIsEditedAndRemembered)
@@ -175,7 +207,7 @@ TEST_F(Capture, TheStackOrderIsEditedAndRemembered)
         kiv.WaitUntilReady();
         EXPECT_EQ(kiv.Close(), 0);
         EXPECT_EQ(CallCount("KivReleaseMore(2)"), 1);
-        EXPECT_EQ(SavedTimeDiv("RB"), 0);
+        EXPECT_TRUE(HasSettings("RA") && !HasSettings("RB"));
     }
     Program kiv(installation);
     const auto dialog = kiv.WaitForWindow("Stack Up Settings");
@@ -190,8 +222,7 @@ TEST_F(Capture, AutoSetFindsASlowSignal)
     Program kiv(installation);
     const auto main = kiv.WaitUntilReady();
     AwaitCalls("KivRead(", 2);
-    Press(main, Command::AutoSet);
-    WaitUntil("the capture to start again", [&] { return CallCount("KivSetting(2,") == 2; });
+    AwaitRestartAfter([&] { main.Post(UM_START_AUTOSET); });
     AwaitCalls("KivRead(", 2);
     SaveScreenshot("done");
     EXPECT_EQ(kiv.Close(), 0);
@@ -202,9 +233,9 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
 {
     installation.WriteRig("[rig]\nlog = calls.log\nspeed = 0.01\n[unit]\nmodel = 0xABCE\nid = RA\n");
     Program kiv(installation);
+    kiv.AnswerMessage("DO CALIBRATION", IDCANCEL);
     const auto main = kiv.WaitUntilReady();
-    // Each start of the capture thread sends the screen's width.
-    WaitUntil("the capture", [&] { return CallCount("KivSetting(2,") == 1; });
+    WaitUntil("the capture", [&] { return CallCount("KivCapture(") > 0; });
     const auto startAutoSet = [&] {
         const int before = CallCount("KivSetting(6, 0, 40000)");
         main.Post(UM_START_AUTOSET);
@@ -213,15 +244,14 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
 
     startAutoSet();
     SaveScreenshot("waiting", main);
-    Press(main, Command::RunStop);
-    WaitUntil("the capture to start again", [&] { return CallCount("KivSetting(2,") == 2; });
+    AwaitRestartAfter([&] { Press(main, Command::RunStop); });
 
     startAutoSet();
     EXPECT_EQ(kiv.Close(), 0);
     EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
 }
 
-TEST_F(Capture, TheFirstCalibrationIsOfferedOnlyUntilItHasSucceeded)
+TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
 {
     const auto switchProbes = [&](std::string_view probes) {
         UseUnits(Format("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\n"

@@ -21,7 +21,10 @@ public:
         // No real clock is an exact fraction of the signal's. Were ours, a fast signal would alias to a flat line.
         constexpr double kDriftPerSample = 0.0061803;
         if (m_samplePeriods >= 0.5)
+        {
             m_step += ToPhase(kDriftPerSample);
+            m_phase += ToPhase(kDriftPerSample) * times.earlierSamples;
+        }
         if (sampling == Sampling::Means)
             m_smoothingPeriods = std::max(m_smoothingPeriods, m_samplePeriods);
     }

@@ -52,6 +52,7 @@ struct SampleTimes
 {
     long double firstPs;
     double periodPs;
+    std::int64_t earlierSamples = 0; ///< of the same stream, which is sampled piece by piece
 };
 
 struct Channel

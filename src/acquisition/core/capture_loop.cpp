@@ -130,7 +130,8 @@ void CaptureLoop::RunTriggered()
 
 void CaptureLoop::Cycle()
 {
-    m_logFiles.LoadIfAsked();
+    if (m_instrument.logger.m_fLogLoadRequest)
+        m_instrument.roll.m_fRollMode = true; // a logger file is shown as a stopped roll run
     const StackStatus units = Poll();
     if (TakeRunStop(units))
         return ToggleRunStop();

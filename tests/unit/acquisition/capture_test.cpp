@@ -196,6 +196,19 @@ TEST(Capture, GrowsTheBuffersForALongRecordAndLocksOnlyShortOnes)
     EXPECT_EQ(locked.m_pWork[0].size(), 10'000U + 4096);
 }
 
+TEST(Capture, TheLongestRecordOfThe512KModelTriggersAtASixteenth)
+{
+    TestScope scope(OneUnit(kSoftware, "square frequency=1Hz amplitude=1V"));
+    scope.KvTrig.mode = TriggerMode::Normal;
+    scope.KvTrig.recordLength = 512'000;
+    scope.Capture(1);
+    const auto codes = scope.frame.m_AcqBlock.Samples(0);
+    ASSERT_EQ(codes.size(), 524'288U);
+    const auto edge = std::ranges::find_if(codes, [](std::int16_t code) { return code > 0; }) - codes.begin();
+    EXPECT_NEAR(edge, scope.frame.m_AcqBlock.triggerIndex, 8);
+    EXPECT_NEAR(edge, 524'288 / 16, 524'288 / 64);
+}
+
 TEST(Capture, RunReturnsFromAReviewedFileToTheLiveUnit)
 {
     TestScope scope(OneUnit(kSoftware, kSine));

@@ -209,7 +209,7 @@ void RollStream::StoreInRings()
         {
             rings[0][index % kRollRingLength] = pair[0];
             rings[1][index % kRollRingLength] = pair[1];
-            // After a day of the fastest stream the count goes round the ring instead of overflowing.
+            // After hours of the fastest stream the count goes round the ring instead of overflowing.
             if (++index == kLongestUnwrappedIndex)
                 index -= kRollRingLength;
         }
