@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 constexpr auto kKeyBouncePause = 200ms;
 constexpr auto kIdleRefreshPeriod = 50ms; ///< while no frames come, the screen still follows the settings
 constexpr auto kStackMismatchPause = 100ms;
-constexpr auto kDemoFramePause = 10ms; ///< the generators are never slow, and would take a whole processor
 
 // Slow records are armed between two pauses, so that each can be looked at.
 constexpr std::int64_t kLowestFastRate = 10'000;
@@ -41,6 +40,14 @@ RunState StateOf(const UnitStatus& unit, bool onBoardCal)
     if (unit.Has(UnitStatus::kFilling) || !unit.Has(UnitStatus::kStarted))
         return RunState::Ready;
     return RunState::Transferring;
+}
+
+/// The generators are never slow, and would take a whole processor. The longer a frame took to draw, the shorter the
+/// pause, so that the picture stays fluid.
+std::chrono::milliseconds DemoPauseAfter(std::chrono::steady_clock::duration work)
+{
+    constexpr auto kFramePeriod = 14ms;
+    return std::clamp(std::chrono::floor<std::chrono::milliseconds>(kFramePeriod - work), 2ms, 10ms);
 }
 
 CapturePriority BasePriority(const Instrument& instrument)
@@ -147,11 +154,12 @@ void CaptureLoop::Cycle()
 
     if (ShowRunState(state) && state == RunState::Transferring)
         m_links.shell.Invalidate(m_instrument.hitAreas.runStateText);
+    const auto start = std::chrono::steady_clock::now();
     TakeFrame();
     RefreshScrollBar(m_instrument, m_links.shell);
     Announce();
     if (m_instrument.devices.m_fDemo)
-        m_thread.Pause(kDemoFramePause);
+        m_thread.Pause(DemoPauseAfter(std::chrono::steady_clock::now() - start));
 }
 
 CaptureLoop::StackStatus CaptureLoop::Poll()
