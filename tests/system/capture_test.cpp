@@ -30,7 +30,8 @@ struct Bench
 };
 
 constexpr Bench kDemo{"demo", "Demo", ""};
-constexpr Bench kSoftwareUnit{"software", "RA", "[unit]\nmodel = 0xABCE\nid = RA\nch1 = sine frequency=50kHz amplitude=6V\n"};
+constexpr Bench kSoftwareUnit{"software", "RA",
+                              "[unit]\nmodel = 0xABCE\nid = RA\nch1 = sine frequency=50kHz amplitude=6V\n"};
 constexpr Bench kOnBoardStack{"stack", "RA",
                               "[unit]\nid = RA\nch1 = sine frequency=100kHz amplitude=6V\n"
                               "[unit]\nid = RB\nch1 = square frequency=100kHz amplitude=2V\n"};
@@ -47,7 +48,8 @@ protected:
     int CallCount(std::string_view call) const
     {
         const std::string log = ContentsOf(installation.RigFile().parent_path() / "calls.log");
-        return static_cast<int>(std::ranges::count_if(Split(log, '\n'), [&](auto line) { return Contains(line, call); }));
+        return static_cast<int>(
+            std::ranges::count_if(Split(log, '\n'), [&](auto line) { return Contains(line, call); }));
     }
 
     void AwaitCalls(std::string_view call, int count) const

@@ -79,7 +79,8 @@ std::vector<RollStream::Pair> RollStream::TakeSamples(const Stack& stack, const 
         Channel channel = ChannelOfStack(stack, input, settings);
         if (stack.front().GetFamily() == Family::Software)
             channel.converter.zeroCode += kStreamZeroShift[input];
-        channel.Sample({static_cast<long double>(NextSampleTime()), m_periodPs, m_taken}, Sampling::Plain, m_noise, codes);
+        channel.Sample({static_cast<long double>(NextSampleTime()), m_periodPs, m_taken}, Sampling::Plain, m_noise,
+                       codes);
         for (std::size_t i = 0; i < codes.size(); ++i)
             pairs[i][input] = codes[i];
     }

@@ -227,6 +227,10 @@ bool Acquisition::ArmCapture(bool autoFrame, bool full)
 
 bool Acquisition::OnApplyTriggerLevel(std::intptr_t which, std::intptr_t value)
 {
+    // Auto-set and calibration move the comparators themselves, and apply the levels when they end.
+    if (IsInService())
+        return false;
+
     Instrument& instrument = m_links.instrument;
     const int unit = instrument.KvTrig.SourceUnit();
     const bool onBoardCal = instrument.devices.m_fOnBoardCal[unit];
@@ -242,9 +246,7 @@ bool Acquisition::OnApplyTriggerLevel(std::intptr_t which, std::intptr_t value)
             m_links.host.SendServerRequest(Format("KIV=3 %d %d", input, instrument.channels.i64VoltThres[input]));
         return true;
     }
-    // A calibration moves the comparator itself, and applies the levels when it ends.
-    if (!instrument.calibration.m_fCalibRunning)
-        ApplyTriggerLevel(instrument, m_links.hardware);
+    ApplyTriggerLevel(instrument, m_links.hardware);
     return false;
 }
 
