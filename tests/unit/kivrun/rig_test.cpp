@@ -80,7 +80,7 @@ TEST(RigFile, FollowsChangesPastABrokenVersionAndLogsCalls)
     EXPECT_TRUE(rig.GetSimulator().KivGetHwPara(0).Has(UnitStatus::kRunStopKey));
 
     rig.GetSimulator().KivRelay(0, Relay::Bandwidth2, 1);
-    EXPECT_EQ(ReadWholeText(folder / "calls.log"), "KivRelay(0, 2048, 1)\n");
+    EXPECT_EQ(ReadWholeText(folder / "calls.log"), "rig changed\nKivRelay(0, 2048, 1)\n");
 }
 
 } // namespace
