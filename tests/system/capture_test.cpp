@@ -67,6 +67,13 @@ protected:
         key.SetRecord("i64VoltThres", PerChannel<std::int64_t>{});
     }
 
+    void SwitchOffUndoHint() const
+    {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("fAutoSetMsg", 0);
+    }
+
     /// 0 when the unit's settings were never saved.
     std::int64_t SavedTimeDiv(std::string_view id) const
     {
@@ -220,6 +227,7 @@ TEST_F(Capture, TheStackOrderIsEditedAndRemembered)
 
 TEST_F(Capture, AutoSetFindsASlowSignal)
 {
+    SwitchOffUndoHint();
     UseUnits("[unit]\nid = RA\nch1 = sine frequency=1kHz amplitude=40V\n");
     Program kiv(installation);
     const auto main = kiv.WaitUntilReady();
@@ -233,6 +241,7 @@ TEST_F(Capture, AutoSetFindsASlowSignal)
 
 TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
 {
+    SwitchOffUndoHint();
     installation.WriteRig("[rig]\nlog = calls.log\nspeed = 0.01\n[unit]\nmodel = 0xABCE\nid = RA\n");
     Program kiv(installation);
     kiv.AnswerMessage("DO CALIBRATION", IDCANCEL);
