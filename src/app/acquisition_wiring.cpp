@@ -2,7 +2,10 @@
 
 #include "app/kiv_dlg.h"
 #include "base/encoding.h"
+#include "base/file.h"
+#include "base/format.h"
 #include "panel/core/setting_steps.h"
+#include "panel/dialogs/value_dialogs.h"
 #include "widgets/time_splash.h"
 #include "win/system.h"
 
@@ -73,7 +76,12 @@ void AcquisitionWiring::OnActivate(const win::Message& message)
         m_main.m_shell.Repaint();
 }
 
-void AcquisitionWiring::RunUndoHint() {}
+void AcquisitionWiring::RunUndoHint()
+{
+    MsgInfo("Press Ctrl+Z to return previous setting.\r\nPress Ctrl+AutoSet to show this message box.",
+            m_main.m_instrument.autoSet.fAutoSetMsg)
+        .DoModal(m_main);
+}
 
 // ---- ScaleControls ----
 
@@ -148,7 +156,9 @@ void AcquisitionWiring::SetPriority(CapturePriority priority)
 
 void AcquisitionWiring::LaunchProgram(std::string_view commandLine)
 {
-    WinExec(ToAnsi(commandLine).c_str(), SW_SHOWNA);
+    // Unquoted, a path with blanks would start whichever program its first words name.
+    const bool isFileName = PathExists(PathFromUtf8(commandLine));
+    WinExec(ToAnsi(isFileName ? Format("\"%s\"", commandLine) : commandLine).c_str(), SW_SHOWNA);
 }
 
 void AcquisitionWiring::SendServerRequest(std::string_view /*request*/) {}

@@ -3,7 +3,7 @@
 
 #include "panel/core/panel.h"
 #include "panel/event_count_bar.h"
-#include "win/window.h"
+#include "win/dialog.h"
 
 namespace kiv
 {
@@ -50,6 +50,7 @@ private:
 
     // PanelDialogs (panel_wiring_dialogs.cpp)
     bool Run(PanelDialog dialog) override;
+    bool Accepted(win::Dialog&& dialog) const;
     std::optional<TimeComparison> RunPulseWidth(std::optional<TimeComparison> comparison) override;
     std::optional<VideoLineBlock> RunVideo() override;
     std::optional<std::int32_t> AskFrequency(std::int32_t hertz) override;

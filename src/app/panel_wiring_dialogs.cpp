@@ -1,14 +1,37 @@
 // The dialogs that the side panel opens.
 
 #include "app/kiv_dlg.h"
+#include "panel/dialogs/kiv_config.h"
+#include "panel/dialogs/pd_info.h"
+#include "panel/dialogs/trig_launch.h"
+#include "panel/dialogs/trigger_times.h"
+#include "panel/dialogs/value_dialogs.h"
+#include "panel/dialogs/video.h"
 
 namespace kiv
 {
 
 bool PanelWiring::Run(PanelDialog dialog)
 {
+    Instrument& instrument = m_main.m_instrument;
     switch (dialog)
     {
+    case PanelDialog::DelayTrig:
+        return Accepted(DelayTrig(Context()));
+    case PanelDialog::HoldOff:
+        return Accepted(HoldOff(Context()));
+    case PanelDialog::Offset:
+        return Accepted(Offset(instrument));
+    case PanelDialog::VoltageProbe:
+        return Accepted(VoltageProbe(instrument.channels));
+    case PanelDialog::CurrentProbe:
+        return Accepted(CurrentProbe(instrument.channels));
+    case PanelDialog::TrigLaunch:
+        return Accepted(TrigLaunch(instrument.triggerOptions));
+    case PanelDialog::PdInfo:
+        return Accepted(PdInfo(Context()));
+    case PanelDialog::KivConfig:
+        return Accepted(KivConfig(Context()));
     case PanelDialog::PassFail:
         return m_main.m_analysis.RunPassFailDialog();
 
@@ -16,15 +39,7 @@ bool PanelWiring::Run(PanelDialog dialog)
     case PanelDialog::Decode:
         return false;
 
-    case PanelDialog::DelayTrig:
-    case PanelDialog::HoldOff:
-    case PanelDialog::Offset:
-    case PanelDialog::VoltageProbe:
-    case PanelDialog::CurrentProbe:
-    case PanelDialog::TrigLaunch:
-    case PanelDialog::PdInfo:
     case PanelDialog::HotKey:
-    case PanelDialog::KivConfig:
         return false;
 
     case PanelDialog::Logger:
@@ -37,24 +52,32 @@ bool PanelWiring::Run(PanelDialog dialog)
     return false;
 }
 
-std::optional<TimeComparison> PanelWiring::RunPulseWidth(std::optional<TimeComparison> /*comparison*/)
+bool PanelWiring::Accepted(win::Dialog&& dialog) const
 {
-    return std::nullopt;
+    return dialog.DoModal(m_main) == IDOK;
+}
+
+std::optional<TimeComparison> PanelWiring::RunPulseWidth(std::optional<TimeComparison> comparison)
+{
+    PulseWidth dialog(m_main.m_instrument, comparison);
+    return dialog.DoModal(m_main) == IDOK ? std::optional(dialog.Comparison()) : std::nullopt;
 }
 
 std::optional<VideoLineBlock> PanelWiring::RunVideo()
 {
-    return std::nullopt;
+    if (!Accepted(Video(Context())))
+        return std::nullopt;
+    return VideoLineBlockOf(m_main.m_instrument.triggerOptions);
 }
 
-std::optional<std::int32_t> PanelWiring::AskFrequency(std::int32_t /*hertz*/)
+std::optional<std::int32_t> PanelWiring::AskFrequency(std::int32_t hertz)
 {
-    return std::nullopt;
+    return Accepted(CSetFreq(hertz)) ? std::optional(hertz) : std::nullopt;
 }
 
-std::optional<std::int32_t> PanelWiring::AskVoltage(std::int32_t /*millivolts*/)
+std::optional<std::int32_t> PanelWiring::AskVoltage(std::int32_t millivolts)
 {
-    return std::nullopt;
+    return Accepted(CSetVolt(millivolts)) ? std::optional(millivolts) : std::nullopt;
 }
 
 } // namespace kiv

@@ -9,30 +9,11 @@ namespace kiv
 namespace
 {
 
-struct Swatch
-{
-    Colour colour;
-    int code;
+constexpr std::array<Colour, 16> kSwatches{
+    Rgb(255, 166, 228), Rgb(255, 255, 251), Rgb(107, 181, 255), Rgb(255, 199, 53),  Rgb(197, 97, 0), Rgb(210, 107, 255),
+    Rgb(128, 128, 0),   Rgb(192, 192, 192), Rgb(112, 112, 112), Rgb(0, 0, 255),     Rgb(0, 255, 0),  Rgb(0, 255, 255),
+    Rgb(255, 0, 0),     Rgb(255, 0, 255),   Rgb(255, 255, 0),   Rgb(255, 255, 255),
 };
-
-constexpr std::array<Swatch, 16> kSwatches{{
-    {Rgb(255, 166, 228), 41},
-    {Rgb(255, 255, 251), 42},
-    {Rgb(107, 181, 255), 43},
-    {Rgb(255, 199, 53), 44},
-    {Rgb(197, 97, 0), 45},
-    {Rgb(210, 107, 255), 46},
-    {Rgb(128, 128, 0), 6},
-    {Rgb(192, 192, 192), 7},
-    {Rgb(112, 112, 112), 8},
-    {Rgb(0, 0, 255), 9},
-    {Rgb(0, 255, 0), 10},
-    {Rgb(0, 255, 255), 11},
-    {Rgb(255, 0, 0), 12},
-    {Rgb(255, 0, 255), 13},
-    {Rgb(255, 255, 0), 14},
-    {Rgb(255, 255, 255), 15},
-}};
 
 bool IsSwatch(int id)
 {
@@ -44,11 +25,6 @@ bool IsSwatch(int id)
 CColorTool::CColorTool(int& result, Point topLeftOnScreen)
     : Dialog(IDD_COLOR_TOOL), m_result(result), m_topLeft(topLeftOnScreen)
 {
-}
-
-int CColorTool::ColourCodeOf(int swatch)
-{
-    return kSwatches.at(swatch).code;
 }
 
 void CColorTool::OnInitDialog()
@@ -69,7 +45,7 @@ bool CColorTool::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     const win::Dc dc(item.hDC);
     const Rect area = win::FromNative(item.rcItem);
-    dc.Fill(area, kSwatches.at(item.CtlID - IDC_FIRST_SWATCH).colour);
+    dc.Fill(area, kSwatches.at(item.CtlID - IDC_FIRST_SWATCH));
     dc.Frame(area, kBlack, kWhite);
     return true;
 }

@@ -12,9 +12,6 @@ public:
     /// A modal run that ends with IDOK has written the chosen swatch, 0 to 15, to `result`.
     CColorTool(int& result, Point topLeftOnScreen);
 
-    /// The entry of the screen's colour table that holds a swatch's colour.
-    static int ColourCodeOf(int swatch);
-
 private:
     void OnInitDialog() override;
     bool OnCommand(int id, int notification) override;

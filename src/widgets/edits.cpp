@@ -114,9 +114,15 @@ void MyMouseWheelEdit::Step(int notches)
     edit.Select(stepped.caret, stepped.caret);
 }
 
+void CColorEdit::SetTextColour(Colour colour)
+{
+    m_textColour = colour;
+    Invalidate();
+}
+
 win::Reply CColorEdit::OnChildNotify(const win::Message& message)
 {
-    return message.id == WM_CTLCOLOREDIT ? win::Reply(Paint(message, kBlack, kWhite)) : std::nullopt;
+    return message.id == WM_CTLCOLOREDIT ? win::Reply(Paint(message, m_textColour, kWhite)) : std::nullopt;
 }
 
 } // namespace kiv

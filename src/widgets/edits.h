@@ -76,10 +76,16 @@ private:
     double m_minimumStep = 1.0;
 };
 
-/// Black on white, whatever the system's colours are.
+/// On white and at first in black, whatever the system's colours are.
 class CColorEdit : public win::Window
 {
+public:
+    void SetTextColour(Colour colour);
+
+private:
     win::Reply OnChildNotify(const win::Message& message) override;
+
+    Colour m_textColour = kBlack;
 };
 
 } // namespace kiv

@@ -8,7 +8,8 @@ from .svg import Drawing
 
 SPLASH_ID = 266
 ICON_ID = 128
-DIALOG_PICTURES = {"PassFailMask": 276, "SpiTiming": 515, "VoltmeterMark": 518}
+DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500,
+                   "PassFailMask": 276, "SpiTiming": 515, "VoltmeterMark": 518}
 ICON_SIDES = (16, 20, 24, 32, 48, 64, 256)
 LARGEST_PLAIN_ICON = 32
 
