@@ -4,6 +4,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+# How many cores the build and the tests may use: all of them, unless KIV_JOBS says fewer.
+jobs=${KIV_JOBS:-$(nproc)}
+
 die() {
     echo "$(basename "$0"): $*" >&2
     exit 1
