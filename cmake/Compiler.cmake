@@ -14,6 +14,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND warnings -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
                          -Wno-array-bounds)
     list(APPEND warnings -Wshadow=local -Wno-shadow)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang flags GCC 12's own std::stable_sort, which still calls get_temporary_buffer.
+    list(APPEND warnings -Wno-deprecated-declarations)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${warnings}>")
 

@@ -39,7 +39,10 @@ KeyFileText::KeyFileText(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
     if (text.starts_with(kByteOrderMark))
+    { // kept, so that the text is written back as it was read
+        m_preamble = kByteOrderMark;
         text.remove_prefix(kByteOrderMark.size());
+    }
 
     bool valueIsDue = false;
     while (!text.empty())
@@ -91,7 +94,7 @@ std::string KeyFileText::Text() const
     std::string text = m_preamble;
     for (const Record& record : m_records)
     {
-        if (!text.empty() && !text.ends_with('\n'))
+        if (!text.empty() && text != kByteOrderMark && !text.ends_with('\n'))
             text += kLineBreak;
         AppendFormat(text, "[%s]%s", record.name, record.body);
     }
