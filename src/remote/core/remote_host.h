@@ -2,8 +2,11 @@
 // registered client, the command monitor, and the few operations that live above the panel.
 #pragma once
 
+#include "files/core/waveform/wave_text.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 
@@ -33,6 +36,8 @@ public:
 
     /// Every setting back to its default, channel names kept, sent to the units and repainted.
     virtual void ResetToDefaults() = 0;
+    /// Writes a range of a channel present as a waveform text file, without a word to the user.
+    virtual void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) = 0;
 };
 
 } // namespace kiv

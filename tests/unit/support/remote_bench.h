@@ -52,6 +52,12 @@ public:
             monitor.back() += " -> " + std::string(text);
     }
     void ResetToDefaults() override { ++resets; }
+    void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) override
+    {
+        waveTexts.push_back(Format("%s %d %d", file.string(), channel, range));
+    }
+
+    std::vector<std::string> waveTexts; ///< "file channel range"
 };
 
 struct RemoteBench : PanelBench
