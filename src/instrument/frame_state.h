@@ -47,6 +47,7 @@ struct LockedFrame
 {
     AcqParamBlock m_LockBlock;
     PerChannel<std::vector<std::int16_t>> m_pWork;
+    bool m_fCopied = false; // the last LOCK copied its frame; a frame too long for a copy leaves this false
 };
 
 // The sin(x)/x view of a channel, in thousandths of a code; the screen shows entries 200 to 599.

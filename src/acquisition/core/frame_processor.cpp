@@ -112,9 +112,10 @@ void FrameProcessor::LockIfAsked()
 
     const std::scoped_lock lock(m_instrument.m_hDrawSem);
     const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
-    if (block.sampleCount <= kLongestLockedFrame)
+    LockedFrame& locked = m_instrument.frame.locked;
+    locked.m_fCopied = block.sampleCount <= kLongestLockedFrame;
+    if (locked.m_fCopied)
     {
-        LockedFrame& locked = m_instrument.frame.locked;
         locked.m_LockBlock = block;
         locked.m_LockBlock.samples = {};
         for (int channel = 0; channel < m_instrument.devices.ChannelCount(); ++channel)

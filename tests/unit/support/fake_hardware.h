@@ -23,6 +23,7 @@ public:
     int captures = 0;
     int stops = 0;
     int forcedTriggers = 0;
+    int temperature = 0; // sixteenths of a degree
 
     int KivHwInfo(int unit, InfoSelector selector, void*) override
     {
@@ -68,7 +69,7 @@ public:
     void KivLed(int, int) override {}
     void KivClearHotKey(int) override {}
     void KivForceHotKey(int) override {}
-    int KivTemperature() override { return 0; }
+    int KivTemperature() override { return temperature; }
     int KivWriteEEP(int, const DeviceRecord&) override { return 1; }
 };
 

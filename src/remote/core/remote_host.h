@@ -1,0 +1,43 @@
+// What the remote commands need of the main window beyond the instrument and the front panel: the window of the
+// registered client, the command monitor, and the few operations that live above the panel.
+#pragma once
+
+#include "files/core/waveform/wave_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace kiv
+{
+
+/// The `dwData` of the WM_COPYDATA blocks that go to the client. Peers rely on the numbers.
+enum class ReplyKind : std::uintptr_t
+{
+    Text = 0,    ///< the text with its NUL
+    Samples = 3, ///< 16-bit codes, little-endian, without a header
+};
+
+/// All on the user-interface thread.
+class RemoteHost
+{
+public:
+    virtual ~RemoteHost() = default;
+
+    /// Sends the block to the registered client and returns when it has taken it; without a client it goes nowhere.
+    virtual void SendToClient(ReplyKind kind, std::span<const std::byte> data) = 0;
+
+    /// A new row of the command monitor, if it exists, shown or hidden.
+    virtual void LogCommand(std::string_view text) = 0;
+    /// The "Return" column of the monitor's last row, if the monitor exists.
+    virtual void LogReturn(std::string_view text) = 0;
+
+    /// Every setting back to its default, channel names kept, sent to the units and repainted.
+    virtual void ResetToDefaults() = 0;
+    /// Writes a range of a channel present as a waveform text file, without a word to the user.
+    virtual void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) = 0;
+};
+
+} // namespace kiv
