@@ -2,9 +2,12 @@
 // registered client, the command monitor, and the few operations that live above the panel.
 #pragma once
 
+#include "analysis/core/measure/types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kiv
@@ -33,6 +36,14 @@ public:
 
     /// Every setting back to its default, channel names kept, sent to the units and repainted.
     virtual void ResetToDefaults() = 0;
+
+    /// Sizes the main window, without moving it, to the layout at the scale now set.
+    virtual void FitWindowToLayout() = 0;
+    /// The value of the main measurement engine's last finished pass, with its unit, or "---".
+    [[nodiscard]] virtual std::string MeasuredText(int channel, MeasType type) const = 0;
+    /// Reads a waveform text file into a reference slot (0..3), measures it and makes it the active one. A file that
+    /// is missing or refused changes nothing.
+    virtual void LoadReference(int slot, std::string_view path) = 0;
 };
 
 } // namespace kiv

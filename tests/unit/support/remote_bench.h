@@ -52,6 +52,17 @@ public:
             monitor.back() += " -> " + std::string(text);
     }
     void ResetToDefaults() override { ++resets; }
+    void FitWindowToLayout() override { calls.emplace_back("FitWindowToLayout"); }
+    std::string MeasuredText(int channel, MeasType type) const override
+    {
+        return Format("CH%d type %d", channel + 1, type);
+    }
+    void LoadReference(int slot, std::string_view path) override
+    {
+        calls.push_back(Format("LoadReference %d %s", slot, path));
+    }
+
+    std::vector<std::string> calls; ///< the other operations, by name and arguments
 };
 
 struct RemoteBench : PanelBench
