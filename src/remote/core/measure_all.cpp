@@ -36,11 +36,12 @@ Gate CursorGate(const Instrument& instrument, int channel)
     const auto index = [&](std::int64_t timePs) {
         const double fromMiddle =
             static_cast<double>(SaturatingSub(timePs, correction)) * static_cast<double>(block.sampleRate) / 1e12;
-        return std::clamp(SaturateCast<int>(fromMiddle + block.sampleCount / 2), 0, std::max(block.sampleCount - 1, 0));
+        const int last = std::max(block.sampleCount - 1, 0);
+        return std::clamp(SaturateCast<int>(fromMiddle + block.sampleCount / 2), 0, last);
     };
-    const auto [first, last] =
-        std::minmax(index(instrument.cursors.i64CsrTime[0]), index(instrument.cursors.i64CsrTime[1]));
-    return {first, last, 1};
+    const int a = index(instrument.cursors.i64CsrTime[0]);
+    const int b = index(instrument.cursors.i64CsrTime[1]);
+    return {std::min(a, b), std::max(a, b), 1};
 }
 
 Gate ChooseGate(const Instrument& instrument, int channel, MeasureRange range, int screenStep)
