@@ -25,6 +25,34 @@ KIV_REMOTE_HANDLER(CmdMeasTypeQuery)
     remote.SendRemoteReply(remote.host.MeasuredText(remote.m_iDataSourceCh, type));
 }
 
+// The queries by the names that the command tree gives them.
+constexpr RemoteCmdHandler CmdMeasFrequencyQuery = CmdMeasTypeQuery<MeasType::Frequency>;
+constexpr RemoteCmdHandler CmdMeasDutyQuery = CmdMeasTypeQuery<MeasType::Period>;
+constexpr RemoteCmdHandler CmdMeasVMeanQuery = CmdMeasTypeQuery<MeasType::Mean>;
+constexpr RemoteCmdHandler CmdMeasVMaxQuery = CmdMeasTypeQuery<MeasType::Max>;
+constexpr RemoteCmdHandler CmdMeasVMinQuery = CmdMeasTypeQuery<MeasType::Min>;
+constexpr RemoteCmdHandler CmdMeasVHighQuery = CmdMeasTypeQuery<MeasType::High>;
+constexpr RemoteCmdHandler CmdMeasVLowQuery = CmdMeasTypeQuery<MeasType::Low>;
+constexpr RemoteCmdHandler CmdMeasVppQuery = CmdMeasTypeQuery<MeasType::Vpp>;
+constexpr RemoteCmdHandler CmdMeasVAmplitudeQuery = CmdMeasTypeQuery<MeasType::Amplitude>;
+constexpr RemoteCmdHandler CmdMeasVrmsQuery = CmdMeasTypeQuery<MeasType::Vrms>;
+constexpr RemoteCmdHandler CmdMeasPosDutyQuery = CmdMeasTypeQuery<MeasType::PositiveDuty>;
+constexpr RemoteCmdHandler CmdMeasNegDutyQuery = CmdMeasTypeQuery<MeasType::NegativeDuty>;
+constexpr RemoteCmdHandler CmdMeasPosPulseWidthQuery = CmdMeasTypeQuery<MeasType::PositiveWidth>;
+constexpr RemoteCmdHandler CmdMeasNegPulseWidthQuery = CmdMeasTypeQuery<MeasType::NegativeWidth>;
+constexpr RemoteCmdHandler CmdMeasPosOvershootQuery = CmdMeasTypeQuery<MeasType::PositiveOvershoot>;
+constexpr RemoteCmdHandler CmdMeasNegOvershootQuery = CmdMeasTypeQuery<MeasType::NegativeOvershoot>;
+constexpr RemoteCmdHandler CmdMeasRiseDelayQuery = CmdMeasTypeQuery<MeasType::RiseDelay>;
+constexpr RemoteCmdHandler CmdMeasRisePreshootQuery = CmdMeasTypeQuery<MeasType::RisePreshoot>;
+constexpr RemoteCmdHandler CmdMeasRisingTimeQuery = CmdMeasTypeQuery<MeasType::RiseTime>;
+constexpr RemoteCmdHandler CmdMeasFallDelayQuery = CmdMeasTypeQuery<MeasType::FallDelay>;
+constexpr RemoteCmdHandler CmdMeasFallPreshootQuery = CmdMeasTypeQuery<MeasType::FallPreshoot>;
+constexpr RemoteCmdHandler CmdMeasFallingTimeQuery = CmdMeasTypeQuery<MeasType::FallTime>;
+constexpr RemoteCmdHandler CmdMeasVMiddleQuery = CmdMeasTypeQuery<MeasType::Mid>;
+constexpr RemoteCmdHandler CmdMeasCycleVrmsQuery = CmdMeasTypeQuery<MeasType::CycleVrms>;
+constexpr RemoteCmdHandler CmdMeasCycleVmeanQuery = CmdMeasTypeQuery<MeasType::CycleMean>;
+constexpr RemoteCmdHandler CmdMeasPhaseDelayQuery = CmdMeasTypeQuery<MeasType::Phase>;
+
 KIV_REMOTE_HANDLER(CmdMeasAllQuery);
 KIV_REMOTE_HANDLER(DispatchMeasSlot);
 KIV_REMOTE_HANDLER(DispatchMeasTagSlot);
@@ -35,43 +63,43 @@ using enum MeasType;
 
 // "DUTY?" reads the period; the duty cycles are "POSDUTY?" and "NEGDUTY?". "MEASTAG" stands before "MEAS".
 constexpr std::array kMeasTable{
-    RemoteCmdEntry{"FREQUENCY?", CmdMeasTypeQuery<Frequency>},
-    RemoteCmdEntry{"FREQ?", CmdMeasTypeQuery<Frequency>},
-    RemoteCmdEntry{"DUTY?", CmdMeasTypeQuery<Period>},
-    RemoteCmdEntry{"VMEAN?", CmdMeasTypeQuery<Mean>},
-    RemoteCmdEntry{"VMAX?", CmdMeasTypeQuery<Max>},
-    RemoteCmdEntry{"VMIN?", CmdMeasTypeQuery<Min>},
-    RemoteCmdEntry{"VHIGH?", CmdMeasTypeQuery<High>},
-    RemoteCmdEntry{"VLOW?", CmdMeasTypeQuery<Low>},
-    RemoteCmdEntry{"VPP?", CmdMeasTypeQuery<Vpp>},
-    RemoteCmdEntry{"VAMPLITUDE?", CmdMeasTypeQuery<Amplitude>},
-    RemoteCmdEntry{"VAMP?", CmdMeasTypeQuery<Amplitude>},
-    RemoteCmdEntry{"VRMS?", CmdMeasTypeQuery<Vrms>},
-    RemoteCmdEntry{"POSDUTY?", CmdMeasTypeQuery<PositiveDuty>},
-    RemoteCmdEntry{"POSD?", CmdMeasTypeQuery<PositiveDuty>},
-    RemoteCmdEntry{"NEGDUTY?", CmdMeasTypeQuery<NegativeDuty>},
-    RemoteCmdEntry{"NEGD?", CmdMeasTypeQuery<NegativeDuty>},
-    RemoteCmdEntry{"POSPULSEWIDTH?", CmdMeasTypeQuery<PositiveWidth>},
-    RemoteCmdEntry{"POSP?", CmdMeasTypeQuery<PositiveWidth>},
-    RemoteCmdEntry{"NEGPULSEWIDTH?", CmdMeasTypeQuery<NegativeWidth>},
-    RemoteCmdEntry{"NEGP?", CmdMeasTypeQuery<NegativeWidth>},
-    RemoteCmdEntry{"POSOVERSHOOT?", CmdMeasTypeQuery<PositiveOvershoot>},
-    RemoteCmdEntry{"POSO?", CmdMeasTypeQuery<PositiveOvershoot>},
-    RemoteCmdEntry{"NEGOVERSHOOT?", CmdMeasTypeQuery<NegativeOvershoot>},
-    RemoteCmdEntry{"NEGO?", CmdMeasTypeQuery<NegativeOvershoot>},
-    RemoteCmdEntry{"RISEDELAY?", CmdMeasTypeQuery<RiseDelay>},
-    RemoteCmdEntry{"RISEPRESHOOT?", CmdMeasTypeQuery<RisePreshoot>},
-    RemoteCmdEntry{"RISINGTIME?", CmdMeasTypeQuery<RiseTime>},
-    RemoteCmdEntry{"RIS?", CmdMeasTypeQuery<RiseTime>},
-    RemoteCmdEntry{"FALLDELAY?", CmdMeasTypeQuery<FallDelay>},
-    RemoteCmdEntry{"FALLPRESHOOT?", CmdMeasTypeQuery<FallPreshoot>},
-    RemoteCmdEntry{"FALLINGTIME?", CmdMeasTypeQuery<FallTime>},
-    RemoteCmdEntry{"FAL?", CmdMeasTypeQuery<FallTime>},
-    RemoteCmdEntry{"VMIDDLE?", CmdMeasTypeQuery<Mid>},
-    RemoteCmdEntry{"VMID?", CmdMeasTypeQuery<Mid>},
-    RemoteCmdEntry{"CYCLEVRMS?", CmdMeasTypeQuery<CycleVrms>},
-    RemoteCmdEntry{"CYCLEVMEAN?", CmdMeasTypeQuery<CycleMean>},
-    RemoteCmdEntry{"PHASEDELAY?", CmdMeasTypeQuery<Phase>},
+    RemoteCmdEntry{"FREQUENCY?", CmdMeasFrequencyQuery},
+    RemoteCmdEntry{"FREQ?", CmdMeasFrequencyQuery},
+    RemoteCmdEntry{"DUTY?", CmdMeasDutyQuery},
+    RemoteCmdEntry{"VMEAN?", CmdMeasVMeanQuery},
+    RemoteCmdEntry{"VMAX?", CmdMeasVMaxQuery},
+    RemoteCmdEntry{"VMIN?", CmdMeasVMinQuery},
+    RemoteCmdEntry{"VHIGH?", CmdMeasVHighQuery},
+    RemoteCmdEntry{"VLOW?", CmdMeasVLowQuery},
+    RemoteCmdEntry{"VPP?", CmdMeasVppQuery},
+    RemoteCmdEntry{"VAMPLITUDE?", CmdMeasVAmplitudeQuery},
+    RemoteCmdEntry{"VAMP?", CmdMeasVAmplitudeQuery},
+    RemoteCmdEntry{"VRMS?", CmdMeasVrmsQuery},
+    RemoteCmdEntry{"POSDUTY?", CmdMeasPosDutyQuery},
+    RemoteCmdEntry{"POSD?", CmdMeasPosDutyQuery},
+    RemoteCmdEntry{"NEGDUTY?", CmdMeasNegDutyQuery},
+    RemoteCmdEntry{"NEGD?", CmdMeasNegDutyQuery},
+    RemoteCmdEntry{"POSPULSEWIDTH?", CmdMeasPosPulseWidthQuery},
+    RemoteCmdEntry{"POSP?", CmdMeasPosPulseWidthQuery},
+    RemoteCmdEntry{"NEGPULSEWIDTH?", CmdMeasNegPulseWidthQuery},
+    RemoteCmdEntry{"NEGP?", CmdMeasNegPulseWidthQuery},
+    RemoteCmdEntry{"POSOVERSHOOT?", CmdMeasPosOvershootQuery},
+    RemoteCmdEntry{"POSO?", CmdMeasPosOvershootQuery},
+    RemoteCmdEntry{"NEGOVERSHOOT?", CmdMeasNegOvershootQuery},
+    RemoteCmdEntry{"NEGO?", CmdMeasNegOvershootQuery},
+    RemoteCmdEntry{"RISEDELAY?", CmdMeasRiseDelayQuery},
+    RemoteCmdEntry{"RISEPRESHOOT?", CmdMeasRisePreshootQuery},
+    RemoteCmdEntry{"RISINGTIME?", CmdMeasRisingTimeQuery},
+    RemoteCmdEntry{"RIS?", CmdMeasRisingTimeQuery},
+    RemoteCmdEntry{"FALLDELAY?", CmdMeasFallDelayQuery},
+    RemoteCmdEntry{"FALLPRESHOOT?", CmdMeasFallPreshootQuery},
+    RemoteCmdEntry{"FALLINGTIME?", CmdMeasFallingTimeQuery},
+    RemoteCmdEntry{"FAL?", CmdMeasFallingTimeQuery},
+    RemoteCmdEntry{"VMIDDLE?", CmdMeasVMiddleQuery},
+    RemoteCmdEntry{"VMID?", CmdMeasVMiddleQuery},
+    RemoteCmdEntry{"CYCLEVRMS?", CmdMeasCycleVrmsQuery},
+    RemoteCmdEntry{"CYCLEVMEAN?", CmdMeasCycleVmeanQuery},
+    RemoteCmdEntry{"PHASEDELAY?", CmdMeasPhaseDelayQuery},
     RemoteCmdEntry{"ALL?", CmdMeasAllQuery},
     RemoteCmdEntry{"MEASTAG", DispatchMeasTagSlot},
     RemoteCmdEntry{"MEAS", DispatchMeasSlot},
