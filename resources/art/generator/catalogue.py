@@ -8,6 +8,8 @@ from .svg import Drawing
 
 SPLASH_ID = 266
 ICON_ID = 128
+MONITOR_ICON_ID = 420
+MONITOR_ICON_SIDES = (16, 20, 24, 32)
 DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500,
                    "PassFailMask": 276, "SpiTiming": 515, "VoltmeterMark": 518}
 ICON_SIDES = (16, 20, 24, 32, 48, 64, 256)
@@ -42,6 +44,7 @@ def resources():
     yield _png(SPLASH_ID, _brand("Splash").document())
     yield Resource("ICON", ICON_ID, tuple(
         _brand("SmallIcon" if side <= LARGEST_PLAIN_ICON else "Icon").document(side) for side in ICON_SIDES))
+    yield Resource("ICON", MONITOR_ICON_ID, tuple(_brand("MonitorIcon").document(side) for side in MONITOR_ICON_SIDES))
     yield from _cursors()
 
 

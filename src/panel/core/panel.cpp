@@ -62,9 +62,9 @@ void Panel::OnUtilityItem(UtilityItem item)
     PressItem(m_context, PanelPage::Utility, item, {});
 }
 
-void Panel::OnAcquireItem(AcquireItem item)
+void Panel::OnAcquireItem(AcquireItem item, Choice choice)
 {
-    PressItem(m_context, PanelPage::Acquire, item, {});
+    PressItem(m_context, PanelPage::Acquire, item, {.choice = choice});
 }
 
 void Panel::OnDemoItem(DemoItem item, Button button)

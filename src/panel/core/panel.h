@@ -42,8 +42,9 @@ public:
     void OnCursorItem(CursorItem item, Button button = Button::Left);
     void OnMeasureItem(MeasureItem item, Button button = Button::Left);
     void OnUtilityItem(UtilityItem item);
-    /// Always ends by sending the trigger record. AcquireItem::None leaves the page as it is.
-    void OnAcquireItem(AcquireItem item);
+    /// Always ends by sending the trigger record. AcquireItem::None leaves the page as it is. With AdcBits the choice
+    /// is an index into the resolutions 8, 12, 14, 15 and 16.
+    void OnAcquireItem(AcquireItem item, Choice choice = kAskUser);
     void OnDemoItem(DemoItem item, Button button = Button::Left);
 
     enum class ShowPage

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "analysis/core/measure/types.h"
+#include "files/core/waveform/wave_text.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ public:
 
     /// Every setting back to its default, channel names kept, sent to the units and repainted.
     virtual void ResetToDefaults() = 0;
+    /// Writes a range of a channel present as a waveform text file, without a word to the user.
+    virtual void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) = 0;
 
     /// Sizes the main window, without moving it, to the layout at the scale now set.
     virtual void FitWindowToLayout() = 0;

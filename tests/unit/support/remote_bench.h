@@ -52,6 +52,11 @@ public:
             monitor.back() += " -> " + std::string(text);
     }
     void ResetToDefaults() override { ++resets; }
+    void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) override
+    {
+        waveTexts.push_back(Format("%s %d %d", file.string(), channel, range));
+    }
+
     void FitWindowToLayout() override { calls.emplace_back("FitWindowToLayout"); }
     std::string MeasuredText(int channel, MeasType type) const override
     {
@@ -62,7 +67,8 @@ public:
         calls.push_back(Format("LoadReference %d %s", slot, path));
     }
 
-    std::vector<std::string> calls; ///< the other operations, by name and arguments
+    std::vector<std::string> waveTexts; ///< "file channel range"
+    std::vector<std::string> calls;     ///< the other operations, by name and arguments
 };
 
 struct RemoteBench : PanelBench

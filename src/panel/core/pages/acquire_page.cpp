@@ -189,12 +189,13 @@ PanelItem ShowAdcBits(const PanelContext& panel)
     return {Plain("ADC Bits"), BoxIf(offered, Format("%d Bits", instrument.acquire.iHwBits))};
 }
 
-void PressAdcBits(const PanelContext& panel, const Press&)
+void PressAdcBits(const PanelContext& panel, const Press& press)
 {
     Instrument& instrument = panel.instrument;
     if (OffersResolutions(instrument.devices))
     {
-        const Choice choice = ChooseText(panel, 4, {" 8 Bits", "12 Bits", "14 Bits", "15 Bits", "16 Bits"});
+        const Choice choice =
+            ChooseText(panel, 4, {" 8 Bits", "12 Bits", "14 Bits", "15 Bits", "16 Bits"}, press.choice);
         if (!choice)
             return;
         ChangeResolution(panel, kResolutions[*choice]);
