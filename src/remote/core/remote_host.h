@@ -2,12 +2,14 @@
 // registered client, the command monitor, and the few operations that live above the panel.
 #pragma once
 
+#include "analysis/core/measure/types.h"
 #include "files/core/waveform/wave_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kiv
@@ -38,6 +40,14 @@ public:
     virtual void ResetToDefaults() = 0;
     /// Writes a range of a channel present as a waveform text file, without a word to the user.
     virtual void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) = 0;
+
+    /// Sizes the main window, without moving it, to the layout at the scale now set.
+    virtual void FitWindowToLayout() = 0;
+    /// The value of the main measurement engine's last finished pass, with its unit, or "---".
+    [[nodiscard]] virtual std::string MeasuredText(int channel, MeasType type) const = 0;
+    /// Reads a waveform text file into a reference slot (0..3), measures it and makes it the active one. A file that
+    /// is missing or refused changes nothing.
+    virtual void LoadReference(int slot, std::string_view path) = 0;
 };
 
 } // namespace kiv

@@ -57,7 +57,18 @@ public:
         waveTexts.push_back(Format("%s %d %d", file.string(), channel, range));
     }
 
+    void FitWindowToLayout() override { calls.emplace_back("FitWindowToLayout"); }
+    std::string MeasuredText(int channel, MeasType type) const override
+    {
+        return Format("CH%d type %d", channel + 1, type);
+    }
+    void LoadReference(int slot, std::string_view path) override
+    {
+        calls.push_back(Format("LoadReference %d %s", slot, path));
+    }
+
     std::vector<std::string> waveTexts; ///< "file channel range"
+    std::vector<std::string> calls;     ///< the other operations, by name and arguments
 };
 
 struct RemoteBench : PanelBench
