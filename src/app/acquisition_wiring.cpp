@@ -142,9 +142,15 @@ void AcquisitionWiring::SaveLogFile(std::filesystem::path& /*rawFile*/) {}
 
 void AcquisitionWiring::LoadLogFile(std::filesystem::path& /*rawFile*/) {}
 
-void AcquisitionWiring::SaveSetupSlot(int /*slot*/) {}
+void AcquisitionWiring::SaveSetupSlot(int slot)
+{
+    m_main.m_files.setups.SaveSetupSlot(slot);
+}
 
-void AcquisitionWiring::RecallSetup(int /*slot*/) {}
+void AcquisitionWiring::RecallSetup(int slot)
+{
+    m_main.m_files.setups.RecallSetup(slot);
+}
 
 // ---- AcquisitionHost ----
 

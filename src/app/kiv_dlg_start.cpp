@@ -4,6 +4,7 @@
 #include "acquisition/stack_up.h"
 #include "app/kiv_dlg.h"
 #include "app/resource_ids.h"
+#include "base/file.h"
 #include "display/core/skin_layout.h"
 #include "instrument/layout.h"
 #include "instrument/model_setup.h"
@@ -110,6 +111,7 @@ void CKivDlg::OnInitDialog()
     if (m_instrument.KvTrig.mode == TriggerMode::Single)
         m_instrument.run.m_iSinglePhase = SinglePhase::LastFrame;
     AvoidStartInRollMode();
+    LoadCommandLineSetup();
     m_panel.BuildPanelPage();
 
     CentreOn();
@@ -120,6 +122,13 @@ void CKivDlg::OnInitDialog()
     m_shell.StartTimer(TIMER_HINT, kHintPeriodMs);
     m_hardware.KivSetting(SettingCode::MainWindow, win::Param(Hwnd()), nullptr);
     OfferFirstCalibration();
+}
+
+void CKivDlg::LoadCommandLineSetup()
+{
+    const std::filesystem::path& file = m_process.commandLine.setupFile;
+    if (!file.empty() && PathExists(file))
+        m_files.setups.ImportSetupFile(file, SetupScope::Current, true);
 }
 
 void CKivDlg::AdaptToWindowsVersion()

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] std::optional<SetupRecord> LoadSetupSlot(int slot) const;
     /// The undo slot cannot be deleted.
     void DeleteSetupSlot(int slot);
+    /// The slot's command for the external instrument with its line feed, as it goes out on the serial line; empty
+    /// when it has none.
+    [[nodiscard]] std::string InstrumentCommand(int slot) const;
 
     /// An empty slot changes nothing.
     void RecallSetup(int slot);

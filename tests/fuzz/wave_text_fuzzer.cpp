@@ -1,0 +1,19 @@
+// Reads arbitrary bytes as a waveform text file; a reference that is accepted must be one that can be drawn.
+#include "files/core/waveform/reference_file.h"
+
+#include <cstdlib>
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace kiv;
+    std::istringstream file(std::string(reinterpret_cast<const char*>(data), size));
+    const std::optional<RefSlot> slot = ReadWaveText(file);
+    if (!slot)
+        return 0;
+    const std::int64_t count = (slot->End + slot->Period - slot->Start) / slot->Period;
+    if (slot->Period <= 0 || slot->TimeDiv <= 0 || slot->VoltDiv <= 0 || count < 1 ||
+        std::ssize(slot->Data) != count + 1024)
+        std::abort();
+    return 0;
+}
