@@ -1,0 +1,191 @@
+// The Decode dialog and the bus-trigger dialogs in the running program: what is entered is what is stored, and
+// what Cancel leaves alone.
+
+#include "bus/bus_dialog_ids.h"
+#include "hwapi/decode_bus_fields.h"
+#include "hwapi/trigger_record.h"
+#include "instrument/file_key.h"
+#include "instrument/settings.h"
+#include "system/harness/front_panel.h"
+#include "system/harness/harness.h"
+
+namespace kiv::test
+{
+namespace
+{
+
+// On the DISPLAY page's second part, and on the TRIGGER page.
+constexpr int kDecodeItem = 8;
+constexpr int kBusSettingItem = 5;
+constexpr int kTriggerTypeCount = 21;
+constexpr int kAddressCondition = 4; // of the I2C trigger's "Trigger On" list
+
+// The records are packed, so the checks take copies of their fields.
+template <class T>
+T Got(T field)
+{
+    return field;
+}
+
+class BusDialogs : public testing::Test
+{
+protected:
+    void Start(std::string_view rig, TriggerType type)
+    {
+        std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
+        installation.WriteRig(text.insert(text.find("ch1 ="), "id = RBUS\n"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("iFlowFunc", static_cast<int>(PanelPage::Display));
+        key.SetDWORDValue("iFuncDspStart", 10);
+        TriggerRecord trigger = DefaultTriggerRecord(true);
+        trigger.type = type;
+        key.Create(DeviceKey("RBUS"));
+        key.SetDWORDValue("Version", 101);
+        key.SetRecord("KvTrig", trigger);
+        key.Close();
+        kiv.emplace(installation);
+        panel.emplace(*kiv);
+    }
+
+    win::WindowRef OpenDecode() const
+    {
+        panel->ShowPage(PanelPage::Display);
+        panel->ClickItem(kDecodeItem);
+        return kiv->WaitForWindow("Decode Settings");
+    }
+
+    win::WindowRef OpenTrigger(std::string_view title) const
+    {
+        panel->ShowPage(PanelPage::Trigger);
+        panel->ClickItem(kBusSettingItem);
+        return kiv->WaitForWindow(title);
+    }
+
+    static void ChooseBus(win::WindowRef decode, Bus bus, int controlOfItsPage)
+    {
+        Choose(VisibleControl(decode, IDC_SELECT_DECODE), static_cast<int>(bus));
+        VisibleControl(decode, controlOfItsPage);
+        Settle(decode);
+    }
+
+    static void Close(win::WindowRef dialog, int button)
+    {
+        Click(VisibleControl(dialog, button));
+        WaitUntilGone(dialog);
+    }
+
+    /// After the program has ended.
+    template <class Record>
+    Record Stored(std::string_view key, std::string_view name) const
+    {
+        CWoFileKey file(installation.DocumentsFolder());
+        file.Create(key);
+        Record record{};
+        EXPECT_TRUE(file.QueryRecord(name, record)) << name;
+        return record;
+    }
+
+    Installation installation;
+    std::optional<Program> kiv;
+    std::optional<FrontPanel> panel;
+};
+
+TEST_F(BusDialogs, UartPageAndTriggerStoreWhatIsChosenAndTyped)
+{
+    Start("bus-uart.ini", TriggerType::Uart);
+    auto decode = OpenDecode();
+    SaveScreenshot("decode-disable", decode);
+    ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
+    Choose(VisibleControl(decode, IDC_UART_DATA_BITS), 3);
+    Choose(VisibleControl(decode, IDC_UART_RATE), 16);
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_THRESHOLD_TEXT).Text(), "0 V") << "a zero block";
+    SaveScreenshot("decode-uart", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_RATE).Text(), "9600") << "a rate never stored";
+    ReplaceText(trigger.Item(IDC_TR_UART_DATA), R"(4Xh, "A,B", 0x41)");
+    Choose(trigger.Item(IDC_TR_UART_CONDITION), 1);
+    EXPECT_TRUE(trigger.Item(IDC_TR_UART_BYPASS).IsEnabled());
+    SaveScreenshot("tr-uart", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_DATA).Text(), R"(4Xh, "A,B", 41h)");
+    Click(trigger.Item(IDC_DECODE_SETUP));
+    decode = kiv->WaitForWindow("Decode Settings");
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_RATE).Text(), "115.2K");
+    Click(VisibleControl(decode, IDC_COPY_TO_TRIGGER));
+    Close(decode, IDC_DECODE_OK);
+    trigger = kiv->WaitForWindow("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_RATE).Text(), "115200") << "reloaded after the Decode dialog";
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<UartDecodeFields>(slots[0][Bus::Uart]);
+    EXPECT_EQ(Got(page.dataBits), 7);
+    EXPECT_EQ(Got(page.bitRate), 115200);
+    EXPECT_EQ(Got(page.stopBitsIndex), 0);
+    EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::Uart);
+
+    const UartTrigger uart = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").uart;
+    EXPECT_EQ(Got(uart.bitRate), 9600) << "the trigger dialog's Cancel undid the copy";
+    EXPECT_EQ(Got(uart.condition), UartCondition::DataAfterBreak);
+    ASSERT_EQ(uart.itemCount, 5);
+    EXPECT_EQ(Got(uart.itemValue[0]), 0x40);
+    EXPECT_EQ(Got(uart.itemMask[0]), 0xF0);
+    EXPECT_EQ(Got(uart.itemValue[2]), ',');
+    EXPECT_EQ(Got(uart.itemKind[4]), UartItemKind::Hex);
+}
+
+TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
+{
+    Start("bus-i2c.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::I2c, IDC_I2C_SDA);
+    EXPECT_FALSE(VisibleControl(decode, IDC_SAME_AS_TRIGGER).IsEnabled()) << "the trigger is not I2C";
+    Choose(VisibleControl(decode, IDC_I2C_SDA), 0);
+    EXPECT_EQ(VisibleControl(decode, IDC_I2C_SCL).Text(), "CH2");
+    Click(VisibleControl(decode, IDC_I2C_10_BITS));
+    SaveScreenshot("decode-i2c", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    panel->ShowPage(PanelPage::Trigger);
+    panel->Choose(0, static_cast<int>(TriggerType::I2c), kTriggerTypeCount);
+    auto trigger = OpenTrigger("I2C Trigger Settings");
+    EXPECT_FALSE(trigger.Item(IDC_TR_I2C_ADDRESS).IsEnabled()) << "Start matches no address";
+    Choose(trigger.Item(IDC_TR_I2C_CONDITION), kAddressCondition);
+    Click(trigger.Item(IDC_I2C_10_BITS));
+    EXPECT_FALSE(trigger.Item(IDC_TR_I2C_READ_WRITE).IsEnabled());
+    Click(trigger.Item(IDC_TR_I2C_WRITE));
+    ReplaceText(trigger.Item(IDC_TR_I2C_ADDRESS), "3FFh");
+    SaveScreenshot("tr-i2c", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("I2C Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_I2C_ADDRESS).Text(), "3FFh");
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const DecodeBusSettings& block = slots[0][Bus::I2c];
+    EXPECT_EQ(Got(block.formatMark), DecodeBusSettings::kFormatMark);
+    const auto page = LoadFields<I2cDecodeFields>(block);
+    EXPECT_EQ(Got(page.sclSource), 1);
+    EXPECT_EQ(Got(page.sdaSource), 0);
+    EXPECT_EQ(Got(page.addressMode), I2cAddressMode::Bits10);
+
+    const I2cTrigger i2c = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").i2c;
+    EXPECT_EQ(Got(i2c.matchAddress), 1);
+    EXPECT_EQ(Got(i2c.onStart), 0);
+    EXPECT_EQ(Got(i2c.addressWidth), I2cAddressWidth::Bits10);
+    EXPECT_EQ(Got(i2c.direction), I2cDirection::Write);
+    EXPECT_EQ(Got(i2c.addressValue), 0x3FF);
+    EXPECT_EQ(Got(i2c.addressMask), 0x3FF);
+}
+
+} // namespace
+} // namespace kiv::test
