@@ -28,7 +28,10 @@ void EnableItems(win::WindowRef dialog, std::span<const int> ids, bool enabled)
 
 void ThresholdSlider::SetUp(win::WindowRef dialog) const
 {
-    dialog.Item<win::Slider>(m_sliderId).SetRange(m_lowestMv, m_highestMv);
+    const auto slider = dialog.Item<win::Slider>(m_sliderId);
+    slider.SetRange(m_lowestMv, m_highestMv);
+    // Away from 0, so that the first position shown is a change and the thumb is drawn where it belongs.
+    slider.SetPosition(m_highestMv);
 }
 
 std::int64_t ThresholdSlider::Show(win::WindowRef dialog, std::int64_t thresholdUv) const

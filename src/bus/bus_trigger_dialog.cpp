@@ -1,6 +1,7 @@
 #include "bus/bus_trigger_dialog.h"
 
 #include "bus/decode.h"
+#include "bus/tr_can.h"
 #include "bus/tr_i2c.h"
 #include "bus/tr_uart.h"
 #include "instrument/instrument.h"
@@ -66,6 +67,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
     {
     case TriggerType::I2c:
         return run(TrI2C(context));
+    case TriggerType::Can:
+        return run(TrCan(context));
     case TriggerType::Uart:
         return run(TrUart(context));
     default:

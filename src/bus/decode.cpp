@@ -1,6 +1,7 @@
 #include "bus/decode.h"
 
 #include "bus/bus_dialog_ids.h"
+#include "bus/decode_can.h"
 #include "bus/decode_i2c.h"
 #include "bus/decode_uart.h"
 #include "instrument/instrument.h"
@@ -53,6 +54,7 @@ void Decode::OnInitDialog()
 void Decode::CreatePages()
 {
     m_pages[0] = std::make_unique<DecodeDisable>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
     m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);

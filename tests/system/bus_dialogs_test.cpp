@@ -187,5 +187,43 @@ TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
     EXPECT_EQ(Got(i2c.addressMask), 0x3FF);
 }
 
+TEST_F(BusDialogs, CanPageDetectsTheRateAndTheTriggerMatchesAnIdentifierAndData)
+{
+    Start("bus-can.ini", TriggerType::Can);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Can, IDC_CAN_AUTO_RATE);
+    Click(VisibleControl(decode, IDC_CAN_AUTO_RATE));
+    EXPECT_FALSE(VisibleControl(decode, IDC_CAN_RATE).IsEnabled());
+    SaveScreenshot("decode-can", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("CAN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_RATE).Text(), "500K");
+    EXPECT_FALSE(trigger.Item(IDC_TR_CAN_ID).IsEnabled());
+    Choose(trigger.Item(IDC_TR_CAN_CONDITION), static_cast<int>(CanCondition::Id11AndData));
+    ReplaceText(trigger.Item(IDC_TR_CAN_ID), "1X3h");
+    ReplaceText(trigger.Item(IDC_TR_CAN_FIRST_BYTE), "11h");
+    ReplaceText(trigger.Item(IDC_TR_CAN_FIRST_BYTE + 2), "'A'");
+    ReplaceText(trigger.Item(IDC_TR_CAN_RATE), "1.5m");
+    SaveScreenshot("tr-can", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("CAN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_ID).Text(), "1X3h");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_FIRST_BYTE + 1).Text(), "XXh") << "an empty byte before the last";
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_RATE).Text(), "1.5M");
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<CanDecodeFields>(slots[0][Bus::Can]).bitRate), -500'000);
+    const CanTrigger can = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").can;
+    EXPECT_EQ(Got(can.bitRate), 1'500'000) << "an unedited rate is kept as it was, not as its text reads";
+    EXPECT_EQ(Got(can.idValue), 0x103);
+    EXPECT_EQ(Got(can.idMask), 0x70F);
+    EXPECT_EQ(Got(can.dataCount), 3);
+    EXPECT_EQ(Got(can.dataValue[2]), 'A');
+}
+
 } // namespace
 } // namespace kiv::test

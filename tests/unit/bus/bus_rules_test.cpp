@@ -1,6 +1,7 @@
 // What the decode pages and the bus-trigger dialogs repair, take from the trigger and give it.
 
 #include "bus/core/bus_session.h"
+#include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
@@ -256,6 +257,59 @@ TEST(I2cTrigger, ConditionsRoundTripAndTheFirstSetFlagWins)
     const std::pair<std::string_view, std::int32_t> offsets[] = {{"3", 4}, {"abc", 1}, {"300", 255}, {"254", 255}};
     for (const auto& [text, position] : offsets)
         EXPECT_EQ(I2cDataPosition(text), position) << text;
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(CanPage, KeepsNegativeThresholdsAndTheManualRateWhileDetecting)
+{
+    CanDecodeFields page{.source = 7, .bitRate = 0, .thresholdUv = -1'000'000};
+    RepairCanPage(page, 2);
+    EXPECT_EQ(Got(page.source), 0);
+    EXPECT_EQ(Got(page.bitRate), kCanDefaultRate);
+    EXPECT_EQ(Got(page.thresholdUv), -1'000'000);
+    page.thresholdUv = 5'000'001;
+    RepairCanPage(page, 2);
+    EXPECT_EQ(Got(page.thresholdUv), kCanDefaultThresholdUv);
+
+    SetCanRateDetection(page, true);
+    EXPECT_EQ(Got(page.bitRate), -500'000);
+    EXPECT_TRUE(DetectsRate(page));
+    SetCanRateDetection(page, true);
+    EXPECT_EQ(Got(page.bitRate), -500'000);
+
+    Bench bench;
+    bench.channels.iProbe[0] = 10;
+    CopyCanToTrigger(bench, page);
+    EXPECT_EQ(Got(bench.KvTrig.can.bitRate), 500'000) << "the trigger has no detection";
+    EXPECT_EQ(bench.channels.i64VoltThres[0], 250'000);
+}
+
+TEST(CanTrigger, CountsDataUpToTheLastByteTyped)
+{
+    CanTrigger trigger{};
+    const std::array<std::string, 8> texts = {"11h", "", "'A'", " ", "", "", "", ""};
+    SetCanData(trigger, texts);
+    EXPECT_EQ(Got(trigger.dataCount), 3);
+    EXPECT_EQ(Got(trigger.dataValue[0]), 0x11);
+    EXPECT_EQ(Got(trigger.dataMask[1]), 0) << "an empty byte before the last matches anything";
+    EXPECT_EQ(Got(trigger.dataForm[2]), TextForm::Character);
+
+    SetCanData(trigger, std::array<std::string, 8>{});
+    EXPECT_EQ(Got(trigger.dataCount), 0);
+
+    const std::pair<CanCondition, int> widths[] = {{CanCondition::Id11, 11},
+                                                   {CanCondition::Id29AndData, 29},
+                                                   {CanCondition::Data, 0},
+                                                   {CanCondition::StartOfFrame, 0}};
+    for (const auto& [condition, bits] : widths)
+        EXPECT_EQ(CanIdBits(condition), bits);
 }
 
 } // namespace
