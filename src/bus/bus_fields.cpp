@@ -92,6 +92,8 @@ std::int32_t RateCombo::Typed(win::WindowRef dialog) const
 
 std::string RateCombo::TextOf(std::int32_t bitsPerSecond) const
 {
+    if (m_style == Style::PlainOrAuto && bitsPerSecond <= 0)
+        return "Auto";
     return m_style == Style::Scaled ? RateText(bitsPerSecond) : std::to_string(bitsPerSecond);
 }
 

@@ -54,8 +54,9 @@ class RateCombo
 public:
     enum class Style
     {
-        Scaled, ///< 9.6K
-        Plain,  ///< 9600
+        Scaled,      ///< 9.6K
+        Plain,       ///< 9600
+        PlainOrAuto, ///< 9600, and "Auto" for 0
     };
 
     constexpr RateCombo(int id, std::span<const std::int32_t> rates, Style style)

@@ -3,6 +3,7 @@
 #include "bus/decode.h"
 #include "bus/tr_can.h"
 #include "bus/tr_i2c.h"
+#include "bus/tr_lin.h"
 #include "bus/tr_uart.h"
 #include "instrument/instrument.h"
 
@@ -69,6 +70,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
         return run(TrI2C(context));
     case TriggerType::Can:
         return run(TrCan(context));
+    case TriggerType::Lin:
+        return run(TrLin(context));
     case TriggerType::Uart:
         return run(TrUart(context));
     default:

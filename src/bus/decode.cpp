@@ -3,6 +3,7 @@
 #include "bus/bus_dialog_ids.h"
 #include "bus/decode_can.h"
 #include "bus/decode_i2c.h"
+#include "bus/decode_lin.h"
 #include "bus/decode_uart.h"
 #include "instrument/instrument.h"
 
@@ -56,6 +57,7 @@ void Decode::CreatePages()
     m_pages[0] = std::make_unique<DecodeDisable>(*this);
     m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
     m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);
     for (const auto& page : m_pages)

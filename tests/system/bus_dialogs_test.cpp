@@ -225,5 +225,41 @@ TEST_F(BusDialogs, CanPageDetectsTheRateAndTheTriggerMatchesAnIdentifierAndData)
     EXPECT_EQ(Got(can.dataValue[2]), 'A');
 }
 
+TEST_F(BusDialogs, LinTriggerWritesAsItIsTypedAndCancelPutsItBack)
+{
+    Start("bus-lin.ini", TriggerType::Lin);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Lin, IDC_LIN_VERSION);
+    Choose(VisibleControl(decode, IDC_LIN_RATE), 8);
+    Choose(VisibleControl(decode, IDC_LIN_VERSION), 2);
+    SaveScreenshot("decode-lin", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("LIN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_LIN_RATE).Text(), "9600") << "a rate never stored";
+    Choose(trigger.Item(IDC_TR_LIN_CONDITION), static_cast<int>(LinCondition::IdMatch));
+    ReplaceText(trigger.Item(IDC_TR_LIN_ID), "3Xh");
+    ReplaceText(trigger.Item(IDC_TR_LIN_RATE), "19.2K");
+    EXPECT_FALSE(trigger.Item(IDC_TR_LIN_FIRST_DATA).IsEnabled());
+    SaveScreenshot("tr-lin", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("LIN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_LIN_ID).Text(), "3Xh");
+    ReplaceText(trigger.Item(IDC_TR_LIN_ID), "12b");
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<LinDecodeFields>(slots[0][Bus::Lin]);
+    EXPECT_EQ(Got(page.bitRate), 19200);
+    EXPECT_EQ(Got(page.version), LinVersion::V2_1);
+    const LinTrigger lin = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").lin;
+    EXPECT_EQ(Got(lin.condition), LinCondition::IdMatch);
+    EXPECT_EQ(Got(lin.bitRate), 19200);
+    EXPECT_EQ(Got(lin.idValue), 0x30);
+    EXPECT_EQ(Got(lin.idMask), 0xF0) << "Cancel put back the pattern before the malformed one";
+}
+
 } // namespace
 } // namespace kiv::test

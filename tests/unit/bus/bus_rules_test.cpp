@@ -3,6 +3,7 @@
 #include "bus/core/bus_session.h"
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
+#include "bus/core/lin_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
 
@@ -310,6 +311,42 @@ TEST(CanTrigger, CountsDataUpToTheLastByteTyped)
                                                    {CanCondition::StartOfFrame, 0}};
     for (const auto& [condition, bits] : widths)
         EXPECT_EQ(CanIdBits(condition), bits);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(LinTrigger, ReadsPatternsAndLetsEmptyOrMalformedOnesMatchAnything)
+{
+    const std::pair<std::string_view, ValueMask> cases[] = {
+        {"3Ch", {0x3C, 0xFF}}, {"3Xh", {0x30, 0xF0}}, {"1X1Xb", {0x0A, 0xFA}},
+        {"12b", {0, 0}},       {"", {0, 0}},          {"65", {65, 0xFF}},
+    };
+    for (const auto& [text, bits] : cases)
+        EXPECT_EQ(ParseLinPattern(text), bits) << text;
+    EXPECT_EQ(FormatLinPattern({0x30, 0xF0}), "3Xh");
+    EXPECT_EQ(FormatLinPattern({0x0A, 0xFA}), "00001X1Xb");
+}
+
+TEST(LinPage, RepairsAThresholdAboveFiveVoltsAndFollowsTheTrigger)
+{
+    LinDecodeFields page{.thresholdUv = 6'000'000};
+    RepairLinPage(page, 2);
+    EXPECT_EQ(Got(page.thresholdUv), 2'500'000);
+
+    Bench bench;
+    bench.KvTrig.SetSourceChannel(1);
+    bench.channels.i64VoltThres[1] = 1'000'000;
+    bench.KvTrig.lin.bitRate = 19200;
+    FollowLinTrigger(bench, page);
+    EXPECT_EQ(Got(page.source), 1);
+    EXPECT_EQ(Got(page.thresholdUv), 1'000'000);
+    EXPECT_EQ(Got(page.bitRate), 19200);
 }
 
 } // namespace
