@@ -4,6 +4,7 @@
 #include "bus/tr_can.h"
 #include "bus/tr_i2c.h"
 #include "bus/tr_lin.h"
+#include "bus/tr_spi.h"
 #include "bus/tr_uart.h"
 #include "instrument/instrument.h"
 
@@ -72,6 +73,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
         return run(TrCan(context));
     case TriggerType::Lin:
         return run(TrLin(context));
+    case TriggerType::Spi:
+        return run(TrSpi(context));
     case TriggerType::Uart:
         return run(TrUart(context));
     default:

@@ -4,6 +4,7 @@
 #include "bus/decode_can.h"
 #include "bus/decode_i2c.h"
 #include "bus/decode_lin.h"
+#include "bus/decode_spi.h"
 #include "bus/decode_uart.h"
 #include "instrument/instrument.h"
 
@@ -58,6 +59,7 @@ void Decode::CreatePages()
     m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
     m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
     m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);
     for (const auto& page : m_pages)

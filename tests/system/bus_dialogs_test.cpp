@@ -261,5 +261,44 @@ TEST_F(BusDialogs, LinTriggerWritesAsItIsTypedAndCancelPutsItBack)
     EXPECT_EQ(Got(lin.idMask), 0xF0) << "Cancel put back the pattern before the malformed one";
 }
 
+TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
+{
+    Start("bus-spi.ini", TriggerType::Spi);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Spi, IDC_SPI_MODE);
+    EXPECT_EQ(VisibleControl(decode, IDC_SPI_MODE).Text(), "2 Wire-SPI") << "the defaults of a new block";
+    EXPECT_FALSE(VisibleControl(decode, IDC_SPI_MISO).IsEnabled());
+    Choose(VisibleControl(decode, IDC_SPI_MODE), static_cast<int>(SpiWiring::FourWire));
+    EXPECT_TRUE(VisibleControl(decode, IDC_SPI_MISO).IsEnabled());
+    EXPECT_FALSE(VisibleControl(decode, IDC_SPI_GUARD).IsEnabled());
+    SaveScreenshot("decode-spi", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("SPI Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_SPI_GUARD).Text(), "8.000");
+    Choose(trigger.Item(IDC_TR_SPI_CONDITION), static_cast<int>(SpiCondition::Data));
+    ReplaceText(trigger.Item(1085), "A5h");
+    ReplaceText(trigger.Item(1089), "1XXXb");
+    SaveScreenshot("tr-spi-hex", trigger);
+    Click(trigger.Item(IDC_TR_SPI_ASCII));
+    EXPECT_EQ(trigger.Item(1085).Text(), "") << "A5h is no character";
+    ReplaceText(trigger.Item(1085), "AB");
+    ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
+    SaveScreenshot("tr-spi-ascii", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(slots[0][Bus::Spi].formatMark, DecodeBusSettings::kFormatMark);
+    EXPECT_EQ(Got(LoadFields<SpiDecodeFields>(slots[0][Bus::Spi]).wiring), SpiWiring::FourWire);
+    const SpiTrigger spi = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").spi;
+    EXPECT_EQ(Got(spi.condition), SpiCondition::Data);
+    EXPECT_EQ(Got(spi.dataFormat), SpiDataFormat::Ascii);
+    EXPECT_EQ(Got(spi.dataValue[1]), 'B');
+    EXPECT_EQ(Got(spi.dataMask[1]), 0xFF);
+    EXPECT_EQ(Got(spi.dataMask[2]), 0);
+    EXPECT_EQ(Got(spi.guardCode), 11) << "100 ns";
+}
+
 } // namespace
 } // namespace kiv::test

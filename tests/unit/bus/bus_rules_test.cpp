@@ -4,6 +4,7 @@
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"
+#include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
 
@@ -347,6 +348,56 @@ TEST(LinPage, RepairsAThresholdAboveFiveVoltsAndFollowsTheTrigger)
     EXPECT_EQ(Got(page.source), 1);
     EXPECT_EQ(Got(page.thresholdUv), 1'000'000);
     EXPECT_EQ(Got(page.bitRate), 19200);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(SpiPage, PutsTheLinesApartOnTheChannelsThatExist)
+{
+    SpiDecodeFields page{};
+    page.clockSource = 1;
+    page.mosiSource = 1;
+    page.wiring = SpiWiring::FourWire;
+    page.clockThresholdUv = -500'000;
+    page.misoThresholdUv = 7'000'000;
+    RepairSpiPage(page, 2);
+    EXPECT_EQ(Got(page.mosiSource), 0);
+    EXPECT_EQ(Got(page.wiring), SpiWiring::TwoWire);
+    EXPECT_EQ(Got(page.clockThresholdUv), 0);
+    EXPECT_EQ(Got(page.misoThresholdUv), 5'000'000);
+    EXPECT_EQ(Got(page.wordBits), 8) << "no list entry for 0 bits";
+
+    SpiDecodeFields allOnCh1{};
+    allOnCh1.wordBits = 12;
+    RepairSpiPage(allOnCh1, 4);
+    EXPECT_EQ(Got(allOnCh1.clockSource), 1);
+    EXPECT_EQ(Got(allOnCh1.mosiSource), 2);
+    EXPECT_EQ(Got(allOnCh1.csSource), 0);
+    EXPECT_EQ(Got(allOnCh1.misoSource), 3);
+}
+
+TEST(SpiTrigger, ShowsAndReadsTheGuardTimeInItsUnit)
+{
+    const std::pair<std::int32_t, ShownGuard> shown[] = {{24, {200, 0}}, {124, {1, 1}}, {0, {8, 0}}};
+    for (const auto& [code, guard] : shown)
+    {
+        EXPECT_DOUBLE_EQ(ShowSpiGuard(code).number, guard.number) << code;
+        EXPECT_EQ(ShowSpiGuard(code).unit, guard.unit) << code;
+    }
+    EXPECT_NEAR(ShowSpiGuard(kSpiHighestGuardCode).number, 16.777, 0.001);
+    EXPECT_EQ(ShowSpiGuard(kSpiHighestGuardCode).unit, 2);
+    EXPECT_EQ(SpiGuardCode(100, 0), 11);
+    EXPECT_EQ(SpiGuardCode(0, 0), 0);
+    EXPECT_EQ(SpiGuardCode(1, 3), kSpiHighestGuardCode);
+    EXPECT_EQ(SpiLastDataPosition(8), 240);
+    EXPECT_EQ(SpiLastDataPosition(31), 50);
+    EXPECT_EQ(SpiLastDataPosition(1), 2032);
 }
 
 } // namespace
