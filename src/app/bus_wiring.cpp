@@ -17,4 +17,9 @@ void BusWiring::UpdateReportWindow()
     m_main.m_shell.InvalidateAll();
 }
 
+bool BusWiring::IsReportWindowShown() const
+{
+    return m_main.m_reportWindow.IsShown();
+}
+
 } // namespace kiv

@@ -1,6 +1,8 @@
 // The dialogs that the side panel opens.
 
 #include "app/kiv_dlg.h"
+#include "bus/bus_trigger_dialog.h"
+#include "bus/decode.h"
 #include "panel/dialogs/kiv_config.h"
 #include "panel/dialogs/pd_info.h"
 #include "panel/dialogs/trig_launch.h"
@@ -36,8 +38,9 @@ bool PanelWiring::Run(PanelDialog dialog)
         return m_main.m_analysis.RunPassFailDialog();
 
     case PanelDialog::BusTrigger:
+        return RunBusTriggerDialog({instrument, m_main.m_bus}, m_main);
     case PanelDialog::Decode:
-        return false;
+        return Accepted(Decode({instrument, m_main.m_bus}));
 
     case PanelDialog::HotKey:
         return false;

@@ -13,6 +13,8 @@ class ReportWindowWiring
 public:
     explicit ReportWindowWiring(CKivDlg& main);
 
+    bool IsShown() const { return m_pReportWnd.Exists() && m_pReportWnd.IsVisible(); }
+
 private:
     Report m_pReportWnd;
 };

@@ -1,0 +1,51 @@
+// The texts that the decode pages and the bus-trigger dialogs show and read back: bit rates, values with don't-care
+// bits, and the UART trigger's line of data items.
+#pragma once
+
+#include "hwapi/bus_trigger_records.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv
+{
+
+/// "300", "9.6K", "500K", "1.5M".
+std::string RateText(std::int32_t bitsPerSecond);
+
+/// Reads a rate as typed or as RateText writes it: a leading decimal number, times 1000 for a final "K" and a
+/// million for a final "M", either case, cut toward zero. Without a number, 0.
+std::int32_t ReadRateText(std::string_view text);
+
+/// A field that the user types as hex ("1Xh"), binary ("10X1b"), decimal ("35") or a character ("'A'").
+struct TypedValue
+{
+    std::int32_t value = 0;
+    std::int32_t mask = 0; ///< a clear bit matches anything
+    TextForm form = TextForm::Hex;
+
+    friend bool operator==(const TypedValue&, const TypedValue&) = default;
+};
+
+/// An empty text, or a lone apostrophe, matches anything. Hex and binary are cut to `bits`; a decimal number is not.
+TypedValue ParseTypedValue(std::string_view text, int bits);
+std::string FormatTypedValue(const TypedValue& typed, int bits);
+
+/// One compared character of the UART trigger.
+struct UartItem
+{
+    std::int32_t value = 0;
+    std::int32_t mask = 0;
+    UartItemKind kind = UartItemKind::Hex;
+
+    friend bool operator==(const UartItem&, const UartItem&) = default;
+};
+
+/// Items separated by commas: "ABC" strings, 'A' characters, 4Xh, 01X1b, decimal or 0x41 numbers. Commas inside
+/// quotes belong to the string. Items past the trigger's sixteen are dropped.
+std::vector<UartItem> ParseUartDataLine(std::string_view line, int dataBits);
+/// The line that gives the items again; consecutive string characters form one string.
+std::string FormatUartDataLine(const std::vector<UartItem>& items, int dataBits);
+
+} // namespace kiv

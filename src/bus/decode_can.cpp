@@ -1,0 +1,151 @@
+#include "bus/decode_can.h"
+
+#include "bus/bus_dialog_ids.h"
+#include "bus/bus_fields.h"
+#include "bus/core/can_rules.h"
+#include "instrument/instrument.h"
+
+namespace kiv
+{
+namespace
+{
+
+constexpr ThresholdSlider kThreshold{IDC_CAN_THRESHOLD, IDC_CAN_THRESHOLD_TEXT, -kCanThresholdLimitMv,
+                                     kCanThresholdLimitMv};
+constexpr RateCombo kRate{IDC_CAN_RATE, kCanRates, RateCombo::Style::Scaled};
+constexpr std::array kInputNames = {"CAN_LOW", "CAN_HIGH"};
+
+// What the trigger decides while the page follows it.
+constexpr std::array kLineControls = {IDC_CAN_INPUT,          IDC_CAN_SOURCE,      IDC_CAN_THRESHOLD,
+                                      IDC_CAN_INPUT_CAPTION,  IDC_SOURCE_CAPTION,  IDC_THRESHOLD_CAPTION,
+                                      IDC_CAN_THRESHOLD_TEXT, IDC_CAN_NO_STUFFING, IDC_CAN_AUTO_RATE};
+constexpr std::array kRateControls = {IDC_CAN_RATE, IDC_CAN_RATE_CAPTION};
+constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_CAN_RATE_CAPTION,  IDC_CAN_RATE,      IDC_CAN_INPUT_CAPTION,
+                                  IDC_CAN_INPUT,       IDC_CAN_NO_STUFFING,   IDC_CAN_AUTO_RATE, IDC_CAN_SOURCE,
+                                  IDC_SOURCE_CAPTION,  IDC_THRESHOLD_CAPTION, IDC_CAN_THRESHOLD, IDC_CAN_THRESHOLD_TEXT,
+                                  IDC_COPY_TO_TRIGGER, IDC_PAGE_DEFAULT};
+
+} // namespace
+
+DecodeCan::DecodeCan(Decode& decode) : DecodePage(IDD_DECODE_CAN, Bus::Can, decode) {}
+
+std::span<const int> DecodeCan::ControlList() const
+{
+    return kControls;
+}
+
+template <class Change>
+void DecodeCan::Edit(Change change)
+{
+    auto fields = Stored<CanDecodeFields>();
+    change(fields);
+    Store(fields);
+}
+
+void DecodeCan::OnCreated()
+{
+    FillSourceList(Item<win::ComboBox>(IDC_CAN_SOURCE), TheInstrument().devices.ChannelCount());
+    Item<win::ComboBox>(IDC_CAN_INPUT).Fill(kInputNames);
+    kRate.Fill(*this);
+    kThreshold.SetUp(*this);
+    if (TheInstrument().KvTrig.type != TriggerType::Can)
+        Block().sameAsTrigger = 0;
+    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    OnSameAsTrigger();
+}
+
+void DecodeCan::OnShown()
+{
+    Load();
+}
+
+void DecodeCan::Load()
+{
+    auto fields = Stored<CanDecodeFields>();
+    RepairCanPage(fields, TheInstrument().devices.ChannelCount());
+    SelectIndex(Item<win::ComboBox>(IDC_CAN_SOURCE), fields.source);
+    fields.thresholdUv = kThreshold.Show(*this, fields.thresholdUv);
+    SelectIndex(Item<win::ComboBox>(IDC_CAN_INPUT), static_cast<int>(fields.input));
+    Item<win::Button>(IDC_CAN_AUTO_RATE).Check(DetectsRate(fields));
+    CanDecodeFields manual = fields;
+    SetCanRateDetection(manual, false);
+    kRate.Show(*this, manual.bitRate);
+    Item<win::Button>(IDC_CAN_NO_STUFFING).Check(fields.noBitStuffing != 0);
+    Store(fields);
+    ApplyEnabling();
+}
+
+void DecodeCan::EnableOwn(bool libraryPresent)
+{
+    const bool free = libraryPresent && Block().sameAsTrigger == 0;
+    EnableItems(*this, kLineControls, free);
+    EnableItems(*this, kRateControls, free && !DetectsRate(Stored<CanDecodeFields>()));
+}
+
+bool DecodeCan::OnPageCommand(int id, int notification)
+{
+    const auto selection = [this, id] { return Item<win::ComboBox>(id).Selection(); };
+    if (id == IDC_CAN_SOURCE && notification == CBN_SELCHANGE)
+        Edit([&](CanDecodeFields& f) { f.source = selection(); });
+    else if (id == IDC_CAN_INPUT && notification == CBN_SELCHANGE)
+        Edit([&](CanDecodeFields& f) { f.input = static_cast<CanInput>(selection()); });
+    else if (id == IDC_CAN_RATE && notification == CBN_SELCHANGE)
+        Edit([&](CanDecodeFields& f) { f.bitRate = kRate.Chosen(*this); });
+    // Only a typed rate is read back from the text, which rounds.
+    else if (id == IDC_CAN_RATE && notification == CBN_EDITCHANGE)
+        Edit([&](CanDecodeFields& f) { f.bitRate = kRate.Typed(*this); });
+    else if (notification != BN_CLICKED)
+        return false;
+    else if (id == IDC_CAN_AUTO_RATE)
+    {
+        Edit([&](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(id).IsChecked()); });
+        Load();
+    }
+    else if (id == IDC_CAN_NO_STUFFING)
+        Edit([&](CanDecodeFields& f) { f.noBitStuffing = Item<win::Button>(id).IsChecked() ? 1 : 0; });
+    else if (id == IDC_SAME_AS_TRIGGER)
+        OnSameAsTrigger();
+    else if (id == IDC_COPY_TO_TRIGGER)
+        CopyCanToTrigger(TheInstrument(), Stored<CanDecodeFields>());
+    else if (id == IDC_PAGE_DEFAULT)
+        OnDefault();
+    else
+        return false;
+    return true;
+}
+
+void DecodeCan::OnSliderMoved(win::WindowRef slider)
+{
+    if (kThreshold.Is(slider))
+        Edit([this](CanDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
+}
+
+void DecodeCan::OnSameAsTrigger()
+{
+    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
+    Block().sameAsTrigger = follows ? 1 : 0;
+    if (follows)
+    {
+        if (!m_beforeFollowing)
+            m_beforeFollowing = Stored<CanDecodeFields>();
+        Edit([this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
+    }
+    else if (m_beforeFollowing)
+        Store(*m_beforeFollowing);
+    Load();
+}
+
+void DecodeCan::OnDefault()
+{
+    Edit([this](CanDecodeFields& f) {
+        f.source = 0;
+        f.input = CanInput::Low;
+        f.bitRate = kCanDefaultRate;
+        f.noBitStuffing = 0;
+        if (Block().sameAsTrigger == 0)
+            f.thresholdUv = kCanDefaultThresholdUv;
+    });
+    Load();
+}
+
+} // namespace kiv

@@ -1,0 +1,33 @@
+// The CAN page: the line and channel, the threshold and the bit rate, each stored as soon as it changes.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeCan final : public DecodePage
+{
+public:
+    explicit DecodeCan(Decode& decode);
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void Load();
+    void OnSameAsTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    std::optional<CanDecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv

@@ -1,0 +1,38 @@
+// The I2C page: clock and data lines with their thresholds, the address width and the data format.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeI2C final : public DecodePage
+{
+public:
+    explicit DecodeI2C(Decode& decode);
+
+    bool EndsDialogOnKeys() const override { return false; }
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void OnHidden() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void Load();
+    void ShowSources(std::int32_t scl, std::int32_t sda) const;
+    void OnSourceChosen(int id);
+    void OnSameAsTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    std::optional<I2cDecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv

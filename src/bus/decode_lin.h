@@ -1,0 +1,32 @@
+// The LIN page: channel, threshold, rate, version and checksum, each stored as soon as it changes.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeLin final : public DecodePage
+{
+public:
+    explicit DecodeLin(Decode& decode);
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void Load();
+    void OnSameAsTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    std::optional<LinDecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv

@@ -1,0 +1,80 @@
+// What every page of the Decode dialog shares: its place over the tab, the bus list, the label name, the store on
+// hide, and its greying while its bus's library is missing. A page edits its block of the slot that the dialog
+// edits, in place.
+#pragma once
+
+#include "hwapi/decode_bus_fields.h"
+#include "win/dialog.h"
+
+#include <span>
+
+namespace kiv
+{
+
+class Decode;
+struct Instrument;
+
+class DecodePage : public win::Dialog
+{
+public:
+    DecodePage(int templateId, Bus bus, Decode& decode);
+
+    Bus OwnBus() const { return m_bus; }
+    /// The page's controls take the library's presence, and then the page's own rules.
+    void ApplyEnabling();
+    /// Whether Enter and Escape on the page end the Decode dialog as OK and Cancel do.
+    virtual bool EndsDialogOnKeys() const { return true; }
+
+protected:
+    Instrument& TheInstrument() const;
+    bool LibraryMissing() const;
+    DecodeBusSettings& Block() const { return m_block; }
+    template <class Fields>
+    Fields Stored() const
+    {
+        return LoadFields<Fields>(m_block);
+    }
+    template <class Fields>
+    void Store(const Fields& fields) const
+    {
+        StoreFields(m_block, fields);
+    }
+    /// Marks a block in the form of the buses whose pages keep their own bus index in it.
+    void MarkBlock() const;
+
+    /// The controls that a missing library greys, "Select Decode" aside.
+    virtual std::span<const int> ControlList() const { return {}; }
+    /// After the bus list is filled and the page placed.
+    virtual void OnCreated() {}
+    /// The label name is already shown, or already stored.
+    virtual void OnShown() {}
+    virtual void OnHidden() {}
+    /// On top of the greying by the library's presence.
+    virtual void EnableOwn(bool /*libraryPresent*/) {}
+    virtual bool OnPageCommand(int /*id*/, int /*notification*/) { return false; }
+    virtual void OnSliderMoved(win::WindowRef /*slider*/) {}
+
+private:
+    void OnInitDialog() final;
+    bool OnCommand(int id, int notification) final;
+    bool OnScroll(win::WindowRef control, int request) final;
+    win::Reply OnMessage(const win::Message& message) override;
+    void OnOK() final {}
+    void OnCancel() final {}
+
+    Decode& m_decode;
+    Bus m_bus;
+    DecodeBusSettings& m_block;
+};
+
+/// The page of Bus::None: only the bus list, which a slot 1 cannot leave from here.
+class DecodeDisable final : public DecodePage
+{
+public:
+    explicit DecodeDisable(Decode& decode);
+
+private:
+    void OnShown() override;
+};
+
+} // namespace kiv

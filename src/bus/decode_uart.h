@@ -1,0 +1,35 @@
+// The UART page: it stores each control's field as soon as it changes, and exchanges only the label on show and
+// hide.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeUart final : public DecodePage
+{
+public:
+    explicit DecodeUart(Decode& decode);
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void Load();
+    void OnSameAsTrigger();
+    void OnCopyToTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    /// What "Same as Trigger Settings." replaced, until the page closes.
+    std::optional<UartDecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv

@@ -1,0 +1,25 @@
+// The LIN trigger: rate, idle level, the event, and an identifier and four data bytes with don't-care bits. Its
+// controls write the sub-record as they change.
+#pragma once
+
+#include "bus/bus_trigger_dialog.h"
+
+namespace kiv
+{
+
+class TrLin final : public BusTriggerDialog
+{
+public:
+    explicit TrLin(const BusDialogContext& context);
+
+private:
+    void FillLists() override;
+    void Load() override;
+    void Default() override;
+    bool OnDialogCommand(int id, int notification) override;
+
+    void EnableByCondition() const;
+    void StorePattern(int id) const;
+};
+
+} // namespace kiv

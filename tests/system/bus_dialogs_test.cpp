@@ -1,0 +1,304 @@
+// The Decode dialog and the bus-trigger dialogs in the running program: what is entered is what is stored, and
+// what Cancel leaves alone.
+
+#include "bus/bus_dialog_ids.h"
+#include "hwapi/decode_bus_fields.h"
+#include "hwapi/trigger_record.h"
+#include "instrument/file_key.h"
+#include "instrument/settings.h"
+#include "system/harness/front_panel.h"
+#include "system/harness/harness.h"
+
+namespace kiv::test
+{
+namespace
+{
+
+// On the DISPLAY page's second part, and on the TRIGGER page.
+constexpr int kDecodeItem = 8;
+constexpr int kBusSettingItem = 5;
+constexpr int kTriggerTypeCount = 21;
+constexpr int kAddressCondition = 4; // of the I2C trigger's "Trigger On" list
+
+// The records are packed, so the checks take copies of their fields.
+template <class T>
+T Got(T field)
+{
+    return field;
+}
+
+class BusDialogs : public testing::Test
+{
+protected:
+    void Start(std::string_view rig, TriggerType type)
+    {
+        std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
+        installation.WriteRig(text.insert(text.find("ch1 ="), "id = RBUS\n"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("iFlowFunc", static_cast<int>(PanelPage::Display));
+        key.SetDWORDValue("iFuncDspStart", 10);
+        TriggerRecord trigger = DefaultTriggerRecord(true);
+        trigger.type = type;
+        key.Create(DeviceKey("RBUS"));
+        key.SetDWORDValue("Version", 101);
+        key.SetRecord("KvTrig", trigger);
+        key.Close();
+        kiv.emplace(installation);
+        panel.emplace(*kiv);
+    }
+
+    win::WindowRef OpenDecode() const
+    {
+        panel->ShowPage(PanelPage::Display);
+        panel->ClickItem(kDecodeItem);
+        return kiv->WaitForWindow("Decode Settings");
+    }
+
+    win::WindowRef OpenTrigger(std::string_view title) const
+    {
+        panel->ShowPage(PanelPage::Trigger);
+        panel->ClickItem(kBusSettingItem);
+        return kiv->WaitForWindow(title);
+    }
+
+    static void ChooseBus(win::WindowRef decode, Bus bus, int controlOfItsPage)
+    {
+        Choose(VisibleControl(decode, IDC_SELECT_DECODE), static_cast<int>(bus));
+        VisibleControl(decode, controlOfItsPage);
+        Settle(decode);
+    }
+
+    static void Close(win::WindowRef dialog, int button)
+    {
+        Click(VisibleControl(dialog, button));
+        WaitUntilGone(dialog);
+    }
+
+    /// After the program has ended.
+    template <class Record>
+    Record Stored(std::string_view key, std::string_view name) const
+    {
+        CWoFileKey file(installation.DocumentsFolder());
+        file.Create(key);
+        Record record{};
+        EXPECT_TRUE(file.QueryRecord(name, record)) << name;
+        return record;
+    }
+
+    Installation installation;
+    std::optional<Program> kiv;
+    std::optional<FrontPanel> panel;
+};
+
+TEST_F(BusDialogs, UartPageAndTriggerStoreWhatIsChosenAndTyped)
+{
+    Start("bus-uart.ini", TriggerType::Uart);
+    auto decode = OpenDecode();
+    SaveScreenshot("decode-disable", decode);
+    ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
+    Choose(VisibleControl(decode, IDC_UART_DATA_BITS), 3);
+    Choose(VisibleControl(decode, IDC_UART_RATE), 16);
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_THRESHOLD_TEXT).Text(), "0 V") << "a zero block";
+    SaveScreenshot("decode-uart", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_RATE).Text(), "9600") << "a rate never stored";
+    ReplaceText(trigger.Item(IDC_TR_UART_DATA), R"(4Xh, "A,B", 0x41)");
+    Choose(trigger.Item(IDC_TR_UART_CONDITION), 1);
+    EXPECT_TRUE(trigger.Item(IDC_TR_UART_BYPASS).IsEnabled());
+    SaveScreenshot("tr-uart", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_DATA).Text(), R"(4Xh, "A,B", 41h)");
+    Click(trigger.Item(IDC_DECODE_SETUP));
+    decode = kiv->WaitForWindow("Decode Settings");
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_RATE).Text(), "115.2K");
+    Click(VisibleControl(decode, IDC_COPY_TO_TRIGGER));
+    Close(decode, IDC_DECODE_OK);
+    trigger = kiv->WaitForWindow("UART Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_UART_RATE).Text(), "115200") << "reloaded after the Decode dialog";
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<UartDecodeFields>(slots[0][Bus::Uart]);
+    EXPECT_EQ(Got(page.dataBits), 7);
+    EXPECT_EQ(Got(page.bitRate), 115200);
+    EXPECT_EQ(Got(page.stopBitsIndex), 0);
+    EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::Uart);
+
+    const UartTrigger uart = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").uart;
+    EXPECT_EQ(Got(uart.bitRate), 9600) << "the trigger dialog's Cancel undid the copy";
+    EXPECT_EQ(Got(uart.condition), UartCondition::DataAfterBreak);
+    ASSERT_EQ(uart.itemCount, 5);
+    EXPECT_EQ(Got(uart.itemValue[0]), 0x40);
+    EXPECT_EQ(Got(uart.itemMask[0]), 0xF0);
+    EXPECT_EQ(Got(uart.itemValue[2]), ',');
+    EXPECT_EQ(Got(uart.itemKind[4]), UartItemKind::Hex);
+}
+
+TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
+{
+    Start("bus-i2c.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::I2c, IDC_I2C_SDA);
+    EXPECT_FALSE(VisibleControl(decode, IDC_SAME_AS_TRIGGER).IsEnabled()) << "the trigger is not I2C";
+    Choose(VisibleControl(decode, IDC_I2C_SDA), 0);
+    EXPECT_EQ(VisibleControl(decode, IDC_I2C_SCL).Text(), "CH2");
+    Click(VisibleControl(decode, IDC_I2C_10_BITS));
+    SaveScreenshot("decode-i2c", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    panel->ShowPage(PanelPage::Trigger);
+    panel->Choose(0, static_cast<int>(TriggerType::I2c), kTriggerTypeCount);
+    auto trigger = OpenTrigger("I2C Trigger Settings");
+    EXPECT_FALSE(trigger.Item(IDC_TR_I2C_ADDRESS).IsEnabled()) << "Start matches no address";
+    Choose(trigger.Item(IDC_TR_I2C_CONDITION), kAddressCondition);
+    Click(trigger.Item(IDC_I2C_10_BITS));
+    EXPECT_FALSE(trigger.Item(IDC_TR_I2C_READ_WRITE).IsEnabled());
+    Click(trigger.Item(IDC_TR_I2C_WRITE));
+    ReplaceText(trigger.Item(IDC_TR_I2C_ADDRESS), "3FFh");
+    SaveScreenshot("tr-i2c", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("I2C Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_I2C_ADDRESS).Text(), "3FFh");
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const DecodeBusSettings& block = slots[0][Bus::I2c];
+    EXPECT_EQ(Got(block.formatMark), DecodeBusSettings::kFormatMark);
+    const auto page = LoadFields<I2cDecodeFields>(block);
+    EXPECT_EQ(Got(page.sclSource), 1);
+    EXPECT_EQ(Got(page.sdaSource), 0);
+    EXPECT_EQ(Got(page.addressMode), I2cAddressMode::Bits10);
+
+    const I2cTrigger i2c = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").i2c;
+    EXPECT_EQ(Got(i2c.matchAddress), 1);
+    EXPECT_EQ(Got(i2c.onStart), 0);
+    EXPECT_EQ(Got(i2c.addressWidth), I2cAddressWidth::Bits10);
+    EXPECT_EQ(Got(i2c.direction), I2cDirection::Write);
+    EXPECT_EQ(Got(i2c.addressValue), 0x3FF);
+    EXPECT_EQ(Got(i2c.addressMask), 0x3FF);
+}
+
+TEST_F(BusDialogs, CanPageDetectsTheRateAndTheTriggerMatchesAnIdentifierAndData)
+{
+    Start("bus-can.ini", TriggerType::Can);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Can, IDC_CAN_AUTO_RATE);
+    Click(VisibleControl(decode, IDC_CAN_AUTO_RATE));
+    EXPECT_FALSE(VisibleControl(decode, IDC_CAN_RATE).IsEnabled());
+    SaveScreenshot("decode-can", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("CAN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_RATE).Text(), "500K");
+    EXPECT_FALSE(trigger.Item(IDC_TR_CAN_ID).IsEnabled());
+    Choose(trigger.Item(IDC_TR_CAN_CONDITION), static_cast<int>(CanCondition::Id11AndData));
+    ReplaceText(trigger.Item(IDC_TR_CAN_ID), "1X3h");
+    ReplaceText(trigger.Item(IDC_TR_CAN_FIRST_BYTE), "11h");
+    ReplaceText(trigger.Item(IDC_TR_CAN_FIRST_BYTE + 2), "'A'");
+    ReplaceText(trigger.Item(IDC_TR_CAN_RATE), "1.5m");
+    SaveScreenshot("tr-can", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("CAN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_ID).Text(), "1X3h");
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_FIRST_BYTE + 1).Text(), "XXh") << "an empty byte before the last";
+    EXPECT_EQ(trigger.Item(IDC_TR_CAN_RATE).Text(), "1.5M");
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<CanDecodeFields>(slots[0][Bus::Can]).bitRate), -500'000);
+    const CanTrigger can = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").can;
+    EXPECT_EQ(Got(can.bitRate), 1'500'000) << "an unedited rate is kept as it was, not as its text reads";
+    EXPECT_EQ(Got(can.idValue), 0x103);
+    EXPECT_EQ(Got(can.idMask), 0x70F);
+    EXPECT_EQ(Got(can.dataCount), 3);
+    EXPECT_EQ(Got(can.dataValue[2]), 'A');
+}
+
+TEST_F(BusDialogs, LinTriggerWritesAsItIsTypedAndCancelPutsItBack)
+{
+    Start("bus-lin.ini", TriggerType::Lin);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Lin, IDC_LIN_VERSION);
+    Choose(VisibleControl(decode, IDC_LIN_RATE), 8);
+    Choose(VisibleControl(decode, IDC_LIN_VERSION), 2);
+    SaveScreenshot("decode-lin", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("LIN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_LIN_RATE).Text(), "9600") << "a rate never stored";
+    Choose(trigger.Item(IDC_TR_LIN_CONDITION), static_cast<int>(LinCondition::IdMatch));
+    ReplaceText(trigger.Item(IDC_TR_LIN_ID), "3Xh");
+    ReplaceText(trigger.Item(IDC_TR_LIN_RATE), "19.2K");
+    EXPECT_FALSE(trigger.Item(IDC_TR_LIN_FIRST_DATA).IsEnabled());
+    SaveScreenshot("tr-lin", trigger);
+    Close(trigger, IDOK);
+
+    trigger = OpenTrigger("LIN Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_LIN_ID).Text(), "3Xh");
+    ReplaceText(trigger.Item(IDC_TR_LIN_ID), "12b");
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<LinDecodeFields>(slots[0][Bus::Lin]);
+    EXPECT_EQ(Got(page.bitRate), 19200);
+    EXPECT_EQ(Got(page.version), LinVersion::V2_1);
+    const LinTrigger lin = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").lin;
+    EXPECT_EQ(Got(lin.condition), LinCondition::IdMatch);
+    EXPECT_EQ(Got(lin.bitRate), 19200);
+    EXPECT_EQ(Got(lin.idValue), 0x30);
+    EXPECT_EQ(Got(lin.idMask), 0xF0) << "Cancel put back the pattern before the malformed one";
+}
+
+TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
+{
+    Start("bus-spi.ini", TriggerType::Spi);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Spi, IDC_SPI_MODE);
+    EXPECT_EQ(VisibleControl(decode, IDC_SPI_MODE).Text(), "2 Wire-SPI") << "the defaults of a new block";
+    EXPECT_FALSE(VisibleControl(decode, IDC_SPI_MISO).IsEnabled());
+    Choose(VisibleControl(decode, IDC_SPI_MODE), static_cast<int>(SpiWiring::FourWire));
+    EXPECT_TRUE(VisibleControl(decode, IDC_SPI_MISO).IsEnabled());
+    EXPECT_FALSE(VisibleControl(decode, IDC_SPI_GUARD).IsEnabled());
+    SaveScreenshot("decode-spi", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("SPI Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_SPI_GUARD).Text(), "8.000");
+    Choose(trigger.Item(IDC_TR_SPI_CONDITION), static_cast<int>(SpiCondition::Data));
+    ReplaceText(trigger.Item(1085), "A5h");
+    ReplaceText(trigger.Item(1089), "1XXXb");
+    SaveScreenshot("tr-spi-hex", trigger);
+    Click(trigger.Item(IDC_TR_SPI_ASCII));
+    EXPECT_EQ(trigger.Item(1085).Text(), "") << "A5h is no character";
+    ReplaceText(trigger.Item(1085), "AB");
+    ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
+    SaveScreenshot("tr-spi-ascii", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(slots[0][Bus::Spi].formatMark, DecodeBusSettings::kFormatMark);
+    EXPECT_EQ(Got(LoadFields<SpiDecodeFields>(slots[0][Bus::Spi]).wiring), SpiWiring::FourWire);
+    const SpiTrigger spi = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").spi;
+    EXPECT_EQ(Got(spi.condition), SpiCondition::Data);
+    EXPECT_EQ(Got(spi.dataFormat), SpiDataFormat::Ascii);
+    EXPECT_EQ(Got(spi.dataValue[1]), 'B');
+    EXPECT_EQ(Got(spi.dataMask[1]), 0xFF);
+    EXPECT_EQ(Got(spi.dataMask[2]), 0);
+    EXPECT_EQ(Got(spi.guardCode), 11) << "100 ns";
+}
+
+} // namespace
+} // namespace kiv::test

@@ -1,0 +1,404 @@
+// What the decode pages and the bus-trigger dialogs repair, take from the trigger and give it.
+
+#include "bus/core/bus_session.h"
+#include "bus/core/can_rules.h"
+#include "bus/core/i2c_rules.h"
+#include "bus/core/lin_rules.h"
+#include "bus/core/spi_rules.h"
+#include "bus/core/uart_rules.h"
+#include "unit/support/instruments.h"
+
+#include <gtest/gtest.h>
+
+namespace kiv::test
+{
+namespace
+{
+
+// The fields of the records are packed, so the checks take copies.
+template <class T>
+T Got(T field)
+{
+    return field;
+}
+
+struct Bench : TestInstrument
+{
+    explicit Bench(int units = 1) : TestInstrument(ModelCode::OnBoard10K, units) { channels.iProbe.fill(1); }
+};
+
+TEST(DecodeSlot, DecodeSetupEditsTheSlotThatDecodesTheBusOrMakesSlotZeroDecodeIt)
+{
+    struct Case
+    {
+        Bus slot0, slot1;
+        bool follow;
+        int chosen;
+        Bus slot0After;
+        std::int32_t flag;
+    };
+    const Case cases[] = {
+        {Bus::I2c, Bus::None, true, 0, Bus::Can, 1},
+        {Bus::I2c, Bus::None, false, 0, Bus::Can, 0},
+        {Bus::Can, Bus::Uart, true, 0, Bus::Can, 0},
+        {Bus::I2c, Bus::Can, true, 1, Bus::I2c, 0},
+    };
+    for (const auto& c : cases)
+    {
+        DecodeState decode;
+        decode.iCurDecode = {c.slot0, c.slot1};
+        ChooseDecodeSlot(decode, Bus::Can, c.follow);
+        EXPECT_EQ(decode.m_iDecodeSlot, c.chosen);
+        EXPECT_EQ(decode.iCurDecode[0], c.slot0After);
+        EXPECT_EQ(decode.Decode[0][Bus::Can].sameAsTrigger, c.flag);
+    }
+}
+
+TEST(DecodeSnapshot, PutsBackTheTriggerBothLevelsAndEverySlot)
+{
+    Bench bench;
+    const auto before = DecodeSnapshot::Take(bench);
+    bench.KvTrig.type = TriggerType::Uart;
+    bench.channels.i64VoltThres[1] = 5;
+    bench.channels.i64VoltThresB[0] = 7;
+    bench.decode.iCurDecode[1] = Bus::Spi;
+    bench.decode.Decode[1][Bus::Spi].SetLabel("x");
+    before.Restore(bench);
+    EXPECT_EQ(bench.KvTrig.type, TriggerType::Edge);
+    EXPECT_EQ(bench.channels.i64VoltThres, before.trigger.levelA);
+    EXPECT_EQ(bench.channels.i64VoltThresB, before.trigger.levelB);
+    EXPECT_EQ(bench.decode.iCurDecode[1], Bus::None);
+    EXPECT_EQ(bench.decode.Decode[1][Bus::Spi].Label(), "");
+}
+
+TEST(TriggerLevels, SubtractTheOffsetBeforeTheProbeFactorAndAddItBack)
+{
+    Bench bench;
+    bench.channels.iuvVofs[0] = 200'000;
+    EXPECT_EQ(ThresholdOfLevel(bench.channels, 0, 1'500'000), 1'300'000);
+    bench.channels.iProbe[1] = 10;
+    EXPECT_EQ(ThresholdOfLevel(bench.channels, 1, 150'000), 1'500'000);
+    EXPECT_EQ(LevelOfThreshold(bench.channels, 1, 3'300'000), 330'000);
+    EXPECT_EQ(LevelOfThreshold(bench.channels, 0, 1'300'000), 1'500'000);
+    EXPECT_EQ(SliderMillivolts(1'600'400, 0, 5000), 1600);
+    EXPECT_EQ(SliderMillivolts(-30'000'000, -20000, 20000), -20000);
+}
+
+TEST(UartPage, RepairsAZeroOrDamagedBlockToWhatTheListsOffer)
+{
+    UartDecodeFields zero{};
+    RepairUartPage(zero, 2);
+    EXPECT_EQ(Got(zero.bitRate), 9600);
+    EXPECT_EQ(Got(zero.dataBits), 8);
+    EXPECT_EQ(Got(zero.source), 0);
+
+    UartDecodeFields damaged{.source = -3,
+                             .autoDetect = 77,
+                             .idleLow = 5,
+                             .bitRate = 31500,
+                             .dataBits = 3,
+                             .parity = static_cast<UartParity>(9),
+                             .stopBitsIndex = 8,
+                             .thresholdUv = -25'000'123,
+                             .unused = 0,
+                             .format = static_cast<DataFormat>(4)};
+    RepairUartPage(damaged, 2);
+    EXPECT_EQ(Got(damaged.source), 0);
+    EXPECT_EQ(Got(damaged.autoDetect), 1);
+    EXPECT_EQ(Got(damaged.idleLow), 1);
+    EXPECT_EQ(Got(damaged.bitRate), 31500) << "a rate that no entry has is shown as text";
+    EXPECT_EQ(Got(damaged.dataBits), 8);
+    EXPECT_EQ(Got(damaged.parity), UartParity::None);
+    EXPECT_EQ(Got(damaged.stopBitsIndex), 0);
+    EXPECT_EQ(Got(damaged.thresholdUv), -20'000'000);
+    EXPECT_EQ(Got(damaged.format), DataFormat::Hex);
+}
+
+TEST(UartPage, FollowsTheTriggerOnItsOwnUnit)
+{
+    Bench bench(2);
+    bench.KvTrig.SetSourceChannel(3);
+    bench.channels.i64VoltThres[3] = 1'500'000;
+    bench.channels.iuvVofs[3] = 200'000;
+    bench.channels.iProbe[3] = 10;
+    bench.KvTrig.uart.bitRate = 115200;
+    bench.KvTrig.uart.dataBits = 7;
+    bench.KvTrig.uart.idleLow = 1;
+    UartDecodeFields page{.autoDetect = 1};
+    FollowUartTrigger(bench, page);
+    EXPECT_EQ(Got(page.source), 3);
+    EXPECT_EQ(Got(page.thresholdUv), 13'000'000);
+    EXPECT_EQ(Got(page.autoDetect), 0);
+    EXPECT_EQ(Got(page.bitRate), 115200);
+    EXPECT_EQ(Got(page.dataBits), 7);
+    EXPECT_EQ(Got(page.idleLow), 1);
+
+    bench.KvTrig.SetSourceA(TriggerInput::External);
+    FollowUartTrigger(bench, page);
+    EXPECT_EQ(Got(page.source), 4);
+    EXPECT_EQ(Got(page.thresholdUv), kUartExternalThresholdUv);
+}
+
+TEST(UartPage, CopiesToTheTriggerOnTheSourcesUnitUnlessItDetectsTheRate)
+{
+    Bench bench(2);
+    const TriggerRecord before = bench.KvTrig;
+    UartDecodeFields page{.source = 2, .autoDetect = 1, .bitRate = 19200, .dataBits = 7, .thresholdUv = 3'300'000};
+    EXPECT_FALSE(CopyUartToTrigger(bench, page));
+    EXPECT_TRUE(bench.KvTrig == before);
+
+    page.autoDetect = 0;
+    bench.channels.iProbe[2] = 10;
+    EXPECT_TRUE(CopyUartToTrigger(bench, page));
+    EXPECT_EQ(bench.KvTrig.SourceChannel(), 2);
+    EXPECT_EQ(bench.KvTrig.SourceUnit(), 1);
+    EXPECT_EQ(bench.channels.i64VoltThres[2], 330'000);
+    EXPECT_EQ(bench.KvTrig.uart.bitRate, 19200);
+    EXPECT_EQ(bench.KvTrig.uart.dataBits, 7);
+}
+
+TEST(UartTrigger, StoresItemsUpToSixteenAndReadsOnlyAValidCount)
+{
+    UartTrigger trigger{};
+    SetUartTriggerItems(trigger, std::vector<UartItem>(20, {1, 0xFF, UartItemKind::Decimal}));
+    EXPECT_EQ(Got(trigger.itemCount), 16);
+    EXPECT_EQ(UartTriggerItems(trigger).size(), 16U);
+
+    SetUartTriggerItems(trigger, {{'A', 0xFF, UartItemKind::Character}});
+    EXPECT_EQ(Got(trigger.itemCount), 1);
+    EXPECT_EQ(Got(trigger.itemMask[1]), -1) << "unused entries are all ones";
+    EXPECT_EQ(Got(trigger.itemKind[1]), UartItemKind::Hex);
+
+    for (const std::int32_t count : {-1, 17, 1'000'000})
+    {
+        trigger.itemCount = count;
+        EXPECT_TRUE(UartTriggerItems(trigger).empty()) << count;
+    }
+
+    trigger.dataBits = 3;
+    trigger.bypass = 300;
+    trigger.condition = static_cast<UartCondition>(5);
+    RepairUartTrigger(trigger);
+    EXPECT_EQ(Got(trigger.dataBits), 8);
+    EXPECT_EQ(Got(trigger.bypass), 0);
+    EXPECT_EQ(Got(trigger.condition), UartCondition::DataAnywhere);
+}
+
+TEST(I2cPage, RepairsSourcesAndThresholds)
+{
+    struct Case
+    {
+        std::int32_t scl, sda;
+        int channels;
+        std::int32_t sclAfter, sdaAfter;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 0, 1}, {1, 1, 2, 0, 1}, {3, 0, 4, 3, 0}, {3, 0, 2, 0, 1}, {-1, 1, 2, 0, 1}, {2, 3, 4, 2, 3},
+    };
+    for (const auto& c : cases)
+    {
+        I2cDecodeFields page{
+            .sclSource = c.scl, .sdaSource = c.sda, .sclThresholdUv = 5'500'000, .sdaThresholdUv = 1'600'400};
+        RepairI2cPage(page, c.channels);
+        EXPECT_EQ(Got(page.sclSource), c.sclAfter) << c.scl << "," << c.sda;
+        EXPECT_EQ(Got(page.sdaSource), c.sdaAfter) << c.scl << "," << c.sda;
+        EXPECT_EQ(Got(page.sclThresholdUv), 1'600'000);
+        EXPECT_EQ(Got(page.sdaThresholdUv), 1'600'400);
+    }
+    EXPECT_EQ(SeparatedI2cSource(0, 0), 1);
+    EXPECT_EQ(SeparatedI2cSource(1, 1), 0);
+    EXPECT_EQ(SeparatedI2cSource(3, 3), 0);
+    EXPECT_EQ(SeparatedI2cSource(0, 2), 2);
+}
+
+TEST(I2cPage, FollowsAndCopiesTheTriggerOnTheSourcesUnit)
+{
+    Bench bench(2);
+    bench.channels.iProbe[3] = 10;
+    I2cDecodeFields page{.sclSource = 3,
+                         .sdaSource = 2,
+                         .sclThresholdUv = 2'000'000,
+                         .sdaThresholdUv = 1'000'000,
+                         .addressMode = I2cAddressMode::Bits10};
+    CopyI2cToTrigger(bench, page);
+    EXPECT_EQ(bench.KvTrig.SourceUnit(), 1);
+    EXPECT_EQ(bench.KvTrig.SourceA(), TriggerInput::Second);
+    EXPECT_EQ(bench.KvTrig.SourceB(), TriggerInput::First);
+    EXPECT_EQ(bench.channels.i64VoltThres[3], 200'000);
+    EXPECT_EQ(bench.channels.i64VoltThresB[2], 1'000'000);
+    EXPECT_EQ(bench.KvTrig.i2c.addressWidth, I2cAddressWidth::Bits10);
+
+    bench.channels.iuvVofs[2] = 100'000;
+    I2cDecodeFields followed{};
+    FollowI2cTrigger(bench, followed);
+    EXPECT_EQ(Got(followed.sclSource), 3);
+    EXPECT_EQ(Got(followed.sdaSource), 2);
+    EXPECT_EQ(Got(followed.sclThresholdUv), 2'000'000);
+    EXPECT_EQ(Got(followed.sdaThresholdUv), 900'000);
+    EXPECT_EQ(Got(followed.addressMode), I2cAddressMode::Bits10);
+}
+
+TEST(I2cTrigger, ConditionsRoundTripAndTheFirstSetFlagWins)
+{
+    for (int k = 0; k < kI2cTriggerOnChoices; ++k)
+    {
+        I2cTrigger trigger{};
+        SetI2cTriggerOn(trigger, static_cast<I2cTriggerOn>(k));
+        EXPECT_EQ(I2cTriggerOnOf(trigger), static_cast<I2cTriggerOn>(k));
+    }
+    I2cTrigger mixed{};
+    mixed.onStop = 1;
+    mixed.matchAddress = 1;
+    EXPECT_EQ(I2cTriggerOnOf(mixed), I2cTriggerOn::Stop);
+    EXPECT_EQ(I2cTriggerOnOf(I2cTrigger{}), I2cTriggerOn::Start);
+
+    mixed.addressWidth = I2cAddressWidth::Bits10;
+    RepairI2cDirection(mixed);
+    EXPECT_EQ(Got(mixed.direction), I2cDirection::Read);
+
+    const std::pair<std::string_view, std::int32_t> offsets[] = {{"3", 4}, {"abc", 1}, {"300", 255}, {"254", 255}};
+    for (const auto& [text, position] : offsets)
+        EXPECT_EQ(I2cDataPosition(text), position) << text;
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(CanPage, KeepsNegativeThresholdsAndTheManualRateWhileDetecting)
+{
+    CanDecodeFields page{.source = 7, .bitRate = 0, .thresholdUv = -1'000'000};
+    RepairCanPage(page, 2);
+    EXPECT_EQ(Got(page.source), 0);
+    EXPECT_EQ(Got(page.bitRate), kCanDefaultRate);
+    EXPECT_EQ(Got(page.thresholdUv), -1'000'000);
+    page.thresholdUv = 5'000'001;
+    RepairCanPage(page, 2);
+    EXPECT_EQ(Got(page.thresholdUv), kCanDefaultThresholdUv);
+
+    SetCanRateDetection(page, true);
+    EXPECT_EQ(Got(page.bitRate), -500'000);
+    EXPECT_TRUE(DetectsRate(page));
+    SetCanRateDetection(page, true);
+    EXPECT_EQ(Got(page.bitRate), -500'000);
+
+    Bench bench;
+    bench.channels.iProbe[0] = 10;
+    CopyCanToTrigger(bench, page);
+    EXPECT_EQ(Got(bench.KvTrig.can.bitRate), 500'000) << "the trigger has no detection";
+    EXPECT_EQ(bench.channels.i64VoltThres[0], 250'000);
+}
+
+TEST(CanTrigger, CountsDataUpToTheLastByteTyped)
+{
+    CanTrigger trigger{};
+    const std::array<std::string, 8> texts = {"11h", "", "'A'", " ", "", "", "", ""};
+    SetCanData(trigger, texts);
+    EXPECT_EQ(Got(trigger.dataCount), 3);
+    EXPECT_EQ(Got(trigger.dataValue[0]), 0x11);
+    EXPECT_EQ(Got(trigger.dataMask[1]), 0) << "an empty byte before the last matches anything";
+    EXPECT_EQ(Got(trigger.dataForm[2]), TextForm::Character);
+
+    SetCanData(trigger, std::array<std::string, 8>{});
+    EXPECT_EQ(Got(trigger.dataCount), 0);
+
+    const std::pair<CanCondition, int> widths[] = {{CanCondition::Id11, 11},
+                                                   {CanCondition::Id29AndData, 29},
+                                                   {CanCondition::Data, 0},
+                                                   {CanCondition::StartOfFrame, 0}};
+    for (const auto& [condition, bits] : widths)
+        EXPECT_EQ(CanIdBits(condition), bits);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(LinTrigger, ReadsPatternsAndLetsEmptyOrMalformedOnesMatchAnything)
+{
+    const std::pair<std::string_view, ValueMask> cases[] = {
+        {"3Ch", {0x3C, 0xFF}}, {"3Xh", {0x30, 0xF0}}, {"1X1Xb", {0x0A, 0xFA}},
+        {"12b", {0, 0}},       {"", {0, 0}},          {"65", {65, 0xFF}},
+    };
+    for (const auto& [text, bits] : cases)
+        EXPECT_EQ(ParseLinPattern(text), bits) << text;
+    EXPECT_EQ(FormatLinPattern({0x30, 0xF0}), "3Xh");
+    EXPECT_EQ(FormatLinPattern({0x0A, 0xFA}), "00001X1Xb");
+}
+
+TEST(LinPage, RepairsAThresholdAboveFiveVoltsAndFollowsTheTrigger)
+{
+    LinDecodeFields page{.thresholdUv = 6'000'000};
+    RepairLinPage(page, 2);
+    EXPECT_EQ(Got(page.thresholdUv), 2'500'000);
+
+    Bench bench;
+    bench.KvTrig.SetSourceChannel(1);
+    bench.channels.i64VoltThres[1] = 1'000'000;
+    bench.KvTrig.lin.bitRate = 19200;
+    FollowLinTrigger(bench, page);
+    EXPECT_EQ(Got(page.source), 1);
+    EXPECT_EQ(Got(page.thresholdUv), 1'000'000);
+    EXPECT_EQ(Got(page.bitRate), 19200);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(SpiPage, PutsTheLinesApartOnTheChannelsThatExist)
+{
+    SpiDecodeFields page{};
+    page.clockSource = 1;
+    page.mosiSource = 1;
+    page.wiring = SpiWiring::FourWire;
+    page.clockThresholdUv = -500'000;
+    page.misoThresholdUv = 7'000'000;
+    RepairSpiPage(page, 2);
+    EXPECT_EQ(Got(page.mosiSource), 0);
+    EXPECT_EQ(Got(page.wiring), SpiWiring::TwoWire);
+    EXPECT_EQ(Got(page.clockThresholdUv), 0);
+    EXPECT_EQ(Got(page.misoThresholdUv), 5'000'000);
+    EXPECT_EQ(Got(page.wordBits), 8) << "no list entry for 0 bits";
+
+    SpiDecodeFields allOnCh1{};
+    allOnCh1.wordBits = 12;
+    RepairSpiPage(allOnCh1, 4);
+    EXPECT_EQ(Got(allOnCh1.clockSource), 1);
+    EXPECT_EQ(Got(allOnCh1.mosiSource), 2);
+    EXPECT_EQ(Got(allOnCh1.csSource), 0);
+    EXPECT_EQ(Got(allOnCh1.misoSource), 3);
+}
+
+TEST(SpiTrigger, ShowsAndReadsTheGuardTimeInItsUnit)
+{
+    const std::pair<std::int32_t, ShownGuard> shown[] = {{24, {200, 0}}, {124, {1, 1}}, {0, {8, 0}}};
+    for (const auto& [code, guard] : shown)
+    {
+        EXPECT_DOUBLE_EQ(ShowSpiGuard(code).number, guard.number) << code;
+        EXPECT_EQ(ShowSpiGuard(code).unit, guard.unit) << code;
+    }
+    EXPECT_NEAR(ShowSpiGuard(kSpiHighestGuardCode).number, 16.777, 0.001);
+    EXPECT_EQ(ShowSpiGuard(kSpiHighestGuardCode).unit, 2);
+    EXPECT_EQ(SpiGuardCode(100, 0), 11);
+    EXPECT_EQ(SpiGuardCode(0, 0), 0);
+    EXPECT_EQ(SpiGuardCode(1, 3), kSpiHighestGuardCode);
+    EXPECT_EQ(SpiLastDataPosition(8), 240);
+    EXPECT_EQ(SpiLastDataPosition(31), 50);
+    EXPECT_EQ(SpiLastDataPosition(1), 2032);
+}
+
+} // namespace
+} // namespace kiv::test
