@@ -10,6 +10,7 @@
 #include "app/files_wiring.h"
 #include "app/panel_wiring.h"
 #include "app/progress_bar.h"
+#include "app/remote_wiring.h"
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
@@ -60,6 +61,7 @@ public:
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
     FilesWiring m_files{*this};
+    RemoteWiring m_remote{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)
