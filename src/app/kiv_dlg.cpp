@@ -114,6 +114,7 @@ bool CKivDlg::StopWorkers()
 void CKivDlg::OnDestroy()
 {
     m_progress.Close();
+    m_remote.OnDestroy();
     m_acquisition.OnDestroy();
     m_settings.SaveDeviceSettings();
     m_settings.SaveEnvironment();

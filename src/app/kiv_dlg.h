@@ -9,6 +9,7 @@
 #include "app/display_wiring.h"
 #include "app/panel_wiring.h"
 #include "app/progress_bar.h"
+#include "app/remote_wiring.h"
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
@@ -58,6 +59,7 @@ public:
     DisplayWiring m_screen{*this};
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
+    RemoteWiring m_remote{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

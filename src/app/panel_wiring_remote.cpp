@@ -5,7 +5,10 @@
 namespace kiv
 {
 
-void PanelWiring::ShowVisaMonitor(bool /*show*/) {}
+void PanelWiring::ShowVisaMonitor(bool show)
+{
+    m_main.m_remote.ShowVisaMonitor(show);
+}
 
 // ---- The web ----
 

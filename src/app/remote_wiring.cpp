@@ -1,0 +1,161 @@
+#include "app/remote_wiring.h"
+
+#include "app/kiv_dlg.h"
+#include "app/resource_ids.h"
+#include "remote/core/copy_data.h"
+#include "remote/remote_ids.h"
+#include "win/convert.h"
+
+namespace kiv
+{
+namespace
+{
+
+constexpr UINT kVisaTrayIconId = 420;
+constexpr std::string_view kVisaTrayTip = "VISA Monitor";
+
+} // namespace
+
+RemoteWiring::RemoteWiring(CKivDlg& main)
+    : m_main(main), m_commands({main.m_instrument, main.m_panel, main.m_shell, main.m_hardware, *this})
+{
+    Routes& routes = main.m_routes;
+    routes.OnMessage(WM_COPYDATA, [this](const win::Message& message) { return OnCopyData(message); });
+    routes.OnMessage(UM_REMOTE_COMMAND, [this] { m_commands.OnRemoteCommand(); });
+    routes.OnMessage(UM_TRAY_NOTIFY, [this](const win::Message& message) { OnTrayNotify(message); });
+    routes.OnMessage(UM_PING, [] {});
+}
+
+void RemoteWiring::ShowVisaMonitor(bool show)
+{
+    if (!show)
+    {
+        if (m_pVisaMonitor)
+            m_pVisaMonitor->Hide();
+        return;
+    }
+    if (!m_pVisaMonitor)
+        m_pVisaMonitor =
+            std::make_unique<VisaMonitor>([this](std::string_view text) { m_commands.QueueRemoteCommand(text); });
+    m_pVisaMonitor->Show();
+}
+
+void RemoteWiring::OnDestroy()
+{
+    SetVisaTrayIcon(false);
+    if (m_pVisaMonitor)
+        m_pVisaMonitor->Destroy();
+}
+
+// Every kind answers 0, as the dialog's own procedure would: answers travel as separate blocks or in the window.
+win::Reply RemoteWiring::OnCopyData(const win::Message& message)
+{
+    const auto& block = message.Data<COPYDATASTRUCT>();
+    const std::span data(static_cast<const std::byte*>(block.lpData), block.lpData != nullptr ? block.cbData : 0);
+    switch (static_cast<CopyDataKind>(block.dwData))
+    {
+    case CopyDataKind::Command:
+        m_commands.QueueRemoteCommand(CommandText(data));
+        break;
+    case CopyDataKind::Register:
+        if (const std::optional<std::uint32_t> handle = RegisteredHandle(data))
+            Register(reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(*handle))));
+        break;
+    case CopyDataKind::Unregister:
+        Unregister();
+        break;
+    case CopyDataKind::Identify:
+        Identify();
+        break;
+    case CopyDataKind::ProgramFolder:
+        TellProgramFolder();
+        break;
+    }
+    return 0;
+}
+
+void RemoteWiring::Register(HWND client)
+{
+    SetVisaTrayIcon(true);
+    m_hRemoteClient = client;
+    m_commands.ResetLink();
+}
+
+void RemoteWiring::Unregister()
+{
+    SetVisaTrayIcon(false);
+    m_hRemoteClient = nullptr;
+    m_commands.ResetLink();
+}
+
+void RemoteWiring::SetVisaTrayIcon(bool add)
+{
+    if (add && !m_visaTray)
+        m_visaTray.emplace(m_main);
+    else if (!add)
+        m_visaTray.reset();
+}
+
+RemoteWiring::TrayParts::TrayParts(win::WindowRef owner)
+    : icon(owner, kVisaTrayIconId, IDI_VISA_TRAY, UM_TRAY_NOTIFY, kVisaTrayTip), menu(IDR_VISA_TRAY_MENU)
+{
+}
+
+void RemoteWiring::OnTrayNotify(const win::Message& message) const
+{
+    const auto mouse = static_cast<UINT>(message.lParam);
+    if (m_visaTray && (mouse == WM_LBUTTONUP || mouse == WM_RBUTTONUP))
+        m_visaTray->menu.TrackPopup(0, m_main);
+}
+
+void RemoteWiring::Identify() const
+{
+    std::string title;
+    if (m_hRemoteClient != nullptr)
+    {
+        std::array<wchar_t, kParentTitleBytes> buffer{};
+        GetWindowTextW(GetParent(m_hRemoteClient), buffer.data(), static_cast<int>(buffer.size()));
+        title = win::FromWide(buffer.data());
+    }
+    const IdentifyAnswer answer = kiv::Identify(m_hRemoteClient != nullptr, title);
+    SetWindowLongPtrW(m_main, GWLP_USERDATA, static_cast<LONG_PTR>(answer));
+}
+
+void RemoteWiring::TellProgramFolder() const
+{
+    SetWindowLongPtrW(m_main, GWLP_USERDATA, kProgramFolderAnswer);
+    m_main.Item(IDC_PROGRAM_FOLDER).SetText(win::FromWide(m_main.m_process.g_szExeFolder.c_str()));
+}
+
+void RemoteWiring::SendToClient(ReplyKind kind, std::span<const std::byte> data)
+{
+    if (m_hRemoteClient == nullptr)
+        return;
+    COPYDATASTRUCT block{.dwData = static_cast<ULONG_PTR>(kind),
+                         .cbData = static_cast<DWORD>(data.size()),
+                         .lpData = const_cast<std::byte*>(data.data())};
+    // A client that has gone makes the send fail; nothing is retried.
+    SendMessageW(m_hRemoteClient, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
+}
+
+void RemoteWiring::LogCommand(std::string_view text)
+{
+    if (m_pVisaMonitor)
+        m_pVisaMonitor->AddRow(true, text);
+}
+
+void RemoteWiring::LogReturn(std::string_view text)
+{
+    if (m_pVisaMonitor)
+        m_pVisaMonitor->AddRow(false, text);
+}
+
+void RemoteWiring::ResetToDefaults()
+{
+    m_main.m_acquisition.ResetToDefaults(false);
+}
+
+// The waveform text writer is not part of the program yet; until it is, "EXPORT KIVW" writes no file.
+void RemoteWiring::SaveWaveText(const std::filesystem::path& /*file*/, int /*channel*/, WaveRange /*range*/) {}
+
+} // namespace kiv

@@ -1,0 +1,349 @@
+// The remote command link from another process: this test registers a client window of its own, as a bridge program
+// does, sets and reads back settings, and transfers a locked waveform. KivBridge.exe is run against the same program.
+
+#include "base/format.h"
+#include "base/parse.h"
+#include "base/text.h"
+#include "system/harness/harness.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace kiv::test
+{
+namespace
+{
+
+// What the program leaves in its user-data word after an identification request.
+constexpr LONG_PTR kNoClient = 0x4B49'5630;
+constexpr LONG_PTR kMonitorClient = 0x4B49'5631;
+constexpr LONG_PTR kOtherClient = 0x4B49'5632;
+
+constexpr UINT_PTR kCommand = 0;
+constexpr UINT_PTR kRegister = 2;
+constexpr UINT_PTR kUnregister = 3;
+constexpr UINT_PTR kIdentify = 4;
+constexpr UINT_PTR kProgramFolder = 5;
+constexpr UINT_PTR kSamples = 3;
+
+// The demo's first generator: a sine of 1.28 MHz and 1.5 V from peak to peak.
+constexpr double kDemoFrequencyHz = 1'280'000;
+constexpr double kDemoPeakToPeakMv = 1500;
+
+/// A client window in this process, whose parent has the title that marks a bridge program.
+class Peer
+{
+public:
+    explicit Peer(win::WindowRef main, std::string_view parentTitle = "YbVisaMonitor") : m_main(main)
+    {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        const WNDCLASSW windowClass{.lpfnWndProc = Procedure, .hInstance = instance, .lpszClassName = L"KivTestPeer"};
+        RegisterClassW(&windowClass);
+        m_parent = CreateWindowExW(0, L"KivTestPeer", win::ToWide(parentTitle).c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
+                                   nullptr, nullptr, instance, nullptr);
+        m_client = CreateWindowExW(0, L"KivTestPeer", L"", WS_CHILD, 0, 0, 0, 0, m_parent, nullptr, instance, nullptr);
+        SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~Peer() { DestroyWindow(m_parent); }
+
+    void Register()
+    {
+        const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_client));
+        Send(kRegister, &handle, sizeof handle);
+    }
+    void Unregister() { Send(kUnregister, nullptr, 0); }
+
+    LONG_PTR Identify()
+    {
+        Send(kIdentify, nullptr, 0);
+        return GetWindowLongPtrW(m_main, GWLP_USERDATA);
+    }
+
+    /// The text answers of one command.
+    std::vector<std::string> Ask(std::string_view command)
+    {
+        m_texts.clear();
+        m_samples.clear();
+        const std::string text(command);
+        Send(kCommand, text.c_str(), static_cast<DWORD>(text.size() + 1));
+        return m_texts;
+    }
+    /// The one answer of a query, or "(none)".
+    std::string Reply(std::string_view command)
+    {
+        const std::vector<std::string> texts = Ask(command);
+        return texts.size() == 1 ? texts.front() : texts.empty() ? "(none)" : "(several)";
+    }
+    double Number(std::string_view query) { return LeadingDouble(Reply(query)); }
+
+    const std::vector<std::int16_t>& Samples() const { return m_samples; }
+    int TextBlockBytes() const { return m_lastTextBytes; }
+
+    void Send(UINT_PTR kind, const void* data, DWORD size) const
+    {
+        COPYDATASTRUCT block{.dwData = kind, .cbData = size, .lpData = const_cast<void*>(data)};
+        DWORD_PTR result = 1;
+        ASSERT_NE(SendMessageTimeoutW(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(m_client),
+                                      reinterpret_cast<LPARAM>(&block), SMTO_ABORTIFHUNG, 60'000, &result),
+                  0);
+        EXPECT_EQ(result, 0u);
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* peer = reinterpret_cast<Peer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message != WM_COPYDATA || peer == nullptr)
+            return DefWindowProcW(window, message, wParam, lParam);
+        const auto& block = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const auto* bytes = static_cast<const char*>(block.lpData);
+        if (block.dwData == kCommand)
+        {
+            peer->m_lastTextBytes = static_cast<int>(block.cbData);
+            peer->m_texts.emplace_back(bytes, strnlen(bytes, block.cbData));
+        }
+        else if (block.dwData == kSamples)
+        {
+            peer->m_samples.resize(block.cbData / 2);
+            std::memcpy(peer->m_samples.data(), bytes, peer->m_samples.size() * 2);
+        }
+        return TRUE;
+    }
+
+    win::WindowRef m_main;
+    HWND m_parent = nullptr;
+    HWND m_client = nullptr;
+    std::vector<std::string> m_texts;
+    std::vector<std::int16_t> m_samples;
+    int m_lastTextBytes = 0;
+};
+
+/// Runs the installed bridge program and gives its exit code and what it printed.
+std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::string_view arguments)
+{
+    static int s_runs = 0;
+    const auto output = installation.DocumentsFolder() / Format("bridge-output-%d.txt", ++s_runs);
+    SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
+    const win::Handle file(
+        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr));
+    const auto program = installation.ProgramFolder() / "KivBridge.exe";
+    std::wstring commandLine = L'"' + program.native() + L"\" " + win::ToWide(arguments);
+    STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
+    startup.hStdOutput = startup.hStdError = file;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        installation.DocumentsFolder().c_str(), &startup, &started))
+        throw std::runtime_error("cannot start KivBridge.exe");
+    const win::Handle process(started.hProcess);
+    const win::Handle thread(started.hThread);
+    WaitUntil("the bridge program's end", [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; });
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    return {code, ReplaceAll(ContentsOf(output), "\r\n", "\n")};
+}
+
+class RemoteLink : public testing::Test
+{
+protected:
+    Installation installation;
+};
+
+TEST_F(RemoteLink, IdentifiesAndRegistersItsClient)
+{
+    Program kiv(installation);
+    const win::WindowRef main = kiv.WaitUntilReady();
+    Peer peer(main);
+    EXPECT_EQ(peer.Identify(), kNoClient);
+    peer.Register();
+    EXPECT_EQ(peer.Identify(), kMonitorClient);
+    {
+        Peer stranger(main, "Some Other Tool");
+        stranger.Register();
+        EXPECT_EQ(stranger.Identify(), kOtherClient);
+        stranger.Unregister();
+    }
+    EXPECT_EQ(peer.Identify(), kNoClient);
+
+    peer.Send(kProgramFolder, nullptr, 0);
+    EXPECT_EQ(GetWindowLongPtrW(main, GWLP_USERDATA), 1152);
+    EXPECT_TRUE(EqualsNoCase(main.Item(1152).Text(), win::FromWide(installation.ProgramFolder().c_str())))
+        << main.Item(1152).Text();
+
+    // Unregistered, a command still runs, and its answer goes nowhere.
+    EXPECT_EQ(peer.Reply("*NUMCHS?"), "(none)");
+    peer.Register();
+    EXPECT_EQ(peer.Reply("*NUMCHS?"), "2");
+    EXPECT_EQ(peer.Reply("ACQUIRE:MODE? ignored"), "SAMPLE");
+    EXPECT_EQ(peer.Reply("NO SUCH COMMAND"), "(none)");
+    const std::string shortBlock = "*NUM"; // without a NUL, and a registration of 2 bytes
+    peer.Send(kCommand, shortBlock.data(), 4);
+    peer.Send(kRegister, shortBlock.data(), 2);
+    EXPECT_EQ(peer.Identify(), kMonitorClient);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(RemoteLink, SetsAndReadsBackInstrumentAcquisitionAndWaveformSettings)
+{
+    Program kiv(installation);
+    Peer peer(kiv.WaitUntilReady());
+    peer.Register();
+
+    struct Row
+    {
+        std::string_view set;
+        std::string_view query;
+        std::string_view reply;
+    };
+    const Row rows[] = {
+        {"", "*IDN?", "Model:, Serial No.:Demo"},
+        {"", "*NUMCHS?", "2"},
+        {"ACQUIRE:MODE AVERAGE", "ACQUIRE:MODE?", "AVERAGE"},
+        {"acquire:mode sample", "ACQUIRE:MODE?", "SAMPLE"},
+        {"", "ACQUIRE:RESOLUTION?", "8bits"},
+        {"HOR:REC 8K", "HOR:REC?", "8000"},
+        {"HOR:REC 10K", "HOR:REC?", "8000"}, // not offered in demo mode
+        {"HORIZONTAL:RECORDLENGTH 2K", "HORIZONTAL:RECORDLENGTH?", "2000"},
+        {"HOR:TRIGGER:POSITION 25", "HORIZONTAL:TRIGGER:POSITION?", "25.00%"},
+        {"TRIG:A:POS 50", "HOR:TRIGGER:POSITION?", "50.00%"},
+        {"HOR:POSITION 0%", "HOR:POSITION?", "0.000ps"}, // the record fits the screen
+        {"DATA:SOURCE:CH2", "WFMPRE:ON?", "1"},
+        {"DATA:SOURCE:CH3", "WFMPRE:PROBE?", "1"}, // ignored: the second channel stays the source
+        {"", "WFMREADY?", "0"},
+    };
+    for (const Row& row : rows)
+    {
+        if (!row.set.empty())
+        {
+            EXPECT_EQ(peer.Reply(row.set), "(none)") << row.set;
+        }
+        EXPECT_EQ(peer.Reply(row.query), row.reply) << row.set << " / " << row.query;
+    }
+
+    // The time base reaches the frames, which the query reports.
+    peer.Ask("HOR:SCALE 1US");
+    WaitUntil("a frame at 1 us per division", [&] { return peer.Reply("HOR:SCALE?") == "1000000 ps"; });
+    peer.Ask("HORIZONTAL:SCALE 500NS");
+    WaitUntil("a frame at 500 ns per division", [&] { return peer.Reply("HOR:SCA?") == "500000 ps"; });
+
+    peer.Ask("ACQUIRE:MODE?");
+    EXPECT_EQ(peer.TextBlockBytes(), 7); // "SAMPLE" and its NUL
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(RemoteLink, TransfersALockedWaveformThatScalesToTheDemoSignal)
+{
+    Program kiv(installation);
+    Peer peer(kiv.WaitUntilReady());
+    peer.Register();
+    peer.Ask("DATA:SOURCE:CH1");
+    peer.Ask("LOCK");
+    WaitUntil("the snapshot", [&] { return peer.Reply("WFMREADY?") == "1"; });
+    const auto status = static_cast<int>(peer.Number("*STB?"));
+    EXPECT_EQ(status & 0x180, 0x80) << status; // a snapshot is held, no export is running
+
+    const double gainMv = peer.Number("WFMPRE:YMUL?");
+    const double zeroCode = peer.Number("WFMPRE:YOFSA?");
+    const double baseMv = peer.Number("WFMPRE:YOFSB?");
+    const double offsetVolts = peer.Number("WFMPRE:OFFSET?");
+    const double stepPs = peer.Number("WFMPRE:XINCR?");
+    const auto length = static_cast<std::size_t>(peer.Number("HOR:REC?"));
+    const std::string exponent = peer.Reply("WFMPRE:YMUL?");
+    ASSERT_GE(exponent.size(), 5u);
+    EXPECT_EQ(exponent[exponent.size() - 5], 'e') << exponent; // three digits of exponent
+
+    EXPECT_TRUE(peer.Ask("WAVEFORM?").empty());
+    ASSERT_EQ(peer.Samples().size(), length);
+    std::vector<double> millivolts;
+    for (const std::int16_t code : peer.Samples())
+        millivolts.push_back((code - zeroCode) * gainMv + baseMv - 1000 * offsetVolts);
+
+    const auto [lowest, highest] = std::ranges::minmax(millivolts);
+    EXPECT_NEAR(highest - lowest, kDemoPeakToPeakMv, 0.15 * kDemoPeakToPeakMv);
+    EXPECT_NEAR((highest + lowest) / 2, 0, 0.1 * kDemoPeakToPeakMv);
+    int rises = 0;
+    for (std::size_t i = 1; i < millivolts.size(); ++i)
+        rises += millivolts[i - 1] < 0 && millivolts[i] >= 0 ? 1 : 0;
+    const double seconds = static_cast<double>(length) * stepPs * 1e-12;
+    EXPECT_NEAR(rises / seconds, kDemoFrequencyHz, 0.1 * kDemoFrequencyHz);
+
+    // The snapshot stays the same while capture goes on.
+    const std::vector<std::int16_t> first = peer.Samples();
+    peer.Ask("WAV?");
+    EXPECT_EQ(peer.Samples(), first);
+
+    peer.Ask("UNLOCK");
+    EXPECT_EQ(peer.Reply("WFMREADY?"), "0");
+    peer.Ask("WAVEFORM?");
+    EXPECT_TRUE(peer.Samples().empty());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(RemoteLink, BridgeProgramPrintsTheAnswersAndSavesTheSamples)
+{
+    {
+        const auto [code, output] = RunBridge(installation, "*IDN?");
+        EXPECT_EQ(code, 2u);
+        EXPECT_TRUE(Contains(output, "No KIV instrument is running")) << output;
+    }
+    const auto [helpCode, help] = RunBridge(installation, "--help");
+    EXPECT_EQ(helpCode, 0u);
+    EXPECT_TRUE(Contains(help, "Usage: KivBridge")) << help;
+
+    Program kiv(installation);
+    kiv.WaitUntilReady();
+    const auto [code, output] =
+        RunBridge(installation, "*NUMCHS? \"ACQUIRE:MODE ETS\" ACQUIRE:MODE? LOCK --samples ch1.bin");
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(output, "2\nETS\n");
+
+    Peer peer(kiv.MainWindow());
+    EXPECT_EQ(peer.Identify(), kNoClient); // the bridge has unregistered
+    const auto [waveCode, wave] = RunBridge(installation, "WAVEFORM? HOR:REC? --samples ch1.bin");
+    EXPECT_EQ(waveCode, 0u);
+    EXPECT_TRUE(Contains(wave, "samples written to ch1.bin>")) << wave;
+    const std::size_t length = LeadingInt(Split(wave, '\n').at(1));
+    EXPECT_EQ(ContentsOf(installation.DocumentsFolder() / "ch1.bin").size(), 2 * length);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
+{
+    Program kiv(installation);
+    const win::WindowRef main = kiv.WaitUntilReady();
+    main.Post(WM_COMMAND, 32772);
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
+
+    Peer peer(main);
+    peer.Register();
+    peer.Ask("*NUMCHS?");
+    peer.Ask("HOR:REC?");
+    peer.Ask("LOCK");
+    WaitUntil("the snapshot", [&] { return peer.Reply("WFMREADY?") == "1"; });
+    peer.Ask("WAVEFORM?");
+    // Another process cannot read the rows' texts; the screenshot shows them.
+    const auto list = monitor.Item<win::ListView>(1153);
+    WaitUntil("the rows", [&] { return list.RowCount() >= 5; });
+
+    // A template chosen in the tree, then written.
+    const auto tree = monitor.Item<win::ComboBox>(1160);
+    EXPECT_EQ(tree.Count(), 96);
+    tree.Send(CB_SETCURSEL, 1); // "*IDN?", chosen as the user does
+    monitor.Post(WM_COMMAND, MAKEWPARAM(1160, CBN_SELENDOK), tree.Hwnd());
+    Settle(monitor);
+    const int before = list.RowCount();
+    Click(monitor.Item(IDOK));
+    WaitUntil("the written command", [&] { return list.RowCount() == before + 1; });
+    SaveScreenshot("monitor", monitor);
+
+    main.Post(WM_COMMAND, 32773);
+    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    peer.Ask("*STB?"); // logged while hidden
+    main.Post(WM_COMMAND, 32772);
+    WaitUntil("the monitor shown", [&] { return monitor.IsVisible(); });
+    EXPECT_EQ(list.RowCount(), before + 2);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+} // namespace
+} // namespace kiv::test
