@@ -158,4 +158,18 @@ void RemoteWiring::ResetToDefaults()
 // The waveform text writer is not part of the program yet; until it is, "EXPORT KIVW" writes no file.
 void RemoteWiring::SaveWaveText(const std::filesystem::path& /*file*/, int /*channel*/, WaveRange /*range*/) {}
 
+void RemoteWiring::FitWindowToLayout()
+{
+    m_main.m_screen.FitWindow(m_main);
+    m_main.m_shell.InvalidateAll();
+}
+
+std::string RemoteWiring::MeasuredText(int channel, MeasType type) const
+{
+    return m_main.m_analysis.measurements.GetValueText(channel, type);
+}
+
+// The reference file reader is not part of the program yet; until it is, "RECALL" loads nothing.
+void RemoteWiring::LoadReference(int /*slot*/, std::string_view /*path*/) {}
+
 } // namespace kiv

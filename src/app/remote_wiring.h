@@ -40,6 +40,9 @@ private:
     void LogReturn(std::string_view text) override;
     void ResetToDefaults() override;
     void SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range) override;
+    void FitWindowToLayout() override;
+    std::string MeasuredText(int channel, MeasType type) const override;
+    void LoadReference(int slot, std::string_view path) override;
 
     CKivDlg& m_main;
     RemoteCommands m_commands;

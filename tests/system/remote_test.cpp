@@ -244,5 +244,94 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(RemoteLink, SetsAndReadsBackTriggerChannelCursorMeasurementAndAnalysisSettings)
+{
+    Program kiv(installation);
+    const win::WindowRef main = kiv.WaitUntilReady();
+    Peer peer(main);
+    peer.Register();
+
+    struct Row
+    {
+        std::string_view set;
+        std::string_view query;
+        std::string_view reply;
+    };
+    const Row rows[] = {
+        {"TRIG:A:MODE NORMAL", "TRIGGER:A:MODE?", "1"},
+        {"TRIG:A:MODE AUTO", "TRIG:A:MODE?", "0"},
+        {"TRIG:A:SOURCE CH2", "TRIG:A:SOURCE?", "CH2"},
+        {"TRIG:A:SOURCE CH1", "TRIG:A:SOURCE?", "CH1"},
+        {"TRIG:A:THRES 500MV", "TRIG:A:THRESHOLD?", "0.500000V"},
+        {"TRIG:A:COUP HFR", "TRIG:A:COUPLING?", "HFREJ"},
+        {"TRIG:A:COUP DC", "TRIG:A:COUP?", "DC"},
+        {"TRIG:A:MET WIDTH HIGH L 100NS", "TRIG:A:METHOD?", "WIDTH HIGH L 100000ps"},
+        {"TRIG:A:METHOD:EDGE FALLING", "TRIG:A:MET?", "EDGE FALLING"},
+        {"TRIG:A:MET EDGE RISING", "TRIG:A:MET?", "EDGE RISING"},
+        {"", "TRIG:B:MODE?", "(none)"},
+        {"CH2:VOLTS 500MV", "CH2:VOLTS?", "500 mV"},
+        {"CH2:POS 1.5", "CH2:POS?", "1.500000e+000"},
+        {"CH2:PROBE 1", "CH2:PROBE?", "1"},
+        {"CH2:PROBEC 50000", "CH2:PROBECURRENT?", "50000"},
+        {"CH2:COUP AC", "CH2:COUPLING?", "AC"},
+        {"CH2:COUP DC", "CH2:COUP?", "DC"},
+        {"CH2:BWL 20MHZ", "CH2:BWLIMIT?", "20MHZ"},
+        {"CH2:BWL FULL", "CH2:BWL?", "FULL"},
+        {"CH2:ON 0", "CH2:ON?", "0"},
+        {"CH2:ON 1", "CH2:ON?", "1"},
+        {"", "CH3:ON?", "(none)"},
+        {"CURSOR:FUNC ALL", "CURSOR:FUNCTION?", "ALL"},
+        {"CURS:MODE IND", "CURS:MOD?", "INDEPENDENT"},
+        {"CURS:HBA:POSITION1 1v", "CURSOR:HBARS:POSITION1?", "1.00 V"},
+        {"CURS:HBA:POSITION2 -500mv", "CURSOR:HBARS:DELTA?", "1.50 V"},
+        {"CURS:VBA:POSITION1 1us", "", ""},
+        {"CURS:VBA:POSITION2 3us", "CURSOR:VBARS:DELTA?", "2us"},
+        {"CURS:VBA:UNITS FREQ", "CURSOR:VBARS:UNITS?", "FREQUENCY"},
+        {"CURS:VBA:UNITS TIME", "CURS:VBA:UNI?", "TIME"},
+        {"DIS:QUICKDRAW OFF", "DISPLAY:QUICKDRAW?", "OFF"},
+        {"DIS:QUICKDRAW ON", "DIS:QUICKDRAW ?", "ON"},
+        {"MEAS:MEAS1:TYPE FREQ", "MEAS:MEAS1:TYPE?", "Frequency"},
+        {"MEAS:MEASTAG2:TYPE VPP", "MEAS:MEASTAG2:TYPE?", "Vpp"},
+        {"MATH:TYPE A+B", "MATH:TYPE?", "A+B"},
+        {"MATH:SOURCE CH1 CH0", "MATH:SOURCE?", "CH1 CH0"},
+        {"MATH:VER:SCA 200000", "MATH:VERTICAL:SCALE?", "200000uV"},
+        {"MATH:TYPE OFF", "MATH:TYPE?", "OFF"},
+        {"FFT:SOURCE CH1", "FFT:SOURCE?", "CH1"},
+        {"FFT:WINDOW HANN", "FFT:WINDOW?", "HANN"},
+        {"FFT:VER:SCA 100000", "FFT:VERTICAL:SCALE?", "125000uV"},
+        {"FFT:SOURCE OFF", "FFT:SOURCE?", "OFF"},
+    };
+    for (const Row& row : rows)
+    {
+        if (!row.set.empty())
+        {
+            EXPECT_EQ(peer.Reply(row.set), "(none)") << row.set;
+        }
+        if (!row.query.empty())
+        {
+            EXPECT_EQ(peer.Reply(row.query), row.reply) << row.set << " / " << row.query;
+        }
+    }
+
+    // The measurements answer from the capture loop's last pass: the demo's 1.28 MHz sine on CH1.
+    peer.Ask("DATA:SOURCE:CH1");
+    WaitUntil("a measured frequency", [&] { return Contains(peer.Reply("MEAS:FREQ?"), "MHz"); });
+    EXPECT_NEAR(peer.Number("MEAS:FREQUENCY?"), kDemoFrequencyHz / 1e6, 0.05 * kDemoFrequencyHz / 1e6);
+    const std::string all = peer.Reply("MEAS:ALL? WAVEFORM");
+    const std::vector<std::string_view> fields = Split(all, ',');
+    ASSERT_EQ(fields.size(), 27u) << all;
+    EXPECT_NEAR(LeadingDouble(fields[0]), kDemoFrequencyHz / 1e6, 0.05 * kDemoFrequencyHz / 1e6) << all;
+    EXPECT_NEAR(LeadingDouble(fields[6]), kDemoPeakToPeakMv / 1000, 0.15 * kDemoPeakToPeakMv / 1000) << all;
+
+    // A larger panel size makes a larger window in the same place.
+    const Rect before = main.Bounds();
+    peer.Ask("DISPLAY:PANELSIZE 4");
+    WaitUntil("the larger window", [&] { return main.Bounds().Width() > before.Width(); });
+    EXPECT_EQ(main.Bounds().TopLeft(), before.TopLeft());
+    Settle(main);
+    SaveScreenshot("remote-families", main);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 } // namespace
 } // namespace kiv::test
