@@ -1,6 +1,7 @@
 // The dialogs that the side panel opens.
 
 #include "app/kiv_dlg.h"
+#include "files/save_load.h"
 #include "panel/dialogs/kiv_config.h"
 #include "panel/dialogs/pd_info.h"
 #include "panel/dialogs/trig_launch.h"
@@ -42,8 +43,10 @@ bool PanelWiring::Run(PanelDialog dialog)
     case PanelDialog::HotKey:
         return false;
 
-    case PanelDialog::Logger:
     case PanelDialog::SaveLoad:
+        return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
+
+    case PanelDialog::Logger:
         return false;
 
     case PanelDialog::Tcpip:

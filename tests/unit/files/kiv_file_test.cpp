@@ -107,7 +107,8 @@ TEST(KivFile, HandWrittenOneLoads)
     const std::optional<KivFile> file = ReadKivFile(stream, reader);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->unitCount, 1);
-    EXPECT_EQ(file->block.Samples(1)[25], 100);
+    EXPECT_EQ(file->block.Samples(0)[25], 800);
+    EXPECT_EQ(file->block.Samples(1)[25], 0);
     EXPECT_EQ(file->setup.iVoltDiv[0], 500);
 }
 
