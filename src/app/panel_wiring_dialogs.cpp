@@ -43,11 +43,10 @@ bool PanelWiring::Run(PanelDialog dialog)
     case PanelDialog::HotKey:
         return false;
 
-    case PanelDialog::SaveLoad:
-        return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
-
     case PanelDialog::Logger:
         return false;
+    case PanelDialog::SaveLoad:
+        return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
 
     case PanelDialog::Tcpip:
         return false;
