@@ -30,7 +30,7 @@ std::optional<std::filesystem::path> FileOf(const std::optional<win::FileAnswer>
 FilesWiring::FilesWiring(CKivDlg& main)
     : Files({main.m_instrument, main.m_hardware, main.m_shell, main.m_LogMap, *this, *this, *this}), m_main(main)
 {
-    main.m_routes.OnMessage(UM_REVIEW_FILE, [this] { review.OnReviewFile(); });
+    RouteExports();
 }
 
 // ---- FileControls ----
@@ -103,17 +103,7 @@ void FilesWiring::MeasureRef(int slot)
     m_main.m_analysis.measurements.MeasureRef(slot);
 }
 
-std::vector<double> FilesWiring::ComputeSpectrum()
-{
-    return {};
-}
-
 // ---- FileWindows ----
-
-std::optional<std::filesystem::path> FilesWiring::AskExportTarget(const FileKind& kind)
-{
-    return AskFileToSave(kind);
-}
 
 std::optional<std::filesystem::path> FilesWiring::AskFileToSave(const FileKind& kind)
 {
@@ -124,12 +114,5 @@ std::optional<std::filesystem::path> FilesWiring::AskFileToOpen(const FileKind& 
 {
     return FileOf(win::AskFileToOpen(m_main, QuestionFor(kind)));
 }
-
-bool FilesWiring::SaveImage(const std::filesystem::path& /*path*/, bool /*onWhite*/)
-{
-    return false;
-}
-
-void FilesWiring::CopyScreenToClipboard() {}
 
 } // namespace kiv

@@ -35,6 +35,10 @@ private:
     bool SaveImage(const std::filesystem::path& path, bool onWhite) override;
     void CopyScreenToClipboard() override;
 
+    // Exports, the logger and their windows (files_wiring_exports.cpp)
+    void RouteExports();
+    void OnQuickSaveInterval();
+
     CKivDlg& m_main;
 };
 

@@ -37,6 +37,7 @@ void CKivDlg::RouteOwnMessages()
     m_routes.OnMessage(UM_REPAINT, [this] { m_shell.Repaint(); });
     m_routes.OnMessage(UM_COMMIT_MEASURE_TEXT, [this] { CommitMeasureText(); });
     m_routes.OnMessage(UM_PRESS_RUN_STOP, [this] { m_shell.PostCommand(Command::RunStop, kNotifyLeftClick); });
+    m_routes.OnMessage(UM_REVIEW_FILE, [this] { m_files.review.OnReviewFile(); });
     m_routes.OnMessage(UM_PROGRESS, [this](const win::Message& message) {
         return m_progress.OnProgress(static_cast<ProgressOp>(message.wParam), message.lParam);
     });

@@ -3,6 +3,7 @@
 #include "app/kiv_dlg.h"
 #include "bus/bus_trigger_dialog.h"
 #include "bus/decode.h"
+#include "files/save_load.h"
 #include "panel/dialogs/kiv_config.h"
 #include "panel/dialogs/pd_info.h"
 #include "panel/dialogs/trig_launch.h"
@@ -46,8 +47,9 @@ bool PanelWiring::Run(PanelDialog dialog)
         return false;
 
     case PanelDialog::Logger:
-    case PanelDialog::SaveLoad:
         return false;
+    case PanelDialog::SaveLoad:
+        return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
 
     case PanelDialog::Tcpip:
         return false;

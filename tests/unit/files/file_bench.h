@@ -108,7 +108,9 @@ struct FakeFileWindows : FileWindows
 template <typename Model>
 struct FileBench
 {
-    explicit FileBench(int unitCount = 1) : instrument(unitCount)
+    /// Takes what the model's constructor takes, such as the number of units.
+    template <typename... ModelArguments>
+    explicit FileBench(ModelArguments... arguments) : instrument(arguments...)
     {
         instrument.files.documentsFolder = folder.Path();
         instrument.files.g_szDataFolder = folder.Path();

@@ -100,6 +100,27 @@ TEST_F(KivFiles, ThatAreForeignCutShortOrInconsistentAreRefused)
         EXPECT_FALSE(Read(bad, reader));
 }
 
+TEST(KivFile, IsSavedOnlyFromUnitsThatDescribeTheirFrames)
+{
+    FileBench<DemoInstrument> demo;
+    SaveKivFrame(demo.links);
+    EXPECT_THAT(demo.instrument.shell.Log().boxes, ElementsAre("Save function for Model-D Series is not available"));
+    EXPECT_EQ(demo.windows.questions, 0);
+
+    FileBench<OnBoardInstrument> bench;
+    bench.instrument.SetFrame(2000, kRate);
+    bench.windows.answers = {bench.folder / "asked.kiv", bench.folder / "no folder" / "asked.kiv"};
+    SaveKivFrame(bench.links);
+    EXPECT_EQ(ReadWholeText(bench.folder / "asked.kiv")->size(), 2912u + 2 * 2 * 2000);
+    SaveKivFrame(bench.links);
+    EXPECT_THAT(bench.instrument.shell.Log().boxes, ElementsAre("File Save Error!"));
+
+    bench.instrument.files.m_strExportPath = bench.folder / "named.kiv";
+    SaveKivFrame(bench.links);
+    EXPECT_TRUE(PathExists(bench.folder / "named.kiv"));
+    EXPECT_EQ(bench.windows.questions, 2);
+}
+
 TEST(KivFile, HandWrittenOneLoads)
 {
     const OnBoardInstrument reader(1);
@@ -107,7 +128,8 @@ TEST(KivFile, HandWrittenOneLoads)
     const std::optional<KivFile> file = ReadKivFile(stream, reader);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->unitCount, 1);
-    EXPECT_EQ(file->block.Samples(1)[25], 100);
+    EXPECT_EQ(file->block.Samples(0)[25], 800);
+    EXPECT_EQ(file->block.Samples(1)[25], 0);
     EXPECT_EQ(file->setup.iVoltDiv[0], 500);
 }
 

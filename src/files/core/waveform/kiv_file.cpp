@@ -5,10 +5,12 @@
 #include "base/text.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
+#include "instrument/shell.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 
 namespace kiv
 {
@@ -220,6 +222,29 @@ bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& pat
         file.Write(ByteView(reinterpret_cast<const std::uint8_t*>(samples.data()), count * sizeof(std::int16_t)));
     }
     return file.Commit();
+}
+
+void SaveKivFrame(const FileLinks& links)
+{
+    constexpr std::string_view kCaption = "KIV";
+    const Instrument& instrument = links.instrument;
+    if (!instrument.devices.IsOnBoardCal())
+    {
+        links.shell.ShowMessage("Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
+        return;
+    }
+    std::optional<std::filesystem::path> path = instrument.files.m_strExportPath;
+    if (path->empty())
+        path = links.windows.AskFileToSave(kKivFileKind);
+    if (!path)
+        return;
+    bool written = false;
+    {
+        const std::scoped_lock drawing(instrument.m_hDrawSem);
+        written = WriteKivFile(instrument, *path);
+    }
+    if (!written)
+        links.shell.ShowMessage("File Save Error!", BoxStyle::Ok, kCaption);
 }
 
 std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current)

@@ -26,6 +26,10 @@ struct KivFile
 /// Writes the frame in the sample buffers. Hold the drawing lock.
 [[nodiscard]] bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& path);
 
+/// Saves the frame into the file that a remote command named, or else one that the user chooses, and tells the user
+/// when that cannot be done. Only units with on-board calibration describe their frames fully enough.
+void SaveKivFrame(const FileLinks& links);
+
 /// Nothing when the file is foreign, cut short, inconsistent or too large for the memory. A setting that does not
 /// concern the samples and is out of range takes its value from `current`.
 [[nodiscard]] std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current);

@@ -111,6 +111,7 @@ void WaveformReview::Show(KivFile& file)
         frame.m_AcqBlock = file.block;
         PlaceTrigger(instrument);
         frame.m_fFrameValid = true;
+        frame.m_fNewData = true;
         frame.MarkChanged();
         instrument.display.m_fClearWave = false;
         instrument.view.m_fViewChanged = true;

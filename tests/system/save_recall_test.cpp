@@ -1,0 +1,132 @@
+#include "files/save_load_ids.h"
+#include "panel/core/panel_items.h"
+#include "system/harness/front_panel.h"
+#include "system/harness/harness.h"
+
+#include <fstream>
+
+namespace kiv::test
+{
+namespace
+{
+
+constexpr Rect kGrid{70, 70, 520, 460}; // without the markers at its edges
+constexpr Colour kFirstTrace = Rgb(255, 255, 0);
+constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr int kSetupActionItem = static_cast<int>(SaveRecallItem::SetupAction);
+constexpr int kFirstSetupItem = static_cast<int>(SaveRecallItem::Setup1);
+
+// The value of a record of a settings file, or of a line of a setup file.
+std::string ValueOf(const std::string& text, std::string_view start)
+{
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + start.size();
+    return text.substr(from, text.find(';', from) - from);
+}
+
+// Answers the Open or Save As dialog that the command brings up.
+void RunFileCommand(const Program& kiv, win::WindowRef main, Command command, const std::filesystem::path& file,
+                    std::string_view title)
+{
+    main.Post(WM_COMMAND, static_cast<WPARAM>(command));
+    Settle(kiv.WaitForWindow(title));
+    TypeText(file.string());
+    PressKey(VK_RETURN);
+    WaitUntilGone(kiv.WindowTitled(title));
+}
+
+std::filesystem::path Samples()
+{
+    return ProjectFolder() / "tests" / "fuzz" / "corpus";
+}
+
+TEST(SaveRecall, ASetupSavedInAFileAndASlotComesBack)
+{
+    const Installation installation;
+    const std::filesystem::path first = installation.DocumentsFolder() / "first.set";
+    const std::filesystem::path unitSettings = installation.SettingsFolder() / "Environment" / "Demo.ybr";
+    std::string liveTimeDiv;
+    {
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        RunFileCommand(kiv, panel.Main(), Command::ExportCurrentSetup, first, "Save As");
+        WaitUntil("the setup file", [&] { return ContentsOf(first).ends_with("====\r\n"); });
+        const std::string text = ContentsOf(first);
+        EXPECT_TRUE(text.starts_with("Zorva Technology Inc. SETUP V1.03;\r\nSetupNumber=-1;\r\n"));
+        liveTimeDiv = ValueOf(text, "TimeDiv=");
+        ASSERT_FALSE(liveTimeDiv.empty());
+
+        panel.ShowPage(PanelPage::SaveRecall);
+        panel.ClickItem(kFirstSetupItem); // saves into slot 1
+        const std::filesystem::path slot = installation.SettingsFolder() / "Environment" / "Setup0.ybr";
+        WaitUntil("the slot", [&] { return ValueOf(ContentsOf(slot), "[i64TimeDiv]\r\n") == liveTimeDiv; });
+
+        // Another time base from an older file, which stored a tenth of it.
+        const std::filesystem::path older = installation.DocumentsFolder() / "older.set";
+        std::ofstream(older, std::ios::binary) << ContentsOf(Samples() / "setup_file" / "v102.set");
+        RunFileCommand(kiv, panel.Main(), Command::ImportCurrentSetup, older, "Open");
+        SaveScreenshot("older-setup", panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+    EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), "5000000");
+
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::SaveRecall);
+    panel.ClickItem(kSetupActionItem); // from Save to Recall
+    panel.ClickItem(kFirstSetupItem);
+    SaveScreenshot("recalled-setup", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), liveTimeDiv);
+}
+
+TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ClickButton(Command::RunStop); // a still frame, whose saved copy the trace then covers
+    panel.ShowPage(PanelPage::SaveRecall);
+    panel.ClickItem(0);
+    const auto dialog = kiv.WaitForWindow("Save/Recall");
+    const auto list = dialog.Item(IDC_FILE_LIST);
+    EXPECT_EQ(list.Send(LB_GETCOUNT), 0);
+    EXPECT_EQ(dialog.Item(IDC_CLEAR_REF1).Text(), "Empty\nRef 1");
+    EXPECT_FALSE(dialog.Item(IDC_CLEAR_REF1).IsEnabled());
+
+    Click(dialog.Item(IDC_SAVE));
+    WaitUntil("the saved waveform", [&] { return list.Send(LB_GETCOUNT) == 1; });
+    list.Send(LB_SETSEL, TRUE, 0);
+    Click(dialog.Item(IDC_LOAD_REF2));
+    WaitUntil("the loaded slot", [&] { return dialog.Item(IDC_CLEAR_REF2).IsEnabled(); });
+    EXPECT_NE(dialog.Item(IDC_CLEAR_REF2).Text().find('/'), std::string::npos);
+    SaveScreenshot("dialog", dialog);
+
+    Click(dialog.Item(IDOK));
+    WaitUntilGone(dialog);
+    // The active reference is drawn in white across the grid.
+    WaitUntil("the reference", [&] { return Picture(panel.Main()).BoundsOf(kWhite, kGrid).Width() > 400; });
+    SaveScreenshot("reference", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(SaveRecall, ASavedFrameIsReviewedUntilRunBringsTheUnitsBack)
+{
+    const Installation installation;
+    const std::filesystem::path frame = installation.DocumentsFolder() / "sine.kiv";
+    std::ofstream(frame, std::ios::binary) << ContentsOf(Samples() / "kiv_file" / "sine.kiv");
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    RunFileCommand(kiv, panel.Main(), Command::ImportKiv, frame, "Open");
+    SaveScreenshot("review", panel.Main());
+
+    panel.ClickButton(Command::RunStop);
+    WaitUntil("the live frames", [&] { return Picture(panel.Main()).BoundsOf(kFirstTrace, kGrid).Width() > 400; });
+    SaveScreenshot("live-again", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+} // namespace
+} // namespace kiv::test
