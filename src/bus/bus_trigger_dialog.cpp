@@ -1,6 +1,7 @@
 #include "bus/bus_trigger_dialog.h"
 
 #include "bus/decode.h"
+#include "bus/tr_arinc.h"
 #include "bus/tr_can.h"
 #include "bus/tr_i2c.h"
 #include "bus/tr_lin.h"
@@ -69,6 +70,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
     {
     case TriggerType::I2c:
         return run(TrI2C(context));
+    case TriggerType::Arinc429:
+        return run(TrArinc(context));
     case TriggerType::Can:
         return run(TrCan(context));
     case TriggerType::Lin:

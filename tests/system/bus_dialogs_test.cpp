@@ -300,5 +300,40 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     EXPECT_EQ(Got(spi.guardCode), 11) << "100 ns";
 }
 
+TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
+{
+    Start("bus-arinc429.ini", TriggerType::Arinc429);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Arinc429, IDC_ARINC_EQUIPMENT);
+    EXPECT_EQ(VisibleControl(decode, IDC_ARINC_LEVEL_A_TEXT).Text(), "2.50 V");
+    EXPECT_EQ(VisibleControl(decode, IDC_ARINC_TOLERANCE).Text(), "10%");
+    Choose(VisibleControl(decode, IDC_ARINC_EQUIPMENT), 1);
+    SaveScreenshot("decode-arinc429", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("ARINC429 Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_DATA).Text(), "XXXXXh") << "a record never set up";
+    Choose(trigger.Item(IDC_TR_ARINC_COMPARISON), static_cast<int>(ArincComparison::InRange));
+    ReplaceText(trigger.Item(IDC_TR_ARINC_LABEL), "10h");
+    ReplaceText(trigger.Item(IDC_TR_ARINC_UPPER), "20h");
+    ReplaceText(trigger.Item(IDC_TR_ARINC_RATE), "50k");
+    SaveScreenshot("tr-arinc429", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<Arinc429DecodeFields>(slots[0][Bus::Arinc429]);
+    EXPECT_EQ(Got(page.equipmentIndex), 1);
+    EXPECT_EQ(Got(page.levelBUv), -2'500'000);
+    EXPECT_EQ(Got(page.initialised) & 1, 1);
+    const ArincTrigger arinc = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").arinc;
+    EXPECT_EQ(arinc.initialised, 1);
+    EXPECT_EQ(Got(arinc.labelComparison), ArincComparison::InRange);
+    EXPECT_EQ(arinc.labelValue, 0x10);
+    EXPECT_EQ(arinc.labelMask, 0x20);
+    EXPECT_EQ(Got(arinc.bitRate), 50'000);
+    EXPECT_EQ(Got(arinc.errors), ArincTrigger::kAllErrors);
+}
+
 } // namespace
 } // namespace kiv::test
