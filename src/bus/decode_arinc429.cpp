@@ -179,22 +179,11 @@ void DecodeArinc429::OnDefault()
     Load();
 }
 
-// The plus-minus sign between the rate and its tolerance, drawn so that it needs no font to have it.
 bool DecodeArinc429::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.CtlID != IDC_ARINC_PLUS_MINUS)
         return false;
-    const RECT& r = item.rcItem;
-    const int h = r.bottom - r.top;
-    const int centreX = (r.left + r.right) / 2;
-    const int centreY = (r.top + r.bottom) / 2;
-    const auto line = [dc = item.hDC](int x0, int y0, int x1, int y1) {
-        MoveToEx(dc, x0, y0, nullptr);
-        LineTo(dc, x1, y1);
-    };
-    line(r.left + 1, r.top + h / 4, r.right - 1, r.top + h / 4);
-    line(centreX, r.top + 1, centreX, centreY);
-    line(r.left + 1, r.top + 3 * h / 4, r.right - 1, r.top + 3 * h / 4);
+    DrawPlusMinus(item);
     return true;
 }
 

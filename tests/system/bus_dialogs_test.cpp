@@ -335,5 +335,36 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     EXPECT_EQ(Got(arinc.errors), ArincTrigger::kAllErrors);
 }
 
+TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
+{
+    Start("bus-mil-std-1553.ini", TriggerType::MilStd1553);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::MilStd1553, IDC_MIL_BUS_PAIR);
+    EXPECT_FALSE(VisibleControl(decode, IDC_SAME_AS_TRIGGER).IsEnabled());
+    EXPECT_EQ(VisibleControl(decode, IDC_MIL_TO).Text(), "12 us");
+    Choose(VisibleControl(decode, IDC_MIL_BUS_PAIR), 1);
+    SaveScreenshot("decode-mil-std-1553", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    ReplaceText(trigger.Item(1237), "11h");
+    ReplaceText(trigger.Item(1238), "1b");
+    Click(trigger.Item(IDC_TR_MIL_ON_GAP));
+    EXPECT_FALSE(trigger.Item(1237).IsEnabled());
+    EXPECT_TRUE(trigger.Item(IDC_TR_MIL_LONGER_BITS).IsEnabled());
+    SaveScreenshot("tr-mil-std-1553", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<MilStd1553DecodeFields>(slots[0][Bus::MilStd1553]).busPair), MilBusPair::Secondary);
+    const MilTrigger mil = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").mil;
+    EXPECT_EQ(mil.initialised, 1);
+    EXPECT_EQ(Got(mil.condition), MilCondition::TimeGap);
+    EXPECT_EQ(Got(mil.words[0].value), 0b10001'1 << 11);
+    EXPECT_EQ(Got(mil.words[0].mask), 0b11111'1 << 11);
+    EXPECT_EQ(Got(mil.longerGapBits), 10);
+}
+
 } // namespace
 } // namespace kiv::test

@@ -5,6 +5,7 @@
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"
+#include "bus/core/mil_rules.h"
 #include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
@@ -444,6 +445,32 @@ TEST(ArincPage, TakesBothLevelsFromTheSourceChannel)
     EXPECT_EQ(Arinc429EquipmentText(0xBC), "0BB Flap Slat Electronics Unit (B767-400)");
     EXPECT_EQ(Arinc429EquipmentText(0xBD), "0BC");
     EXPECT_EQ(Arinc429EquipmentText(247), "341");
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(MilTrigger, EachFieldKeepsItsOwnBits)
+{
+    MilWordPattern command{0, 0};
+    SetMilField(command, 12, 5, {0b10001, 0b11111});
+    SetMilField(command, 11, 1, {1, 1});
+    EXPECT_EQ(Got(command.value), 0b10001'1 << 11);
+    EXPECT_EQ(Got(command.mask), 0b11111'1 << 11);
+    SetMilField(command, 12, 5, {0, 0});
+    EXPECT_EQ(Got(command.value), 1 << 11) << "T/R stays";
+    EXPECT_EQ(MilFieldOf(command, 11, 1), (ValueMask{1, 1}));
+
+    MilWordPattern status{0, 0};
+    SetMilField(status, 6, 3, {0b101, 0b101});
+    EXPECT_EQ(Got(status.mask), 0b101 << 6);
+    SetMilField(status, 6, 3, {0xFF, 0xFF});
+    EXPECT_EQ(Got(status.mask), 0b111 << 6) << "a field is cut to its width";
 }
 
 } // namespace
