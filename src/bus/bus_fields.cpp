@@ -122,4 +122,19 @@ bool RadioGroup::OnClicked(win::WindowRef dialog, int id) const
     return true;
 }
 
+void DrawPlusMinus(const DRAWITEMSTRUCT& item)
+{
+    const RECT& r = item.rcItem;
+    const int h = r.bottom - r.top;
+    const int centreX = (r.left + r.right) / 2;
+    const int centreY = (r.top + r.bottom) / 2;
+    const auto line = [dc = item.hDC](int x0, int y0, int x1, int y1) {
+        MoveToEx(dc, x0, y0, nullptr);
+        LineTo(dc, x1, y1);
+    };
+    line(r.left + 1, r.top + h / 4, r.right - 1, r.top + h / 4);
+    line(centreX, r.top + 1, centreX, centreY);
+    line(r.left + 1, r.top + 3 * h / 4, r.right - 1, r.top + 3 * h / 4);
+}
+
 } // namespace kiv

@@ -98,4 +98,7 @@ private:
     std::span<const int> m_ids;
 };
 
+/// Three lines in an owner-drawn control that read as a plus-minus sign, whatever the font.
+void DrawPlusMinus(const DRAWITEMSTRUCT& item);
+
 } // namespace kiv

@@ -1,9 +1,11 @@
 #include "bus/bus_trigger_dialog.h"
 
 #include "bus/decode.h"
+#include "bus/tr_arinc.h"
 #include "bus/tr_can.h"
 #include "bus/tr_i2c.h"
 #include "bus/tr_lin.h"
+#include "bus/tr_mil.h"
 #include "bus/tr_spi.h"
 #include "bus/tr_uart.h"
 #include "instrument/instrument.h"
@@ -69,10 +71,14 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
     {
     case TriggerType::I2c:
         return run(TrI2C(context));
+    case TriggerType::Arinc429:
+        return run(TrArinc(context));
     case TriggerType::Can:
         return run(TrCan(context));
     case TriggerType::Lin:
         return run(TrLin(context));
+    case TriggerType::MilStd1553:
+        return run(TrMil(context));
     case TriggerType::Spi:
         return run(TrSpi(context));
     case TriggerType::Uart:

@@ -1,9 +1,12 @@
 #include "bus/decode.h"
 
 #include "bus/bus_dialog_ids.h"
+#include "bus/decode_arinc429.h"
 #include "bus/decode_can.h"
+#include "bus/decode_dp_aux.h"
 #include "bus/decode_i2c.h"
 #include "bus/decode_lin.h"
+#include "bus/decode_mil_std1553.h"
 #include "bus/decode_spi.h"
 #include "bus/decode_uart.h"
 #include "instrument/instrument.h"
@@ -56,9 +59,12 @@ void Decode::OnInitDialog()
 void Decode::CreatePages()
 {
     m_pages[0] = std::make_unique<DecodeDisable>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Arinc429)] = std::make_unique<DecodeArinc429>(*this);
     m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
+    m_pages[static_cast<std::size_t>(Bus::DpAux)] = std::make_unique<DecodeDpAux>(*this);
     m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
     m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
+    m_pages[static_cast<std::size_t>(Bus::MilStd1553)] = std::make_unique<DecodeMilStd1553>(*this);
     m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);

@@ -15,7 +15,8 @@ constexpr ThresholdSlider kSdaThreshold{IDC_I2C_SDA_THRESHOLD, IDC_I2C_SDA_THRES
 constexpr std::array kWidthIds = {IDC_I2C_7_BITS, IDC_I2C_8_BITS, IDC_I2C_10_BITS};
 constexpr RadioGroup kWidth{kWidthIds};
 
-// What the trigger decides while the page follows it.
+// What the trigger decides while the page follows it. "Same as Trigger Settings." is greyed by EnableOwn alone:
+// greying it just after enabling it leaves it undrawn on some systems.
 constexpr std::array kLineControls = {IDC_I2C_SCL,
                                       IDC_I2C_SDA,
                                       IDC_I2C_SCL_THRESHOLD,
@@ -41,7 +42,6 @@ constexpr std::array kControls = {IDC_I2C_7_BITS,
                                   IDC_I2C_SDA_THRESHOLD,
                                   IDC_I2C_FORMAT_CAPTION,
                                   IDC_DATA_FORMAT,
-                                  IDC_SAME_AS_TRIGGER,
                                   IDC_LABEL_NAME,
                                   IDC_I2C_SCL_THRESHOLD_TEXT,
                                   IDC_I2C_SDA_THRESHOLD_TEXT,

@@ -300,5 +300,71 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     EXPECT_EQ(Got(spi.guardCode), 11) << "100 ns";
 }
 
+TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
+{
+    Start("bus-arinc429.ini", TriggerType::Arinc429);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Arinc429, IDC_ARINC_EQUIPMENT);
+    EXPECT_EQ(VisibleControl(decode, IDC_ARINC_LEVEL_A_TEXT).Text(), "2.50 V");
+    EXPECT_EQ(VisibleControl(decode, IDC_ARINC_TOLERANCE).Text(), "10%");
+    Choose(VisibleControl(decode, IDC_ARINC_EQUIPMENT), 1);
+    SaveScreenshot("decode-arinc429", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("ARINC429 Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_DATA).Text(), "XXXXXh") << "a record never set up";
+    Choose(trigger.Item(IDC_TR_ARINC_COMPARISON), static_cast<int>(ArincComparison::InRange));
+    ReplaceText(trigger.Item(IDC_TR_ARINC_LABEL), "10h");
+    ReplaceText(trigger.Item(IDC_TR_ARINC_UPPER), "20h");
+    ReplaceText(trigger.Item(IDC_TR_ARINC_RATE), "50k");
+    SaveScreenshot("tr-arinc429", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<Arinc429DecodeFields>(slots[0][Bus::Arinc429]);
+    EXPECT_EQ(Got(page.equipmentIndex), 1);
+    EXPECT_EQ(Got(page.levelBUv), -2'500'000);
+    EXPECT_EQ(Got(page.initialised) & 1, 1);
+    const ArincTrigger arinc = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").arinc;
+    EXPECT_EQ(arinc.initialised, 1);
+    EXPECT_EQ(Got(arinc.labelComparison), ArincComparison::InRange);
+    EXPECT_EQ(arinc.labelValue, 0x10);
+    EXPECT_EQ(arinc.labelMask, 0x20);
+    EXPECT_EQ(Got(arinc.bitRate), 50'000);
+    EXPECT_EQ(Got(arinc.errors), ArincTrigger::kAllErrors);
+}
+
+TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
+{
+    Start("bus-mil-std-1553.ini", TriggerType::MilStd1553);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::MilStd1553, IDC_MIL_BUS_PAIR);
+    EXPECT_FALSE(VisibleControl(decode, IDC_SAME_AS_TRIGGER).IsEnabled());
+    EXPECT_EQ(VisibleControl(decode, IDC_MIL_TO).Text(), "12 us");
+    Choose(VisibleControl(decode, IDC_MIL_BUS_PAIR), 1);
+    SaveScreenshot("decode-mil-std-1553", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    ReplaceText(trigger.Item(1237), "11h");
+    ReplaceText(trigger.Item(1238), "1b");
+    Click(trigger.Item(IDC_TR_MIL_ON_GAP));
+    EXPECT_FALSE(trigger.Item(1237).IsEnabled());
+    EXPECT_TRUE(trigger.Item(IDC_TR_MIL_LONGER_BITS).IsEnabled());
+    SaveScreenshot("tr-mil-std-1553", trigger);
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<MilStd1553DecodeFields>(slots[0][Bus::MilStd1553]).busPair), MilBusPair::Secondary);
+    const MilTrigger mil = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").mil;
+    EXPECT_EQ(mil.initialised, 1);
+    EXPECT_EQ(Got(mil.condition), MilCondition::TimeGap);
+    EXPECT_EQ(Got(mil.words[0].value), 0b10001'1 << 11);
+    EXPECT_EQ(Got(mil.words[0].mask), 0b11111'1 << 11);
+    EXPECT_EQ(Got(mil.longerGapBits), 10);
+}
+
 } // namespace
 } // namespace kiv::test

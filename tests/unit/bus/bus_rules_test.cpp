@@ -1,9 +1,11 @@
 // What the decode pages and the bus-trigger dialogs repair, take from the trigger and give it.
 
+#include "bus/core/arinc_rules.h"
 #include "bus/core/bus_session.h"
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"
+#include "bus/core/mil_rules.h"
 #include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
@@ -398,6 +400,77 @@ TEST(SpiTrigger, ShowsAndReadsTheGuardTimeInItsUnit)
     EXPECT_EQ(SpiLastDataPosition(8), 240);
     EXPECT_EQ(SpiLastDataPosition(31), 50);
     EXPECT_EQ(SpiLastDataPosition(1), 2032);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(ArincTrigger, ShowsAndReadsRates)
+{
+    const std::pair<std::int32_t, std::string_view> shown[] = {
+        {12500, "12.500KHz"}, {100000, "100.000KHz"}, {2'000'000, "2.000000MHz"}, {999, "999 Hz"}};
+    for (const auto& [rate, text] : shown)
+        EXPECT_EQ(ArincRateText(rate), text);
+    const std::pair<std::string_view, std::int32_t> read[] = {
+        {"50k", 50000}, {"1.5M", 1'500'000}, {"100", 100}, {"12.500KHz", 12500}};
+    for (const auto& [text, rate] : read)
+        EXPECT_EQ(ReadArincRate(text), rate) << text;
+}
+
+TEST(ArincPage, TakesBothLevelsFromTheSourceChannel)
+{
+    Bench bench(2);
+    bench.KvTrig.SetSourceChannel(2);
+    bench.channels.i64VoltThres[2] = 300'000;
+    bench.channels.i64VoltThresB[2] = -200'000;
+    bench.channels.iProbe[2] = 10;
+    Arinc429DecodeFields page{};
+    FollowArincTrigger(bench, page);
+    EXPECT_EQ(Got(page.source), 2);
+    EXPECT_EQ(Got(page.levelAUv), 3'000'000);
+    EXPECT_EQ(Got(page.levelBUv), -2'000'000);
+
+    page.levelAUv = 1'000'000;
+    CopyArincToTrigger(bench, page);
+    EXPECT_EQ(bench.channels.i64VoltThres[2], 100'000);
+    EXPECT_EQ(bench.channels.i64VoltThresB[2], -200'000);
+    EXPECT_EQ(bench.channels.i64VoltThresB[3], 200'000) << "the other channel's level stays";
+
+    EXPECT_EQ(Arinc429EquipmentText(0), "000 Not Used");
+    EXPECT_EQ(Arinc429EquipmentText(0xBC), "0BB Flap Slat Electronics Unit (B767-400)");
+    EXPECT_EQ(Arinc429EquipmentText(0xBD), "0BC");
+    EXPECT_EQ(Arinc429EquipmentText(247), "341");
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(MilTrigger, EachFieldKeepsItsOwnBits)
+{
+    MilWordPattern command{0, 0};
+    SetMilField(command, 12, 5, {0b10001, 0b11111});
+    SetMilField(command, 11, 1, {1, 1});
+    EXPECT_EQ(Got(command.value), 0b10001'1 << 11);
+    EXPECT_EQ(Got(command.mask), 0b11111'1 << 11);
+    SetMilField(command, 12, 5, {0, 0});
+    EXPECT_EQ(Got(command.value), 1 << 11) << "T/R stays";
+    EXPECT_EQ(MilFieldOf(command, 11, 1), (ValueMask{1, 1}));
+
+    MilWordPattern status{0, 0};
+    SetMilField(status, 6, 3, {0b101, 0b101});
+    EXPECT_EQ(Got(status.mask), 0b101 << 6);
+    SetMilField(status, 6, 3, {0xFF, 0xFF});
+    EXPECT_EQ(Got(status.mask), 0b111 << 6) << "a field is cut to its width";
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+// The ARINC 429 page: one channel with two levels, the bit rate and its tolerance, the leg and the equipment.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeArinc429 final : public DecodePage
+{
+public:
+    explicit DecodeArinc429(Decode& decode);
+
+    bool EndsDialogOnKeys() const override { return false; }
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void OnHidden() override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+
+    void Load();
+    void OnSameAsTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    std::optional<Arinc429DecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv

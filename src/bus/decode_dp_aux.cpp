@@ -1,0 +1,103 @@
+#include "bus/decode_dp_aux.h"
+
+#include "bus/bus_dialog_ids.h"
+#include "bus/bus_fields.h"
+#include "instrument/instrument.h"
+
+namespace kiv
+{
+namespace
+{
+
+constexpr int kThresholdLimitMv = 5000;
+constexpr std::int64_t kDefaultThresholdUv = 1'600'000;
+constexpr ThresholdSlider kThreshold{IDC_DP_AUX_THRESHOLD, IDC_DP_AUX_THRESHOLD_TEXT, -kThresholdLimitMv,
+                                     kThresholdLimitMv};
+constexpr std::array kControls = {
+    IDC_DP_AUX_LINE_CAPTION, IDC_DP_AUX_SOURCE, IDC_SOURCE_CAPTION, IDC_THRESHOLD_CAPTION,     IDC_DP_AUX_THRESHOLD,
+    IDC_I2C_FORMAT_CAPTION,  IDC_DATA_FORMAT,   IDC_LABEL_NAME,     IDC_DP_AUX_THRESHOLD_TEXT, IDC_PAGE_DEFAULT};
+
+} // namespace
+
+DecodeDpAux::DecodeDpAux(Decode& decode) : DecodePage(IDD_DECODE_DP_AUX, Bus::DpAux, decode) {}
+
+std::span<const int> DecodeDpAux::ControlList() const
+{
+    return kControls;
+}
+
+// A block that was never stored gets its defaults at once, shown or not.
+void DecodeDpAux::OnCreated()
+{
+    FillSourceList(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), TheInstrument().devices.ChannelCount());
+    Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
+    kThreshold.SetUp(*this);
+    if (Stored<DpAuxDecodeFields>().initialised == 0)
+        ApplyDefaults();
+}
+
+void DecodeDpAux::OnShown()
+{
+    auto fields = Stored<DpAuxDecodeFields>();
+    SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), fields.source);
+    SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
+    fields.thresholdUv = kThreshold.Show(*this, fields.thresholdUv);
+    Store(fields);
+}
+
+void DecodeDpAux::OnHidden()
+{
+    StoreAll();
+}
+
+void DecodeDpAux::StoreAll()
+{
+    MarkBlock();
+    auto fields = Stored<DpAuxDecodeFields>();
+    fields.format = static_cast<DataFormat>(Item<win::ComboBox>(IDC_DATA_FORMAT).Selection());
+    fields.source = std::max(Item<win::ComboBox>(IDC_DP_AUX_SOURCE).Selection(), 0);
+    fields.thresholdUv = kThreshold.Read(*this);
+    fields.initialised = 1;
+    Store(fields);
+}
+
+void DecodeDpAux::ApplyDefaults()
+{
+    SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), 0);
+    kThreshold.Show(*this, kDefaultThresholdUv);
+    StoreAll();
+    ApplyEnabling();
+}
+
+bool DecodeDpAux::OnPageCommand(int id, int notification)
+{
+    const auto selection = [this, id] { return Item<win::ComboBox>(id).Selection(); };
+    if (id == IDC_DP_AUX_SOURCE && notification == CBN_SELCHANGE)
+    {
+        auto fields = Stored<DpAuxDecodeFields>();
+        fields.source = selection();
+        Store(fields);
+    }
+    else if (id == IDC_DATA_FORMAT && notification == CBN_SELCHANGE)
+    {
+        auto fields = Stored<DpAuxDecodeFields>();
+        fields.format = static_cast<DataFormat>(selection());
+        Store(fields);
+    }
+    else if (id == IDC_PAGE_DEFAULT && notification == BN_CLICKED)
+        ApplyDefaults();
+    else
+        return false;
+    return true;
+}
+
+void DecodeDpAux::OnSliderMoved(win::WindowRef slider)
+{
+    if (!kThreshold.Is(slider))
+        return;
+    auto fields = Stored<DpAuxDecodeFields>();
+    fields.thresholdUv = kThreshold.Read(*this);
+    Store(fields);
+}
+
+} // namespace kiv

@@ -1,0 +1,28 @@
+// The DisplayPort AUX page: one line with its threshold and the data format. The bus has no trigger.
+#pragma once
+
+#include "bus/decode_page.h"
+
+namespace kiv
+{
+
+class DecodeDpAux final : public DecodePage
+{
+public:
+    explicit DecodeDpAux(Decode& decode);
+
+    bool EndsDialogOnKeys() const override { return false; }
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void OnHidden() override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void StoreAll();
+    void ApplyDefaults();
+};
+
+} // namespace kiv

@@ -1,0 +1,193 @@
+#include "bus/tr_mil.h"
+
+#include "base/parse.h"
+#include "bus/bus_dialog_ids.h"
+#include "bus/bus_fields.h"
+#include "bus/core/mil_rules.h"
+
+namespace kiv
+{
+namespace
+{
+
+struct Field
+{
+    int edit;
+    MilWordType word;
+    int shift; ///< above the parity bit, which is bit 0
+    int bits;
+    const char* tip = nullptr;
+};
+
+// From the most significant end of each word, as the standard draws them.
+constexpr std::array<Field, 18> kFields = {{
+    {1237, MilWordType::Command, 12, 5},
+    {1238, MilWordType::Command, 11, 1},
+    {1239, MilWordType::Command, 6, 5},
+    {1240, MilWordType::Command, 1, 5},
+    {1241, MilWordType::Command, 0, 1},
+    {1242, MilWordType::Data, 1, 16},
+    {1246, MilWordType::Data, 0, 1},
+    {1247, MilWordType::Status, 12, 5},
+    {1248, MilWordType::Status, 11, 1, "Message Error"},
+    {1249, MilWordType::Status, 10, 1, "Intrumentation"},
+    {1252, MilWordType::Status, 9, 1, "Service Request"},
+    {1250, MilWordType::Status, 6, 3, "Reserved"},
+    {1253, MilWordType::Status, 5, 1, "Broadcast CMD Received"},
+    {1257, MilWordType::Status, 4, 1, "Busy"},
+    {1254, MilWordType::Status, 3, 1, "Subsystem Flag"},
+    {1255, MilWordType::Status, 2, 1, "Dynamic Bus Acceptance"},
+    {1256, MilWordType::Status, 1, 1, "Terminal Flag"},
+    {1251, MilWordType::Status, 0, 1},
+}};
+constexpr std::array kModeIds = {IDC_TR_MIL_ON_DATA, IDC_TR_MIL_ON_ERROR, IDC_TR_MIL_ON_GAP};
+constexpr RadioGroup kMode{kModeIds};
+constexpr std::array kWordIds = {IDC_TR_MIL_COMMAND, IDC_TR_MIL_DATA_WORD, IDC_TR_MIL_STATUS};
+constexpr RadioGroup kWord{kWordIds};
+constexpr std::array kErrorIds = {IDC_TR_MIL_PARITY_ERROR, IDC_TR_MIL_FORMAT_ERROR, IDC_TR_MIL_MANCHESTER_ERROR};
+constexpr std::array kGapIds = {IDC_TR_MIL_LONGER,       IDC_TR_MIL_SHORTER,     IDC_TR_MIL_LONGER_BITS,
+                                IDC_TR_MIL_SHORTER_BITS, IDC_TR_MIL_LONGER_UNIT, IDC_TR_MIL_SHORTER_UNIT};
+constexpr int kFewestGapBits = 1;
+constexpr int kMostGapBits = 255;
+
+std::size_t WordIndex(MilWordType word)
+{
+    return static_cast<std::size_t>(word);
+}
+
+} // namespace
+
+TrMil::TrMil(const BusDialogContext& context)
+    : BusTriggerDialog(IDD_TR_MIL, Bus::MilStd1553, context, {IDC_TRIGGER_DEFAULT, IDC_TR_MIL_DECODE_SETTINGS})
+{
+}
+
+void TrMil::FillLists()
+{
+    m_busy = true;
+    m_tips = win::ToolTip::CreateFor(*this);
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+    {
+        m_fields[i].Subclass(Item(kFields[i].edit));
+        m_fields[i].SetWidth(kFields[i].bits);
+        if (kFields[i].tip != nullptr)
+            m_tips.SetTip(Item(kFields[i].edit + IDC_TR_MIL_CAPTION_OFFSET), kFields[i].tip);
+    }
+    m_longer.Subclass(Item(IDC_TR_MIL_LONGER_BITS));
+    m_shorter.Subclass(Item(IDC_TR_MIL_SHORTER_BITS));
+    m_longer.SetRange(kMostGapBits, kFewestGapBits);
+    m_shorter.SetRange(kMostGapBits, kFewestGapBits);
+}
+
+void TrMil::Load()
+{
+    MilTrigger& mil = Trigger().mil;
+    // A record never set up opens with the defaults; a reload keeps what was entered since.
+    if (mil.initialised == 0 && !std::exchange(m_loaded, true))
+    {
+        Default();
+        return;
+    }
+    m_busy = true;
+    if (mil.wordType < MilWordType::Command || mil.wordType > MilWordType::Status)
+        mil.wordType = MilWordType::Command;
+    kWord.Check(*this, static_cast<int>(mil.wordType.Get()));
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+    {
+        const Field& field = kFields[i];
+        BitPattern pattern(field.bits);
+        pattern.SetValueMask(MilFieldOf(mil.words[WordIndex(field.word)], field.shift, field.bits));
+        m_fields[i].SetText(pattern.Format(Radix::Hex));
+    }
+    m_longer.SetText(std::to_string(mil.longerGapBits.Get()));
+    m_shorter.SetText(std::to_string(mil.shorterGapBits.Get()));
+    Item<win::Button>(IDC_TR_MIL_PARITY_ERROR).Check((mil.errors & MilTrigger::kParityError) != 0);
+    Item<win::Button>(IDC_TR_MIL_FORMAT_ERROR).Check((mil.errors & MilTrigger::kDataFormatError) != 0);
+    Item<win::Button>(IDC_TR_MIL_MANCHESTER_ERROR).Check((mil.errors & MilTrigger::kManchesterError) != 0);
+    Item<win::Button>(IDC_TR_MIL_LONGER).Check((mil.gapChecks & MilTrigger::kGapLonger) != 0);
+    Item<win::Button>(IDC_TR_MIL_SHORTER).Check((mil.gapChecks & MilTrigger::kGapShorter) != 0);
+    const MilCondition condition = mil.condition;
+    kMode.Check(*this, condition == MilCondition::ErrorFrame || condition == MilCondition::TimeGap
+                           ? static_cast<int>(condition)
+                           : 0);
+    UpdateControls();
+    m_busy = false;
+}
+
+void TrMil::StoreAll()
+{
+    Trigger().mil.initialised = 1;
+}
+
+void TrMil::Default()
+{
+    MilTrigger& mil = Trigger().mil;
+    SetMilTriggerDefaults(mil);
+    const std::uint8_t initialised = std::exchange(mil.initialised, std::uint8_t{1});
+    m_loaded = true;
+    Load();
+    mil.initialised = initialised;
+}
+
+void TrMil::UpdateControls() const
+{
+    const MilTrigger& mil = Trigger().mil;
+    const bool onData = mil.condition == MilCondition::Data;
+    EnableItems(*this, kWordIds, onData);
+    for (const Field& field : kFields)
+    {
+        const bool used = onData && mil.wordType == field.word;
+        Item(field.edit).Enable(used);
+        Item(field.edit + IDC_TR_MIL_CAPTION_OFFSET).Enable(used);
+    }
+    EnableItems(*this, kErrorIds, mil.condition == MilCondition::ErrorFrame);
+    EnableItems(*this, kGapIds, mil.condition == MilCondition::TimeGap);
+}
+
+// Only the field's own bits of its word change; a text that is no pattern leaves the field free.
+void TrMil::StoreField(int id)
+{
+    const auto found = std::ranges::find(kFields, id, &Field::edit);
+    if (found == kFields.end())
+        return;
+    BitPattern pattern(found->bits);
+    const ValueMask bits = pattern.Parse(Item(id).Text()) ? pattern.GetValueMask() : ValueMask{};
+    SetMilField(Trigger().mil.words[WordIndex(found->word)], found->shift, found->bits, bits);
+}
+
+bool TrMil::OnDialogCommand(int id, int notification)
+{
+    MilTrigger& mil = Trigger().mil;
+    if (notification == EN_CHANGE)
+    {
+        if (m_busy)
+            return true;
+        if (id == IDC_TR_MIL_LONGER_BITS)
+            mil.longerGapBits = LeadingInt(Item(id).Text());
+        else if (id == IDC_TR_MIL_SHORTER_BITS)
+            mil.shorterGapBits = LeadingInt(Item(id).Text());
+        else
+            StoreField(id);
+        return true;
+    }
+    if (notification != BN_CLICKED)
+        return false;
+    const auto checked = [this](int button) { return Item<win::Button>(button).IsChecked(); };
+    if (kMode.OnClicked(*this, id))
+        mil.condition = static_cast<MilCondition>(kMode.Checked(*this));
+    else if (kWord.OnClicked(*this, id))
+        mil.wordType = static_cast<MilWordType>(kWord.Checked(*this));
+    else if (std::ranges::find(kErrorIds, id) != kErrorIds.end())
+        mil.errors = (checked(IDC_TR_MIL_PARITY_ERROR) ? MilTrigger::kParityError : 0) |
+                     (checked(IDC_TR_MIL_FORMAT_ERROR) ? MilTrigger::kDataFormatError : 0) |
+                     (checked(IDC_TR_MIL_MANCHESTER_ERROR) ? MilTrigger::kManchesterError : 0);
+    else if (id == IDC_TR_MIL_LONGER || id == IDC_TR_MIL_SHORTER)
+        mil.gapChecks = (checked(IDC_TR_MIL_LONGER) ? MilTrigger::kGapLonger : 0) |
+                        (checked(IDC_TR_MIL_SHORTER) ? MilTrigger::kGapShorter : 0);
+    else
+        return false;
+    UpdateControls();
+    return true;
+}
+
+} // namespace kiv
