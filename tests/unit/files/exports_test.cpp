@@ -264,3 +264,29 @@ TEST(ImageExport, DrawsForWhitePaperBesideTheMeasurePage)
 
 } // namespace
 } // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(QuickSaveCsv, WritesMicrovoltsOfTheRecordUnderThreeUnitColumns)
+{
+    FileStage<SoftwareCalInstrument> stage(2);
+    SoftwareCalInstrument& scope = stage.scope;
+    scope.SetFrame(3000, 1'000'000, [](int channel, int index) { return channel == 3 ? -index : index; });
+    scope.KvTrig.SetChannelOn(1, false);
+    scope.frame.m_AcqBlock.offsetVolts[0] = 0.5;
+    scope.frame.m_AcqBlock.timeOffsetPs = 250;
+    ASSERT_TRUE(WriteMicrovoltCsv(ExportSource(scope, stage.logMap), stage.folder / "frame.csv"));
+
+    const auto lines = LinesOf(stage.folder / "frame.csv", "\r\n");
+    ASSERT_EQ(std::ssize(lines), 1 + scope.frame.m_AcqBlock.RecordLength());
+    EXPECT_EQ(lines[0], "Unit:ps, Unit:uV, Unit:uV");
+    // The first row is sample 500, 1000 samples before the middle; 10x probes, one code a millivolt at the input.
+    EXPECT_EQ(lines[1], "-1000000250,0,0,5000000,-5000000");
+    EXPECT_EQ(lines[2], "-999000250,10000,0,5010000,-5010000");
+}
+
+} // namespace
+} // namespace kiv::test
