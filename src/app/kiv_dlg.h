@@ -7,6 +7,7 @@
 #include "app/bus_wiring.h"
 #include "app/core/command_line.h"
 #include "app/display_wiring.h"
+#include "app/files_wiring.h"
 #include "app/panel_wiring.h"
 #include "app/progress_bar.h"
 #include "app/report_window_wiring.h"
@@ -58,6 +59,7 @@ public:
     DisplayWiring m_screen{*this};
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
+    FilesWiring m_files{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -1,6 +1,7 @@
 // The dialogs that the side panel opens.
 
 #include "app/kiv_dlg.h"
+#include "files/logger_dialog.h"
 #include "panel/dialogs/kiv_config.h"
 #include "panel/dialogs/pd_info.h"
 #include "panel/dialogs/trig_launch.h"
@@ -43,6 +44,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return false;
 
     case PanelDialog::Logger:
+        return Accepted(Logger(instrument.logger, instrument.roll.m_fRollMode, instrument.KvTrig.mode));
     case PanelDialog::SaveLoad:
         return false;
 

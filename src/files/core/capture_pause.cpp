@@ -9,18 +9,19 @@ namespace kiv
 
 void CapturePause::Begin()
 {
+    m_askedAt = std::chrono::steady_clock::now();
     if (m_holders++ != 0)
         return;
     RunControl& run = m_links.instrument.run;
-    m_wasRunning = m_links.controls.IsCaptureThreadAlive() && !run.IsInStop();
+    m_wasRunning = !run.m_fStopped && m_links.controls.IsCaptureThreadAlive();
     if (m_wasRunning)
         run.m_fRunStopRequest = true;
-    m_askedAt = std::chrono::steady_clock::now();
 }
 
 bool CapturePause::IsReached()
 {
-    if (!m_links.controls.IsCaptureThreadAlive() || m_links.instrument.run.IsInStop())
+    const RunControl& run = m_links.instrument.run;
+    if (!m_links.controls.IsCaptureThreadAlive() || (run.m_fStopped && run.IsInStop()))
         return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return false;
@@ -36,9 +37,8 @@ void CapturePause::End()
 
 void CapturePause::EndStopped()
 {
-    if (m_holders == 0 || --m_holders != 0)
-        return;
     m_wasRunning = false;
+    End();
 }
 
 } // namespace kiv

@@ -2,6 +2,7 @@
 #include "files/core/capture_pause.h"
 #include "files/core/export/data_writers.h"
 #include "files/core/export/exports.h"
+#include "files/core/export/recent_targets.h"
 #include "unit/files/file_stage.h"
 
 #include <gmock/gmock.h>
@@ -286,6 +287,49 @@ TEST(QuickSaveCsv, WritesMicrovoltsOfTheRecordUnderThreeUnitColumns)
     // The first row is sample 500, 1000 samples before the middle; 10x probes, one code a millivolt at the input.
     EXPECT_EQ(lines[1], "-1000000250,0,0,5000000,-5000000");
     EXPECT_EQ(lines[2], "-999000250,10000,0,5010000,-5010000");
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(RecentTargets, MovesAChosenNameToTheTopAndKeepsTen)
+{
+    const ScratchFolder folder;
+    std::vector<std::string> targets;
+    for (int name = 0; name < 12; ++name)
+        PushRecentTarget(targets, "file" + std::to_string(name));
+    ASSERT_TRUE(SaveRecentTargets(folder.Path(), targets));
+    targets = LoadRecentTargets(folder.Path());
+    ASSERT_EQ(targets.size(), 10U);
+    EXPECT_EQ(targets.front(), "file11");
+    EXPECT_EQ(targets.back(), "file2");
+
+    PushRecentTarget(targets, "file9");
+    EXPECT_THAT(std::vector(targets.begin(), targets.begin() + 3), ElementsAre("file9", "file11", "file10"));
+    EXPECT_EQ(targets.size(), 10U);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(ImageExport, ChoosesTheEncoderByTheLastLettersOfTheName)
+{
+    EXPECT_EQ(ImageMimeType("a/screen.PNG"), "image/png");
+    EXPECT_EQ(ImageMimeType("screen.bmp"), "image/bmp");
+    EXPECT_EQ(ImageMimeType("screen.gif"), "image/gif");
+    EXPECT_EQ(ImageMimeType("screen.Tiff"), "image/tiff");
+    EXPECT_EQ(ImageMimeType("screen.tif"), "image/jpeg");
+    EXPECT_EQ(ImageMimeType("screen"), "image/jpeg");
 }
 
 } // namespace

@@ -223,6 +223,21 @@ bool WriteWav(const ExportSource& source, const std::filesystem::path& path, std
     return writer.Commit();
 }
 
+std::string_view ImageMimeType(const std::filesystem::path& path)
+{
+    std::string name = path.filename().string();
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name.ends_with("png"))
+        return "image/png";
+    if (name.ends_with("bmp"))
+        return "image/bmp";
+    if (name.ends_with("gif"))
+        return "image/gif";
+    if (name.ends_with("tiff"))
+        return "image/tiff";
+    return "image/jpeg";
+}
+
 std::string_view SpectrumCsvHeader(int fftType)
 {
     switch (fftType)

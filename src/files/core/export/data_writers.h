@@ -50,6 +50,10 @@ std::uint8_t WavByte(std::int16_t code);
 [[nodiscard]] bool WriteWav(const ExportSource& source, const std::filesystem::path& path,
                             std::span<const int> channels);
 
+/// The image format that a file name asks for by its extension, whatever its case: PNG, BMP, GIF or TIFF, and JPEG
+/// for anything else, ".tif" included.
+std::string_view ImageMimeType(const std::filesystem::path& path);
+
 /// The header line that names the spectrum's scale ("iFFTType").
 std::string_view SpectrumCsvHeader(int fftType);
 /// `magnitudes` holds two entries for each bin, as the FFT engine leaves them; `sampleRate` is that of the record.
