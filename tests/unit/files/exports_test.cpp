@@ -124,6 +124,7 @@ TEST(DataExport, StopsARunningCaptureFirstAndLetsItRunAgain)
     ExportStage stage;
     RunControl& run = stage.scope.run;
     stage.controls.captureThreadAlive = true;
+    run.m_fStopped = false;
     run.m_iRunState = RunState::Auto;
     stage.windows.answers.push_back({stage.folder / "one", kExportOneFile});
 
@@ -133,6 +134,7 @@ TEST(DataExport, StopsARunningCaptureFirstAndLetsItRunAgain)
     EXPECT_FALSE(PathExists(stage.folder / "one.tsv"));
 
     run.m_fRunStopRequest = false; // the capture loop has stopped
+    run.m_fStopped = true;
     run.m_iRunState = RunState::Stop;
     stage.exports.OnExport(Command::ExportTsv, true);
     EXPECT_TRUE(run.m_fRunStopRequest) << "it ran before, so it runs again";
