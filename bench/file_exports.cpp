@@ -35,7 +35,7 @@ void CsvWriter(benchmark::State& state)
     const ExportSource source(record.scope, record.log);
     for ([[maybe_unused]] const auto round : state)
     {
-        benchmark::DoNotOptimize(WriteChannelText(source, record.folder / "fast.csv", TextLayout::Csv, 0, nullptr));
+        benchmark::DoNotOptimize(SaveChannelText(source, record.folder / "fast.csv", TextLayout::Csv, 0, nullptr));
     }
     state.SetItemsProcessed(state.iterations() * kRecordLength);
 }

@@ -159,7 +159,7 @@ void ChSel::OnOK()
 
     PushRecentTarget(m_recent, name);
     SaveRecentTargets(files.documentsFolder, m_recent);
-    m_target = PathFromUtf8(name);
+    m_strFilePath = PathFromUtf8(name);
     EndDialog(IDOK);
 }
 

@@ -17,7 +17,7 @@ class ChSel : public win::Dialog
 public:
     ChSel(Instrument& instrument, const FileKind& kind);
 
-    const std::filesystem::path& Target() const { return m_target; }
+    const std::filesystem::path& Target() const { return m_strFilePath; }
 
 private:
     void OnInitDialog() override;
@@ -35,7 +35,7 @@ private:
     FileKind m_kind;
     int m_channel; ///< the one shown in the list
     std::vector<std::string> m_recent;
-    std::filesystem::path m_target;
+    std::filesystem::path m_strFilePath;
 };
 
 } // namespace kiv

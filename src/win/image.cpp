@@ -31,7 +31,7 @@ std::optional<std::string> ContentsOf(IStream& stream)
     return contents;
 }
 
-std::optional<CLSID> FindEncoder(std::string_view mimeType)
+std::optional<CLSID> FindImageEncoderClsid(std::string_view mimeType)
 {
     UINT count = 0;
     UINT bytes = 0;
@@ -157,7 +157,7 @@ Bitmap DecodeImage(std::string_view file)
 
 std::optional<std::string> EncodeImage(const Surface& picture, std::string_view mimeType)
 {
-    const auto encoder = FindEncoder(mimeType);
+    const auto encoder = FindImageEncoderClsid(mimeType);
     const auto stream = MemoryStream();
     if (!encoder || !stream || !picture.IsValid())
         return std::nullopt;

@@ -45,8 +45,8 @@ TEST(NumberFormat, WritesPrintfsTextRoundedCorrectly)
     {
         std::string exp;
         std::string fixed;
-        AppendExpNumber(exp, c.value);
-        AppendFixedNumber(fixed, c.value);
+        FormatExpNumber(exp, c.value);
+        FormatFixedNumber(fixed, c.value);
         EXPECT_EQ(exp, c.exp) << c.value;
         EXPECT_EQ(fixed, c.fixed) << c.value;
     }
@@ -87,9 +87,9 @@ TEST(DataExport, WritesEachChannelsFileWithoutDoublingTheExtension)
         const auto lines = LinesOf(stage.folder / ("wave-CH" + std::to_string(channel + 1) + ".csv"), "\r\n");
         ASSERT_EQ(std::ssize(lines), record) << channel;
         std::string expected;
-        AppendExpNumber(expected, double(first + 1 - ExportStage::kSamples / 2) / ExportStage::kRate);
+        FormatExpNumber(expected, double(first + 1 - ExportStage::kSamples / 2) / ExportStage::kRate);
         expected += ",";
-        AppendFixedNumber(expected, (1000 * channel + (first + 1) % 100) / 100.0);
+        FormatFixedNumber(expected, (1000 * channel + (first + 1) % 100) / 100.0);
         EXPECT_EQ(lines.front(), expected);
     }
     EXPECT_FALSE(PathExists(stage.folder / "wave.csv.csv"));

@@ -52,18 +52,18 @@ char SeparatorOf(TextLayout layout)
 
 } // namespace
 
-void AppendExpNumber(std::string& out, double x)
+void FormatExpNumber(std::string& out, double x)
 {
     AppendScientific(out, x, 6);
 }
 
-void AppendFixedNumber(std::string& out, double x)
+void FormatFixedNumber(std::string& out, double x)
 {
     AppendFixed(out, x, 6);
 }
 
-bool WriteChannelText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout, int channel,
-                      RowProgress* progress)
+bool SaveChannelText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout, int channel,
+                     RowProgress* progress)
 {
     BlockWriter writer(path);
     if (channel >= 0 && channel < source.ChannelCount())
@@ -75,10 +75,10 @@ bool WriteChannelText(const ExportSource& source, const std::filesystem::path& p
                                          [&](std::int64_t index, std::int16_t code) {
                                              if (layout != TextLayout::Values)
                                              {
-                                                 AppendExpNumber(out, source.Seconds(index));
+                                                 FormatExpNumber(out, source.Seconds(index));
                                                  out += SeparatorOf(layout);
                                              }
-                                             AppendFixedNumber(out, source.ReadingOf(channel, code));
+                                             FormatFixedNumber(out, source.ReadingOf(channel, code));
                                              out += lineEnd;
                                              if (progress != nullptr)
                                                  progress->CountRow();
@@ -90,8 +90,8 @@ bool WriteChannelText(const ExportSource& source, const std::filesystem::path& p
     return writer.Commit();
 }
 
-bool WriteAllChannelsText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout,
-                          RowProgress* progress)
+bool SaveAllChannelsText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout,
+                         RowProgress* progress)
 {
     BlockWriter writer(path);
     std::string& out = writer.Buffer();
@@ -110,14 +110,14 @@ bool WriteAllChannelsText(const ExportSource& source, const std::filesystem::pat
         {
             if (layout != TextLayout::Values)
             {
-                AppendExpNumber(out, source.Seconds(at + static_cast<std::int64_t>(i)));
+                FormatExpNumber(out, source.Seconds(at + static_cast<std::int64_t>(i)));
                 out += separator;
             }
             for (int channel = 0; channel < channels; ++channel)
             {
                 if (channel != 0)
                     out += separator;
-                AppendFixedNumber(out, source.ReadingOf(channel, codes[channel * kChunk + i]));
+                FormatFixedNumber(out, source.ReadingOf(channel, codes[channel * kChunk + i]));
             }
             out += '\n';
             if (progress != nullptr)
@@ -144,7 +144,7 @@ bool WriteMicrovoltCsv(const ExportSource& source, const std::filesystem::path& 
     return writer.Commit();
 }
 
-bool WriteMatlab(const ExportSource& source, const std::filesystem::path& path, std::span<const int> channels)
+bool SaveMatlab(const ExportSource& source, const std::filesystem::path& path, std::span<const int> channels)
 {
     BlockWriter writer(path);
     std::string& out = writer.Buffer();
@@ -155,7 +155,7 @@ bool WriteMatlab(const ExportSource& source, const std::filesystem::path& path, 
             ForEachCode(source, channel, source.First(), source.End(), [&](std::int64_t index, std::int16_t code) {
                 if (index != source.First())
                     out += ", ";
-                AppendFixedNumber(out, source.VoltsOf(channel, code));
+                FormatFixedNumber(out, source.VoltsOf(channel, code));
                 return writer.Continue();
             });
         if (!written)
@@ -194,7 +194,7 @@ std::uint8_t WavByte(std::int16_t code)
     return static_cast<std::uint8_t>(std::clamp(code >> 4, -kZero, kZero - 1) + kZero);
 }
 
-bool WriteWav(const ExportSource& source, const std::filesystem::path& path, std::span<const int> channels)
+bool SaveWav(const ExportSource& source, const std::filesystem::path& path, std::span<const int> channels)
 {
     const std::int64_t frames = source.Count();
     const auto width = static_cast<std::int64_t>(channels.size());

@@ -24,22 +24,22 @@ enum class TextLayout
 
 /// Appends what printf writes for "%e" and "%f", correctly rounded and with a three-digit exponent, whatever the
 /// locale.
-void AppendExpNumber(std::string& out, double x);
-void AppendFixedNumber(std::string& out, double x);
+void FormatExpNumber(std::string& out, double x);
+void FormatFixedNumber(std::string& out, double x);
 
 /// One channel's lines. A triggered frame's lines end in CR LF, a recording's in LF alone.
-[[nodiscard]] bool WriteChannelText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout,
-                                    int channel, RowProgress* progress);
+[[nodiscard]] bool SaveChannelText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout,
+                                   int channel, RowProgress* progress);
 /// A line per sample with every channel, exportable or not; lines end in LF.
-[[nodiscard]] bool WriteAllChannelsText(const ExportSource& source, const std::filesystem::path& path,
-                                        TextLayout layout, RowProgress* progress);
+[[nodiscard]] bool SaveAllChannelsText(const ExportSource& source, const std::filesystem::path& path, TextLayout layout,
+                                       RowProgress* progress);
 
 /// The CSV file of QuickSave and the reports: kMicrovoltCsvHeader, then a row of microvolts for each sample.
 [[nodiscard]] bool WriteMicrovoltCsv(const ExportSource& source, const std::filesystem::path& path);
 
 /// "CH%d = [v, v, ...];" CR LF for each of `channels`, in volts.
-[[nodiscard]] bool WriteMatlab(const ExportSource& source, const std::filesystem::path& path,
-                               std::span<const int> channels);
+[[nodiscard]] bool SaveMatlab(const ExportSource& source, const std::filesystem::path& path,
+                              std::span<const int> channels);
 
 inline constexpr std::size_t kWavHeaderSize = 46;
 /// The 8-bit PCM header for `frames` frames of `channelCount` bytes.
@@ -47,8 +47,8 @@ std::string WavHeader(int channelCount, std::int64_t sampleRate, std::uint32_t f
 /// 128 stands for code 0; a sixteenth of the code is saturated to the byte.
 std::uint8_t WavByte(std::int16_t code);
 /// One frame per sample, a byte of each of `channels` in ascending order. False for a record too long for the format.
-[[nodiscard]] bool WriteWav(const ExportSource& source, const std::filesystem::path& path,
-                            std::span<const int> channels);
+[[nodiscard]] bool SaveWav(const ExportSource& source, const std::filesystem::path& path,
+                           std::span<const int> channels);
 
 /// The image format that a file name asks for by its extension, whatever its case: PNG, BMP, GIF or TIFF, and JPEG
 /// for anything else, ".tif" included.

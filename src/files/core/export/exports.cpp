@@ -170,8 +170,8 @@ void Exports::ExportText(Command command)
     for (const auto& [channel, path] : files)
     {
         const bool written = channel == kExportOneFile
-                                 ? WriteAllChannelsText(source, path, chosen->layout, &progress)
-                                 : WriteChannelText(source, path, chosen->layout, channel, &progress);
+                                 ? SaveAllChannelsText(source, path, chosen->layout, &progress)
+                                 : SaveChannelText(source, path, chosen->layout, channel, &progress);
         if (!written)
         {
             ShowCannotOverwrite(m_links.shell, path);
@@ -202,7 +202,7 @@ void Exports::ExportMedia(Command command)
     }
     if (isWav && channels.empty())
         return;
-    const bool written = isWav ? WriteWav(source, *target, channels) : WriteMatlab(source, *target, channels);
+    const bool written = isWav ? SaveWav(source, *target, channels) : SaveMatlab(source, *target, channels);
     if (!written)
         ShowCannotOverwrite(m_links.shell, *target);
 }

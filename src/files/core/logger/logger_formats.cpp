@@ -140,7 +140,7 @@ std::int32_t MicrovoltsOfVolts(double volts)
 
 // ---- header-less and "LOG V1.00" ----
 
-std::optional<LoggerRecording> ReadBodyA(std::istream& log, std::ostream& raw, const TextReadContext& context)
+std::optional<LoggerRecording> ReadLogBlockA(std::istream& log, std::ostream& raw, const TextReadContext& context)
 {
     LoggerRecording recording;
     const auto timeDiv = ReadValue<std::int64_t>(log);
@@ -178,7 +178,7 @@ std::optional<LoggerRecording> ReadBodyA(std::istream& log, std::ostream& raw, c
 
 // ---- "LOG V2.00" ----
 
-std::optional<LoggerRecording> ReadBodyB(std::istream& log, std::ostream& raw)
+std::optional<LoggerRecording> ReadLogBlockB(std::istream& log, std::ostream& raw)
 {
     std::array<std::uint8_t, kOffsetBlockSize> offsetBlock{};
     log.seekg(kOffsetBlockAt);
@@ -483,12 +483,12 @@ std::optional<LoggerRecording> ReadLoggerFile(std::istream& log, std::ostream& r
     {
     case LoggerFormat::Headerless:
         log.seekg(4);
-        return ReadBodyA(log, raw, context);
+        return ReadLogBlockA(log, raw, context);
     case LoggerFormat::BinaryV100:
         log.seekg(static_cast<std::streamoff>(kTitleV100.size()));
-        return ReadBodyA(log, raw, context);
+        return ReadLogBlockA(log, raw, context);
     case LoggerFormat::BinaryV200:
-        return ReadBodyB(log, raw);
+        return ReadLogBlockB(log, raw);
     case LoggerFormat::TextV100:
     case LoggerFormat::TextV101:
         return ReadText(log, raw, context);
