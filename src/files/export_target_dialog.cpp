@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "files/core/export/recent_targets.h"
 #include "files/export_ids.h"
+#include "instrument/wo_sys.h"
 #include "win/file_dialog.h"
 
 #include <algorithm>
@@ -15,6 +16,17 @@ namespace
 {
 
 constexpr std::array kScopeRadios{IDC_SINGLE_CHANNEL, IDC_ALL_SEPARATE, IDC_ALL_SAME_FILE};
+
+constexpr std::array<std::pair<int, TextId>, 8> kControlTexts{{
+    {IDC_TARGET_NAME_LABEL, TextId::ExportFileName},
+    {IDC_TARGET_BROWSE, TextId::ExportBrowse},
+    {IDC_SINGLE_CHANNEL, TextId::ExportSingleChannel},
+    {IDC_ALL_SEPARATE, TextId::ExportAllSeparate},
+    {IDC_CHANNEL_NOTE, TextId::ExportChannelNote},
+    {IDC_ALL_SAME_FILE, TextId::ExportAllSameFile},
+    {IDOK, TextId::DialogOk},
+    {IDCANCEL, TextId::DialogCancel},
+}};
 
 /// "CH3" is channel 2.
 int ChannelOfEntry(std::string_view entry)
@@ -38,8 +50,10 @@ ChSel::ChSel(Instrument& instrument, const FileKind& kind)
 
 void ChSel::OnInitDialog()
 {
+    for (const auto& [id, text] : kControlTexts)
+        Item(id).SetText(woSys::LoadText(text));
     Item(IDC_CHANNEL_NOTE).Show(m_kind.m_fExportChannelNote);
-    std::string caption = Text();
+    std::string caption = woSys::LoadText(TextId::ExportTargetCaption);
     if (const std::size_t dots = caption.find("..."); dots != std::string::npos)
         caption.replace(dots, 3, Upper(m_kind.m_strExportExt));
     SetText(caption);

@@ -3,9 +3,30 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "files/export_ids.h"
+#include "instrument/wo_sys.h"
+
+#include <array>
+#include <utility>
 
 namespace kiv
 {
+namespace
+{
+
+constexpr std::array<std::pair<int, TextId>, 10> kControlTexts{{
+    {IDC_EVERY_SAMPLING, TextId::LoggerEverySampling},
+    {IDC_EVERY_TRIGGER, TextId::LoggerEveryTrigger},
+    {IDC_AT_INTERVAL, TextId::LoggerAtInterval},
+    {IDC_INTERVAL_LABEL, TextId::LoggerIntervalLabel},
+    {IDC_EXCLUDE_TIMEOUT, TextId::LoggerExcludeTimeout},
+    {IDC_QUICK_LOG, TextId::LoggerQuickLog},
+    {IDC_FORMAT_LABEL, TextId::LoggerFileFormat},
+    {IDOK, TextId::Start},
+    {IDCANCEL, TextId::DialogCancel},
+    {IDC_APPLY, TextId::LoggerApply},
+}};
+
+} // namespace
 
 Logger::Logger(LoggerState& logger, bool rollMode, TriggerMode triggerMode)
     : Dialog(IDD_LOGGER), m_logger(logger), m_rollMode(rollMode), m_triggerMode(triggerMode)
@@ -14,6 +35,9 @@ Logger::Logger(LoggerState& logger, bool rollMode, TriggerMode triggerMode)
 
 void Logger::OnInitDialog()
 {
+    SetText(woSys::LoadText(TextId::LoggerCaption));
+    for (const auto& [id, text] : kControlTexts)
+        Item(id).SetText(woSys::LoadText(text));
     Item(IDC_LOG_INTERVAL).SetText(Format("%d", m_logger.iLoggerDuration));
     Item<win::Button>(IDC_QUICK_LOG).Check(m_logger.fLoggerQuick);
     Item<win::Button>(IDC_EXCLUDE_TIMEOUT).Check(m_logger.fLoggerExTimeOut);
@@ -64,7 +88,7 @@ bool Logger::Store()
     const std::int64_t interval = ParseInt(Item(IDC_LOG_INTERVAL).Text()).value_or(0);
     if (interval < LoggerState::kMinDurationMs)
     {
-        ShowMessage("Duration Value is too small.(min. = 100)");
+        ShowMessage(woSys::LoadText(TextId::LoggerIntervalTooShort));
         return false;
     }
     m_logger.iLoggerDuration = static_cast<std::int32_t>(std::min<std::int64_t>(interval, INT32_MAX));

@@ -8,6 +8,7 @@
 #include "files/core/log_map_file.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
+#include "instrument/wo_sys.h"
 
 #include <mutex>
 #include <vector>
@@ -270,7 +271,7 @@ bool Exports::MayReplace(std::span<const Path> targets)
     }
     if (existing.empty())
         return true;
-    const std::string question = existing + "already exists.\nDo you want to replace it?";
+    const std::string question = existing + woSys::LoadText(TextId::ReplaceExistingFiles);
     return m_links.shell.ShowMessage(question, BoxStyle::YesNo | BoxStyle::Warning) == BoxAnswer::Yes;
 }
 
