@@ -336,3 +336,69 @@ TEST(ImageExport, ChoosesTheEncoderByTheLastLettersOfTheName)
 
 } // namespace
 } // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+/// Roll mode at 1 kS/s with 1x probes; the stream's code c reads (c - 10) / 2 mV.
+struct RollStage : FileStage<DemoInstrument>
+{
+    RollStage()
+    {
+        scope.roll.m_fRollMode = true;
+        scope.frame.m_AcqBlock.sampleRate = 1000;
+        scope.frame.m_AcqBlock.adcBits = 8;
+        scope.channels.iProbe = ForEveryChannel(1);
+        scope.roll.m_RollScale = {{10, 10}, {0, 0}, {0.5, 0.5}};
+    }
+};
+
+TEST(RollExport, WritesTheWholeRecordingOrTheRingWhenNothingWasRecorded)
+{
+    RollStage stage;
+    Bytes raw;
+    for (const std::int16_t code : {12, 14, 16, -2, -4, -6})
+        AppendLe(raw, code);
+    ASSERT_TRUE(WriteWholeFile(stage.folder / "raw", raw));
+    ASSERT_TRUE(stage.logMap.Open(stage.folder / "raw"));
+    stage.scope.roll.m_iRollIndex = 2; // a loaded recording of three samples
+    {
+        const ExportSource source(stage.scope, stage.logMap);
+        ASSERT_TRUE(SaveChannelText(source, stage.folder / "ch2.csv", TextLayout::Csv, 1, nullptr));
+    }
+    EXPECT_THAT(LinesOf(stage.folder / "ch2.csv"),
+                ElementsAre("-3.000000e-003,-0.006000", "-2.000000e-003,-0.007000", "-1.000000e-003,-0.008000"));
+
+    // Without a recording the ring holds the stream, which has gone round it.
+    stage.logMap.Close();
+    std::span<std::int16_t> ring = stage.scope.frame.buffers.Half(0);
+    ASSERT_GE(ring.size(), std::size_t{kRollRingLength});
+    for (int index = 0; index < kRollRingLength; ++index)
+        ring[index] = static_cast<std::int16_t>(index % 100 + 10);
+    stage.scope.roll.m_iRollIndex = kRollRingLength + 50;
+    const ExportSource source(stage.scope, stage.logMap);
+    EXPECT_EQ(source.First(), 50);
+    EXPECT_EQ(source.Count(), kRollRingLength - 1);
+    EXPECT_EQ(source.Code(0, 50), 60);
+    EXPECT_EQ(source.Code(0, kRollRingLength), 10);
+    EXPECT_EQ(source.Code(0, kRollRingLength * 4), source.Code(0, source.End() - 1)) << "kept within the ring";
+    ASSERT_TRUE(SaveMatlab(source, stage.folder / "roll.m", std::array{0}));
+    EXPECT_THAT(ReadWholeText(stage.folder / "roll.m").value_or(""),
+                testing::StartsWith("CH1 = [0.025000, 0.025500, "));
+}
+
+TEST(DataExport, KeepsShiftedIndexesWithinTheBuffer)
+{
+    ExportStage stage;
+    stage.scope.frame.m_AcqBlock.triggerOffsetPs[1] = -1'000'000'000; // a second unit far off: 100,000 samples
+    const ExportSource source(stage.scope, stage.logMap);
+    EXPECT_EQ(source.Shift(2), 100'001);
+    EXPECT_EQ(source.Code(2, source.End() + source.Shift(2)),
+              stage.scope.frame.m_AcqBlock.samples[2][ExportStage::kSamples - 1]);
+    EXPECT_TRUE(SaveAllChannelsText(source, stage.folder / "all.txt", TextLayout::Values, nullptr));
+}
+
+} // namespace
+} // namespace kiv::test
