@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "files/export_ids.h"
 #include "instrument/messages.h"
+#include "instrument/wo_sys.h"
 #include "panel/core/panel_items.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
@@ -185,6 +186,32 @@ TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
     AwaitTrace(20);
     SaveScreenshot("logger-imported", panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(Exports, TheirDialogsSpeakEveryLanguage)
+{
+    for (int row = 0; row < std::ssize(kLanguages); ++row)
+    {
+        panel.ShowPage(PanelPage::Utility);
+        panel.Choose(0, row, std::ssize(kLanguages));
+        const Language language = kLanguages[row];
+
+        panel.Main().Post(WM_COMMAND, MAKEWPARAM(Command::ExportText, kNotifyMenu));
+        std::string caption = woSys::LoadText(TextId::ExportTargetCaption, language);
+        caption.replace(caption.find("..."), 3, "TXT");
+        auto dialog = kiv.WaitForWindow(caption);
+        EXPECT_EQ(dialog.Item(IDC_SINGLE_CHANNEL).Text(), woSys::LoadText(TextId::ExportSingleChannel, language));
+        SaveScreenshot(Format("export-target-%d", static_cast<int>(language)), dialog);
+        Click(dialog.Item(IDCANCEL));
+        WaitUntilGone(dialog);
+
+        panel.ClickItem(static_cast<int>(UtilityItem::Logger));
+        dialog = kiv.WaitForWindow(woSys::LoadText(TextId::LoggerCaption, language));
+        EXPECT_EQ(dialog.Item(IDC_APPLY).Text(), woSys::LoadText(TextId::LoggerApply, language));
+        SaveScreenshot(Format("logger-%d", static_cast<int>(language)), dialog);
+        Click(dialog.Item(IDCANCEL));
+        WaitUntilGone(dialog);
+    }
 }
 
 } // namespace
