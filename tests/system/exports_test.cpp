@@ -188,6 +188,34 @@ TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(Exports, TheLoggerDialogRefusesShortIntervalsAndApplyStoresTheRest)
+{
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(static_cast<int>(UtilityItem::Logger));
+    auto dialog = kiv.WaitForWindow("Data Logger Selection");
+    // The demo runs in Auto mode, which may save at intervals.
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_AT_INTERVAL), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(dialog.Item(IDC_EVERY_SAMPLING).IsEnabled());
+    dialog.Item(IDC_LOG_INTERVAL).SetText("99");
+    Click(dialog.Item(IDC_APPLY));
+    kiv.AnswerMessage("Duration Value is too small.(min. = 100)");
+    Click(dialog.Item(IDC_EVERY_TRIGGER));
+    Click(dialog.Item(IDC_FORMAT_TABLE));
+    dialog.Item(IDC_LOG_INTERVAL).SetText("100");
+    Click(dialog.Item(IDC_APPLY));
+    Click(dialog.Item(IDCANCEL));
+    WaitUntilGone(dialog);
+
+    // Apply has stored the interval and the format.
+    panel.ClickItem(static_cast<int>(UtilityItem::Logger));
+    dialog = kiv.WaitForWindow("Data Logger Selection");
+    EXPECT_EQ(dialog.Item(IDC_LOG_INTERVAL).Text(), "100");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_FORMAT_TABLE), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SaveScreenshot("logger-applied", dialog);
+    Click(dialog.Item(IDCANCEL));
+    WaitUntilGone(dialog);
+}
+
 TEST_F(Exports, TheirDialogsSpeakEveryLanguage)
 {
     for (int row = 0; row < std::ssize(kLanguages); ++row)
