@@ -4,6 +4,7 @@
 #include "base/encoding.h"
 #include "base/file.h"
 #include "base/format.h"
+#include "files/core/logger/logger_files.h"
 #include "panel/core/setting_steps.h"
 #include "panel/dialogs/value_dialogs.h"
 #include "widgets/time_splash.h"
@@ -138,9 +139,15 @@ void AcquisitionWiring::OnChannelCountChanged()
 
 void AcquisitionWiring::QuickSave() {}
 
-void AcquisitionWiring::SaveLogFile(std::filesystem::path& /*rawFile*/) {}
+void AcquisitionWiring::SaveLogFile(std::filesystem::path& rawFile)
+{
+    kiv::SaveLogFile(m_main.m_files.links, rawFile);
+}
 
-void AcquisitionWiring::LoadLogFile(std::filesystem::path& /*rawFile*/) {}
+void AcquisitionWiring::LoadLogFile(std::filesystem::path& rawFile)
+{
+    kiv::LoadLogFile(m_main.m_files.links, rawFile);
+}
 
 void AcquisitionWiring::SaveSetupSlot(int slot)
 {

@@ -3,6 +3,7 @@
 #include "app/kiv_dlg.h"
 #include "bus/bus_trigger_dialog.h"
 #include "bus/decode.h"
+#include "files/logger_dialog.h"
 #include "files/save_load.h"
 #include "panel/dialogs/kiv_config.h"
 #include "panel/dialogs/pd_info.h"
@@ -47,7 +48,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return false;
 
     case PanelDialog::Logger:
-        return false;
+        return Accepted(Logger(instrument.logger, instrument.roll.m_fRollMode, instrument.KvTrig.mode));
     case PanelDialog::SaveLoad:
         return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
 

@@ -269,6 +269,28 @@ enum class TextId
     ImportAllSetups = 2742,
     ImportKiv = 2743,
 
+    // The export target dialog and the logger settings dialog
+    ExportTargetCaption = 2760,
+    ExportFileName = 2761,
+    ExportBrowse = 2762,
+    ExportSingleChannel = 2763,
+    ExportAllSeparate = 2764,
+    ExportChannelNote = 2765,
+    ExportAllSameFile = 2766,
+    DialogOk = 2767,
+    DialogCancel = 2768,
+    LoggerCaption = 2769,
+    LoggerEverySampling = 2770,
+    LoggerEveryTrigger = 2771,
+    LoggerAtInterval = 2772,
+    LoggerIntervalLabel = 2773,
+    LoggerExcludeTimeout = 2774,
+    LoggerQuickLog = 2775,
+    LoggerFileFormat = 2776,
+    LoggerApply = 2777,
+    LoggerIntervalTooShort = 2778,
+    ReplaceExistingFiles = 2779,
+
     // Hints
     HintChannelKnob = 10000,
     HintTimeDivKnob = 10001,

@@ -1,5 +1,6 @@
 #include "win/system.h"
 
+#include "win/gdi.h"
 #include "win/handle.h"
 
 #include <algorithm>
@@ -95,6 +96,25 @@ bool CopyToClipboard(WindowRef owner, std::string_view text)
     const bool copied = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
     if (copied)
         static_cast<void>(memory.Release()); // the clipboard owns it now
+    CloseClipboard();
+    return copied;
+}
+
+bool CopyToClipboard(WindowRef owner, HDC source, const Rect& area)
+{
+    Bitmap bitmap(CreateCompatibleBitmap(source, area.Width(), area.Height()));
+    const OwnedDc copy(CreateCompatibleDC(source));
+    if (!bitmap || !copy)
+        return false;
+    {
+        const Selected selected(copy.Get(), bitmap.Get());
+        BitBlt(copy.Get(), 0, 0, area.Width(), area.Height(), source, area.left, area.top, SRCCOPY);
+    }
+    if (!OpenClipboard(owner))
+        return false;
+    const bool copied = EmptyClipboard() && SetClipboardData(CF_BITMAP, bitmap.Get());
+    if (copied)
+        static_cast<void>(bitmap.Release()); // the clipboard owns it now
     CloseClipboard();
     return copied;
 }

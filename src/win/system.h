@@ -32,6 +32,8 @@ Point PointerPosition();
 bool IsKeyDown(int virtualKey);
 
 bool CopyToClipboard(WindowRef owner, std::string_view text);
+/// Puts a copy of the area of `source` on the clipboard as a bitmap.
+bool CopyToClipboard(WindowRef owner, HDC source, const Rect& area);
 
 /// Shows the hourglass for the scope.
 class WaitCursor

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kiv
@@ -24,6 +25,8 @@ public:
     bool Update(const Instrument& instrument, SharedFft& fft);
 
     Polyline Points(const Instrument& instrument) const;
+    /// The levels of the last transform, two entries for each bin.
+    std::span<const double> Levels() const { return m_levels; }
 
     /// The frequency and level at a column of the grid; nothing beyond the end of the spectrum.
     std::optional<PointerReadout> ReadoutAt(const Instrument& instrument, int x) const;

@@ -4,6 +4,7 @@
 #include "instrument/frame_view.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ public:
     // For a channel below ChannelCount(). An index outside the buffer gives the nearest sample.
 
     std::int16_t Code(int channel, std::int64_t index) const;
+    /// Code() for `codes.size()` consecutive samples; the fast way through a long recording.
+    void Codes(int channel, std::int64_t first, std::span<std::int16_t> codes) const;
+    /// Volts() of a code of the channel.
+    double VoltsOf(int channel, std::int16_t code) const
+    {
+        return m_channels[channel].calibration.TipMicrovolts(code) * 1e-6;
+    }
+    /// Reading() of a code of the channel.
+    double ReadingOf(int channel, std::int16_t code) const
+    {
+        return VoltsOf(channel, code) * m_channels[channel].readingPerVolt;
+    }
     /// At the probe tip.
     double Volts(int channel, std::int64_t index) const;
     std::int64_t Microvolts(int channel, std::int64_t index) const;
@@ -48,7 +61,7 @@ public:
 private:
     struct Channel
     {
-        std::span<const std::int16_t> codes;
+        std::span<const std::int16_t> codes; ///< the buffer, or the roll ring
         ChannelCalibration calibration;
         double readingPerVolt = 1;
         std::int64_t shift = 0;

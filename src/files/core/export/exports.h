@@ -4,6 +4,7 @@
 #include "files/core/capture_pause.h"
 #include "instrument/messages.h"
 
+#include <optional>
 #include <span>
 
 namespace kiv
@@ -33,7 +34,9 @@ private:
     void ExportFftCsv();
     void SaveKivFile();
 
-    std::optional<Path> NamedOrAskedFile(const FileKind& kind);
+    /// The remote target, or the user's; `withChannels` asks with the export target dialog.
+    std::optional<Path> NamedOrAskedFile(const FileKind& kind, bool withChannels);
+    /// Asks before existing files are replaced, unless a remote request named them.
     bool MayReplace(std::span<const Path> targets);
 
     FileLinks m_links;

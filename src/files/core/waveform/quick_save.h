@@ -8,6 +8,10 @@
 namespace kiv
 {
 
+/// The name of the files of one save: its local time and a counter that tells saves within one second apart, as in
+/// "2020-06-01_14-05-09_000".
+std::string QuickSaveStamp(std::int64_t secondsSince1970, int sameSecondCounter);
+
 /// For the capture thread, with no lock held.
 class QuickSaver
 {
