@@ -12,10 +12,10 @@
 namespace kiv::test
 {
 
-class FakeFileControls : public FileControls
+class StageFileControls : public FileControls
 {
 public:
-    explicit FakeFileControls(Instrument& instrument) : m_instrument(instrument) {}
+    explicit StageFileControls(Instrument& instrument) : m_instrument(instrument) {}
 
     void SetTimeDiv(std::int64_t timeDiv) override { m_instrument.timeBase.i64TimeDiv = timeDiv; }
     void SetVoltDiv(int channel, std::int32_t millivolts) override
@@ -40,7 +40,7 @@ private:
     Instrument& m_instrument;
 };
 
-class FakeFileAnalysis : public FileAnalysis
+class StageFileAnalysis : public FileAnalysis
 {
 public:
     void OnFrameLoaded() override {}
@@ -50,10 +50,10 @@ public:
     std::vector<double> spectrum;
 };
 
-class FakeFileWindows : public FileWindows
+class StageFileWindows : public FileWindows
 {
 public:
-    explicit FakeFileWindows(Instrument& instrument) : m_instrument(instrument) {}
+    explicit StageFileWindows(Instrument& instrument) : m_instrument(instrument) {}
 
     struct Answer
     {
@@ -102,9 +102,9 @@ struct FileStage
     ScratchFolder folder;
     Scope scope;
     LogMapFile logMap;
-    FakeFileControls controls{scope};
-    FakeFileAnalysis analysis;
-    FakeFileWindows windows{scope};
+    StageFileControls controls{scope};
+    StageFileAnalysis analysis;
+    StageFileWindows windows{scope};
     FileLinks links{scope, scope.hardware, scope.shell, logMap, controls, analysis, windows};
 };
 
