@@ -12,6 +12,7 @@
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
+#include "app/web_wiring.h"
 #include "app/wheel_setting.h"
 #include "app/window_shell.h"
 #include "files/core/log_map_file.h"
@@ -58,6 +59,7 @@ public:
     DisplayWiring m_screen{*this};
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
+    WebWiring m_web{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -111,6 +111,7 @@ void CKivDlg::OnInitDialog()
         m_instrument.run.m_iSinglePhase = SinglePhase::LastFrame;
     AvoidStartInRollMode();
     m_panel.BuildPanelPage();
+    m_web.OnInitDialog();
 
     CentreOn();
     m_splash.HideSplashScreen();

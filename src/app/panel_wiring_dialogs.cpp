@@ -7,6 +7,7 @@
 #include "panel/dialogs/trigger_times.h"
 #include "panel/dialogs/value_dialogs.h"
 #include "panel/dialogs/video.h"
+#include "remote/web/tcpip_dialog.h"
 
 namespace kiv
 {
@@ -47,7 +48,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return false;
 
     case PanelDialog::Tcpip:
-        return false;
+        return Accepted(Tcpip(instrument.remote));
     }
     return false;
 }
