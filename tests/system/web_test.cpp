@@ -3,6 +3,7 @@
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
+#include <fstream>
 #include <random>
 #include <winsock2.h>
 
@@ -240,6 +241,24 @@ TEST_F(WebServer, ServesOthersWhileManyClientsStall)
     EXPECT_NE(SendMessageTimeoutW(panel->Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result), 0);
     panel->ShowPage(PanelPage::Measure);
     SaveScreenshot("web-server-under-load", panel->Main());
+}
+
+// Run by browser_test.sh, which plays the browser while this waits.
+TEST_F(WebServer, DISABLED_ServesAHeadlessBrowser)
+{
+    const char* exchange = std::getenv("KIV_BROWSER_EXCHANGE");
+    ASSERT_NE(exchange, nullptr);
+    const std::filesystem::path folder = exchange;
+    StartServer();
+    const std::int64_t before = ServerTimeDiv();
+    std::ofstream(folder / "port") << port;
+    WaitFor("the browser", [&] { return std::filesystem::exists(folder / "done"); }, std::chrono::seconds(300));
+
+    EXPECT_LT(ServerTimeDiv(), before) << "the form did not step the time base";
+    const std::string form = ContentsOf(folder / "form.html");
+    EXPECT_TRUE(form.find("KIV.JPG") != std::string::npos) << form;
+    EXPECT_TRUE(std::filesystem::exists(installation.ProgramFolder() / "MiniWeb" / "KIV.jpg") ||
+                std::filesystem::exists(installation.SettingsFolder() / "MiniWeb" / "KIV.jpg"));
 }
 
 } // namespace

@@ -43,7 +43,9 @@ FormPlan PlanForm(std::string_view body);
 /// The template with its first "%d" replaced by the number; the template as it is when it has none.
 std::string FillTemplate(std::string_view text, long long number);
 
-/// What the handler answers: a page that loads the picture page into the frame that posted the form.
-inline constexpr std::string_view kAnswer = "\r\n\r\n<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0;URL=../Image.htm\">\r\n";
+/// What the handler answers: a page that loads the picture page into the frame that posted the form. Browsers show
+/// it as a page only with its type, since they take a body that begins with META for plain text.
+inline constexpr std::string_view kAnswer =
+    "Content-Type: text/html\r\n\r\n<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0;URL=../Image.htm\">\r\n";
 
 } // namespace kiv::cgi
