@@ -243,6 +243,44 @@ TEST_F(WebServer, ServesOthersWhileManyClientsStall)
     SaveScreenshot("web-server-under-load", panel->Main());
 }
 
+TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
+{
+    StartServer();
+    // Something to tell the server's screen by: channel 1 at 1 V per division.
+    for (int i = 0; i < 2; ++i)
+        Post("/cgi-bin/KivCgi2.exe", "KIV=2+0");
+    const std::int64_t before = ServerTimeDiv();
+
+    Installation viewerInstallation;
+    Program viewer(viewerInstallation);
+    const FrontPanel viewerPanel(viewer);
+    viewerPanel.ShowPage(PanelPage::Utility);
+    viewerPanel.ClickItem(kTcpIpItem);
+    const auto dialog = viewer.WaitForWindow("TCP/IP Settings");
+    Click(dialog.Item(IDC_TCPIP_CLIENT));
+    Settle(dialog);
+    EXPECT_FALSE(dialog.Item(IDC_TCPIP_SERVER_PORT).IsEnabled());
+    EXPECT_TRUE(dialog.Item(IDC_TCPIP_ADDRESS).IsEnabled());
+    dialog.Item(IDC_TCPIP_ADDRESS).Send(IPM_SETADDRESS, 0, MAKEIPADDRESS(127, 0, 0, 1));
+    dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText(std::to_string(port));
+    SaveScreenshot("tcpip-client", dialog);
+    Click(dialog.Item(IDOK));
+    WaitUntilGone(dialog);
+
+    const win::WindowRef main = viewerPanel.Main();
+    Settle(main);
+    viewerPanel.ClickButton(Command::DecTime);
+    WaitFor("the mirrored time base", [&] { return ServerTimeDiv() != before; });
+    Settle(main);
+    SaveScreenshot("viewer", main);
+
+    viewerPanel.ShowPage(PanelPage::Utility);
+    viewerPanel.ClickItem(kTcpIpItem); // leaves client mode
+    Settle(main);
+    SaveScreenshot("viewer-left", main);
+    EXPECT_EQ(viewer.Close(), 0);
+}
+
 // Run by browser_test.sh, which plays the browser while this waits.
 TEST_F(WebServer, DISABLED_ServesAHeadlessBrowser)
 {

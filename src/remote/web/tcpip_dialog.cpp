@@ -21,7 +21,8 @@ Tcpip::Tcpip(RemoteState& remote) : Dialog(IDD_TCPIP), m_remote(remote) {}
 
 void Tcpip::OnInitDialog()
 {
-    Item<win::Button>(m_remote.m_fServerRole ? IDC_TCPIP_SERVER : IDC_TCPIP_CLIENT).Check();
+    CheckRadioButton(Hwnd(), IDC_TCPIP_SERVER, IDC_TCPIP_CLIENT,
+                     m_remote.m_fServerRole ? IDC_TCPIP_SERVER : IDC_TCPIP_CLIENT);
     Item(IDC_TCPIP_ADDRESS).Send(IPM_SETADDRESS, 0, static_cast<LPARAM>(m_remote.m_dwServerIp));
     const std::string port = std::to_string(static_cast<unsigned>(m_remote.m_iWebPort));
     Item(IDC_TCPIP_SERVER_PORT).SetText(port);
@@ -40,6 +41,8 @@ bool Tcpip::OnCommand(int id, int notification)
     {
     case IDC_TCPIP_SERVER:
     case IDC_TCPIP_CLIENT:
+        // The port edit between them starts a group of its own, so the two are kept apart here.
+        CheckRadioButton(Hwnd(), IDC_TCPIP_SERVER, IDC_TCPIP_CLIENT, id);
         UpdateControls();
         return true;
     case IDC_TCPIP_SPEED:
