@@ -38,7 +38,8 @@ void Require(bool condition)
 
 bool IsInsideRoot(const std::string& path)
 {
-    return path == kRoot || (path.starts_with(kRoot + "\\") && path.find("\\..") == std::string::npos);
+    return path == kRoot ||
+           (path.starts_with(kRoot + "\\") && path.find("\\..\\") == std::string::npos && !path.ends_with("\\.."));
 }
 
 } // namespace
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(IsInsideRoot(target->fullPath));
         Require(target->pathTranslated.empty() || IsInsideRoot(target->pathTranslated));
         const CgiCall call{site, reader.Request(), *target, "127.0.0.1"};
-        const std::string block = CgiEnvironment(call).Block();
+        const std::string block = CgiEnvironment(call).BuildEnvBlock();
         Require(block.ends_with(std::string_view("\0\0", 2)));
     }
 

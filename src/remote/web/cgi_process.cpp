@@ -44,7 +44,7 @@ std::shared_ptr<CgiRun> CgiRun::Start(CgiProgram program, HANDLE output, CgiRepo
     run->m_output.Reset(copy);
     try
     {
-        std::thread([run, program = std::move(program), report] { run->Work(program, report); }).detach();
+        std::thread([run, program = std::move(program), report] { run->CgiThreadProc(program, report); }).detach();
     }
     catch (const std::system_error&)
     {
@@ -65,7 +65,7 @@ bool CgiRun::IsStandardPair(HANDLE output, HANDLE input) const
     return output != nullptr && output == m_shownOut.load() && input == m_shownIn.load();
 }
 
-void CgiRun::Work(const CgiProgram& program, CgiReport report)
+void CgiRun::CgiThreadProc(const CgiProgram& program, CgiReport report)
 {
     win::Handle process;
     const bool started = Launch(program, process);

@@ -45,7 +45,7 @@ public:
 
 private:
     CgiRun() = default;
-    void Work(const CgiProgram& program, CgiReport report);
+    void CgiThreadProc(const CgiProgram& program, CgiReport report);
     bool Launch(const CgiProgram& program, win::Handle& process);
     bool FeedBody(const std::string& body, HANDLE process);
 

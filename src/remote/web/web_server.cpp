@@ -46,10 +46,10 @@ HttpTime Now()
 } // namespace
 
 /// One accepted connection: it reads one request, answers it and closes.
-class Connection
+class CRequestSocket
 {
 public:
-    Connection(SOCKET socket, const Site& site, LPARAM id, HWND window)
+    CRequestSocket(SOCKET socket, const Site& site, LPARAM id, HWND window)
         : m_socket(socket), m_site(site), m_id(id), m_window(window), m_lastActivity(GetTickCount())
     {
         sockaddr_in peer{};
@@ -58,7 +58,7 @@ public:
             m_clientAddress = inet_ntoa(peer.sin_addr);
     }
 
-    ~Connection()
+    ~CRequestSocket()
     {
         if (m_cgi)
             m_cgi->Cancel();
@@ -112,7 +112,7 @@ public:
 
     void OnPeerClosed() { m_closed = true; }
 
-    void OnCgiDone(bool ran)
+    void CgiDone(bool ran)
     {
         m_cgi.reset();
         if (!ran)
@@ -260,7 +260,7 @@ private:
         CgiProgram program{.application = m_target.fullPath,
                            .commandLine = CgiCommandLine(call),
                            .workingFolder = CgiWorkingFolder(m_target),
-                           .environment = CgiEnvironment(call).Block(),
+                           .environment = CgiEnvironment(call).BuildEnvBlock(),
                            .body = Request().body};
         m_cgi = CgiRun::Start(std::move(program), m_file, {m_window, UM_HTTP_REQUEST_DONE, m_id});
         if (!m_cgi)
@@ -367,7 +367,7 @@ win::Reply WebServer::OnMessage(const win::Message& message)
                           WSAGETSELECTERROR(message.lParam));
         return 0;
     case UM_HTTP_REQUEST_DONE:
-        OnCgiDone(message.lParam, message.wParam != 0);
+        OnSocketRelay(message.lParam, message.wParam != 0);
         return 0;
     case WM_TIMER:
         DropIdleConnections();
@@ -389,7 +389,7 @@ void WebServer::OnListenerEvent(int event)
         closesocket(accepted);
         return;
     }
-    m_connections[accepted] = std::make_unique<Connection>(accepted, m_site, m_nextId++, Hwnd());
+    m_connections[accepted] = std::make_unique<CRequestSocket>(accepted, m_site, m_nextId++, Hwnd());
 }
 
 void WebServer::OnConnectionEvent(SOCKET socket, int event, int error)
@@ -397,7 +397,7 @@ void WebServer::OnConnectionEvent(SOCKET socket, int event, int error)
     const auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return;
-    Connection& connection = *found->second;
+    CRequestSocket& connection = *found->second;
     if (error != 0 && event != FD_CLOSE)
         connection.OnPeerClosed();
     else if (event == FD_READ)
@@ -410,13 +410,13 @@ void WebServer::OnConnectionEvent(SOCKET socket, int event, int error)
         Remove(socket);
 }
 
-void WebServer::OnCgiDone(LPARAM id, bool ran)
+void WebServer::OnSocketRelay(LPARAM id, bool ran)
 {
     for (auto& [socket, connection] : m_connections)
     {
         if (connection->Id() != id)
             continue;
-        connection->OnCgiDone(ran);
+        connection->CgiDone(ran);
         if (connection->IsClosed())
             Remove(socket);
         return;

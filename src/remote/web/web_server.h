@@ -13,7 +13,7 @@
 namespace kiv::web
 {
 
-class Connection;
+class CRequestSocket;
 
 enum class ServerStart
 {
@@ -45,13 +45,13 @@ private:
     win::Reply OnMessage(const win::Message& message) override;
     void OnListenerEvent(int event);
     void OnConnectionEvent(SOCKET socket, int event, int error);
-    void OnCgiDone(LPARAM id, bool ran);
+    void OnSocketRelay(LPARAM id, bool ran);
     void DropIdleConnections();
     void Remove(SOCKET socket);
 
     Site m_site;
     SOCKET m_listener = INVALID_SOCKET;
-    std::map<SOCKET, std::unique_ptr<Connection>> m_connections;
+    std::map<SOCKET, std::unique_ptr<CRequestSocket>> m_connections;
     LPARAM m_nextId = 1;
 };
 

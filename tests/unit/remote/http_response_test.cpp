@@ -56,8 +56,8 @@ TEST(CgiEnvironment, HoldsTheRequestSortedAndNothingElse)
                             "PATH_INFO=\\x", "PATH_TRANSLATED=C:\\w\\x", "QUERY_STRING=q=1", "REMOTE_ADDR=127.0.0.1",
                             "REQUEST_METHOD=POST", "SCRIPT_NAME=/cgi-bin/KivCgi2.exe/x", "SERVER_NAME=scope",
                             "SERVER_PORT=8081", "SERVER_PROTOCOL=HTTP/1.0", "SERVER_SOFTWARE=MS-MFC-HttpSvr/1.0"));
-    EXPECT_EQ(list.Block().back(), '\0');
-    EXPECT_EQ(list.Block().substr(0, 17), std::string("CONTENT_LENGTH=7\0", 17));
+    EXPECT_EQ(list.BuildEnvBlock().back(), '\0');
+    EXPECT_EQ(list.BuildEnvBlock().substr(0, 17), std::string("CONTENT_LENGTH=7\0", 17));
     EXPECT_EQ(CgiCommandLine(call), "\"C:\\w\\cgi-bin\\KivCgi2.exe\" q=1");
     EXPECT_EQ(CgiWorkingFolder(target), "C:\\w\\cgi-bin\\");
 }

@@ -27,7 +27,7 @@ std::string ToVariableName(std::string_view header)
 
 } // namespace
 
-void EnvironmentList::Add(std::string_view name, std::string_view value)
+void EnvironmentList::AddEnvVar(std::string_view name, std::string_view value)
 {
     std::string text = std::string(name) + '=' + std::string(value);
     const auto greater = std::ranges::find_if(m_texts, [&](const std::string& other) {
@@ -37,7 +37,7 @@ void EnvironmentList::Add(std::string_view name, std::string_view value)
     m_texts.insert(greater, std::move(text));
 }
 
-std::string EnvironmentList::Block() const
+std::string EnvironmentList::BuildEnvBlock() const
 {
     std::string block;
     for (const std::string& text : m_texts)
@@ -50,28 +50,28 @@ EnvironmentList CgiEnvironment(const CgiCall& call)
 {
     const HttpRequest& request = call.request;
     EnvironmentList list;
-    list.Add("SERVER_SOFTWARE", kServerSoftware);
-    list.Add("SERVER_NAME", call.site.serverName);
-    list.Add("GATEWAY_INTERFACE", "CGI/1.1");
-    list.Add("SERVER_PROTOCOL", "HTTP/1.0");
-    list.Add("SERVER_PORT", std::to_string(call.site.port));
-    list.Add("REQUEST_METHOD", request.method);
-    list.Add("SCRIPT_NAME", request.url);
-    list.Add("QUERY_STRING", request.query);
-    list.Add("REMOTE_ADDR", call.clientAddress);
+    list.AddEnvVar("SERVER_SOFTWARE", kServerSoftware);
+    list.AddEnvVar("SERVER_NAME", call.site.serverName);
+    list.AddEnvVar("GATEWAY_INTERFACE", "CGI/1.1");
+    list.AddEnvVar("SERVER_PROTOCOL", "HTTP/1.0");
+    list.AddEnvVar("SERVER_PORT", std::to_string(call.site.port));
+    list.AddEnvVar("REQUEST_METHOD", request.method);
+    list.AddEnvVar("SCRIPT_NAME", request.url);
+    list.AddEnvVar("QUERY_STRING", request.query);
+    list.AddEnvVar("REMOTE_ADDR", call.clientAddress);
     if (request.contentLength > 0)
     {
-        list.Add("CONTENT_LENGTH", std::to_string(request.contentLength));
-        list.Add("CONTENT_TYPE", request.Header("Content-Type"));
+        list.AddEnvVar("CONTENT_LENGTH", std::to_string(request.contentLength));
+        list.AddEnvVar("CONTENT_TYPE", request.Header("Content-Type"));
     }
     if (!call.target.pathInfo.empty())
     {
-        list.Add("PATH_INFO", call.target.pathInfo);
-        list.Add("PATH_TRANSLATED", call.target.pathTranslated);
+        list.AddEnvVar("PATH_INFO", call.target.pathInfo);
+        list.AddEnvVar("PATH_TRANSLATED", call.target.pathTranslated);
     }
     for (const auto& [name, value] : request.headers)
         if (IsToken(name) && name != "proxy")
-            list.Add(ToVariableName(name), value);
+            list.AddEnvVar(ToVariableName(name), value);
     return list;
 }
 

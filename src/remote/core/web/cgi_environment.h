@@ -15,9 +15,9 @@ namespace kiv::web
 class EnvironmentList
 {
 public:
-    void Add(std::string_view name, std::string_view value);
+    void AddEnvVar(std::string_view name, std::string_view value);
     /// Each text ended by a NUL, and a final NUL.
-    std::string Block() const;
+    std::string BuildEnvBlock() const;
     const std::vector<std::string>& Texts() const { return m_texts; }
 
 private:

@@ -31,6 +31,16 @@ std::string SizeColumn(const FolderEntry& entry)
     return "    &lt; 1K";
 }
 
+int ListEntry(std::string& page, const FolderEntry& entry, std::string_view baseUrl)
+{
+    if (entry.name == "." || entry.name == ".." || entry.hidden)
+        return 0;
+    const std::string link = HtmlEscape(PercentEncodePath(std::string(baseUrl) + entry.name));
+    page += Format(" %-15s %s <a href=\"%s\">%s%-1s</a>\n", FormatLocalTime(entry.lastWrite, "%m/%d/%y %H:%M"),
+                   SizeColumn(entry), link, Image(entry.folder ? "Folder" : "File"), HtmlEscape(entry.name));
+    return 1;
+}
+
 std::string ListFolder(const ListedFolder& folder)
 {
     std::string base(folder.url);
@@ -48,14 +58,7 @@ std::string ListFolder(const ListedFolder& folder)
 
     int lines = 0;
     for (const FolderEntry& entry : folder.entries)
-    {
-        if (entry.name == "." || entry.name == ".." || entry.hidden)
-            continue;
-        const std::string link = HtmlEscape(PercentEncodePath(base + entry.name));
-        page += Format(" %-15s %s <a href=\"%s\">%s%-1s</a>\n", FormatLocalTime(entry.lastWrite, "%m/%d/%y %H:%M"),
-                       SizeColumn(entry), link, Image(entry.folder ? "Folder" : "File"), HtmlEscape(entry.name));
-        ++lines;
-    }
+        lines += ListEntry(page, entry, base);
     if (lines == 0)
         page += "<strong>empty</strong>\n";
     page += "</pre>\n";

@@ -28,6 +28,9 @@ struct ListedFolder
 /// The HTML of the listing, in the order of the entries; ".", ".." and hidden entries are left out.
 std::string ListFolder(const ListedFolder& folder);
 
+/// Appends the line of one entry below `baseUrl`, which ends with '/'; 1 when it did, 0 for an entry left out.
+int ListEntry(std::string& page, const FolderEntry& entry, std::string_view baseUrl);
+
 /// The size column: "  Folder", "   &gt; 4GB", "%7dK" in KiB, or "    &lt; 1K".
 std::string SizeColumn(const FolderEntry& entry);
 
