@@ -1,6 +1,7 @@
 #include "app/web_wiring.h"
 
 #include "app/kiv_dlg.h"
+#include "base/format.h"
 #include "base/text.h"
 #include "instrument/wo_sys.h"
 #include "remote/web/web_root.h"
@@ -92,10 +93,10 @@ bool WebWiring::StartWebServer()
         m_main.m_shell.ShowMessage(woSys::LoadText(TextId::CannotStartServer), BoxStyle::Error);
         return false;
     case web::ServerStart::PortInUse:
-        m_main.m_shell.ShowMessage(woSys::LoadTextFormat1(TextId::PortInUse, m_site.port), BoxStyle::Error);
+        m_main.m_shell.ShowMessage(FormatRuntime(woSys::LoadText(TextId::PortInUse), m_site.port), BoxStyle::Error);
         return false;
     case web::ServerStart::CannotListen:
-        m_main.m_shell.ShowMessage(woSys::LoadTextFormat1(TextId::CannotListen, m_site.port), BoxStyle::Error);
+        m_main.m_shell.ShowMessage(FormatRuntime(woSys::LoadText(TextId::CannotListen), m_site.port), BoxStyle::Error);
         return false;
     }
     return false;

@@ -223,6 +223,27 @@ TEST_F(WebServer, CarriesOutFormsAndViewerCommands)
     EXPECT_TRUE(kiv->Windows().size() == 1) << "a window opened on the server";
 }
 
+TEST_F(WebServer, RegeneratesItsPagesAndKeepsEditedOnes)
+{
+    StartServer();
+    Post("/cgi-bin/KivCgi.exe", "REFRESHTIME=5&APPLY=Apply");
+    EXPECT_TRUE(Get("/Image.htm").body.find("}, 5000);") != std::string::npos);
+    EXPECT_TRUE(Get("/Refresh.htm").body.find("name=\"REFRESHTIME\" size=\"5\" value=\"5\"") != std::string::npos);
+    Post("/cgi-bin/KivCgi.exe", "REFRESHTIME=0&APPLY=Apply");
+    EXPECT_TRUE(Get("/Image.htm").body.find("}, 60000);") != std::string::npos);
+
+    const std::filesystem::path programRoot = installation.ProgramFolder() / "MiniWeb";
+    const std::filesystem::path root =
+        std::filesystem::exists(programRoot) ? programRoot : installation.SettingsFolder() / "MiniWeb";
+    std::ofstream(root / "Image.htm") << "edited";
+    std::ofstream(root / "Header.htm") << "edited";
+    EXPECT_EQ(kiv->Close(), 0);
+    kiv.reset();
+    StartServer();
+    EXPECT_EQ(Get("/Image.htm").body, "edited");
+    EXPECT_TRUE(Get("/Header.htm").body.find("Model-E2") != std::string::npos);
+}
+
 TEST_F(WebServer, ServesOthersWhileManyClientsStall)
 {
     StartServer();
@@ -274,11 +295,36 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     Settle(main);
     SaveScreenshot("viewer", main);
 
-    viewerPanel.ShowPage(PanelPage::Utility);
-    viewerPanel.ClickItem(kTcpIpItem); // leaves client mode
+    // A server that goes away ends the viewing at once, with one message.
+    EXPECT_EQ(kiv->Close(), 0);
+    kiv.reset();
+    viewer.AnswerMessage("Connection to Server Failed");
     Settle(main);
     SaveScreenshot("viewer-left", main);
+    EXPECT_EQ(viewer.WindowSaying("Connection to Server Failed"), win::WindowRef());
     EXPECT_EQ(viewer.Close(), 0);
+}
+
+TEST_F(WebServer, StaysOffWhenItsPortIsTaken)
+{
+    StartServer();
+    Installation secondInstallation;
+    Program second(secondInstallation);
+    const FrontPanel secondPanel(second);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        secondPanel.ShowPage(PanelPage::Utility);
+        secondPanel.ClickItem(kTcpIpItem);
+        const auto dialog = second.WaitForWindow("TCP/IP Settings");
+        dialog.Item(IDC_TCPIP_SERVER_PORT).SetText(std::to_string(port));
+        Click(dialog.Item(IDOK));
+        WaitUntilGone(dialog);
+        // Off again, so the next press opens the dialog once more.
+        const std::string busy = "Port " + std::to_string(port) + " is already in use!";
+        second.AnswerMessage(busy);
+        EXPECT_NE(secondPanel.Main().Text(), "KIV TCP/IP Server");
+    }
+    EXPECT_EQ(second.Close(), 0);
 }
 
 // Run by browser_test.sh, which plays the browser while this waits.
