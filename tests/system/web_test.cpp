@@ -119,6 +119,13 @@ protected:
         return {answer.substr(0, end + 2), answer.substr(end + 4)};
     }
 
+    // In the program's folder for an administrator, else among the documents.
+    std::filesystem::path WebRoot() const
+    {
+        const std::filesystem::path programRoot = installation.ProgramFolder() / "MiniWeb";
+        return std::filesystem::exists(programRoot) ? programRoot : installation.SettingsFolder() / "MiniWeb";
+    }
+
     Response Get(std::string_view url) const { return Ask("GET " + std::string(url) + " HTTP/1.0\r\n\r\n"); }
 
     Response Post(std::string_view url, std::string_view body) const
@@ -223,6 +230,23 @@ TEST_F(WebServer, CarriesOutFormsAndViewerCommands)
     EXPECT_TRUE(kiv->Windows().size() == 1) << "a window opened on the server";
 }
 
+TEST_F(WebServer, GivesProgramsTheRequestAndNothingElse)
+{
+    StartServer();
+    std::ofstream(WebRoot() / "cgi-bin" / "env.bat") << "@echo off\r\necho Status: 201 Made\r\necho.\r\nset\r\n";
+    const Response answer = Ask("GET /cgi-bin/env.bat/more?a+b HTTP/1.0\r\nProxy: http://evil\r\nX-Mark: 7\r\n\r\n");
+    EXPECT_EQ(answer.StatusLine(), "HTTP/1.0 201 Made");
+    for (const char* variable : {"HTTP_X_MARK=7", "PATH_INFO=\\more", "QUERY_STRING=a+b", "REQUEST_METHOD=GET",
+                                 "SERVER_PORT=", "REMOTE_ADDR=127.0.0.1", "GATEWAY_INTERFACE=CGI/1.1"})
+        EXPECT_NE(answer.body.find(variable), std::string::npos) << variable << " in " << answer.body;
+    EXPECT_EQ(answer.body.find("HTTP_PROXY"), std::string::npos);
+
+    const Response head = Ask("HEAD /cgi-bin/env.bat?x HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(head.StatusLine(), "HTTP/1.0 201 Made");
+    EXPECT_TRUE(head.body.empty());
+    EXPECT_EQ(Get("/cgi-bin/env.bat?a%26calc").StatusLine(), "HTTP/1.0 400 Bad Request");
+}
+
 TEST_F(WebServer, RegeneratesItsPagesAndKeepsEditedOnes)
 {
     StartServer();
@@ -232,9 +256,7 @@ TEST_F(WebServer, RegeneratesItsPagesAndKeepsEditedOnes)
     Post("/cgi-bin/KivCgi.exe", "REFRESHTIME=0&APPLY=Apply");
     EXPECT_TRUE(Get("/Image.htm").body.find("}, 60000);") != std::string::npos);
 
-    const std::filesystem::path programRoot = installation.ProgramFolder() / "MiniWeb";
-    const std::filesystem::path root =
-        std::filesystem::exists(programRoot) ? programRoot : installation.SettingsFolder() / "MiniWeb";
+    const std::filesystem::path root = WebRoot();
     std::ofstream(root / "Image.htm") << "edited";
     std::ofstream(root / "Header.htm") << "edited";
     EXPECT_EQ(kiv->Close(), 0);
@@ -327,8 +349,10 @@ TEST_F(WebServer, StaysOffWhenItsPortIsTaken)
     EXPECT_EQ(second.Close(), 0);
 }
 
-// Run by browser_test.sh, which plays the browser while this waits.
-TEST_F(WebServer, DISABLED_ServesAHeadlessBrowser)
+// Run by browser_test.sh, which plays the browser while this waits. The build registers the other tests by their
+// TEST_F lines, so this one is declared under another name and is disabled when it runs on its own.
+#define BROWSER_VISIT TEST_F
+BROWSER_VISIT(WebServer, DISABLED_ServesAHeadlessBrowser)
 {
     const char* exchange = std::getenv("KIV_BROWSER_EXCHANGE");
     ASSERT_NE(exchange, nullptr);
@@ -341,8 +365,7 @@ TEST_F(WebServer, DISABLED_ServesAHeadlessBrowser)
     EXPECT_LT(ServerTimeDiv(), before) << "the form did not step the time base";
     const std::string form = ContentsOf(folder / "form.html");
     EXPECT_TRUE(form.find("KIV.JPG") != std::string::npos) << form;
-    EXPECT_TRUE(std::filesystem::exists(installation.ProgramFolder() / "MiniWeb" / "KIV.jpg") ||
-                std::filesystem::exists(installation.SettingsFolder() / "MiniWeb" / "KIV.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(WebRoot() / "KIV.jpg"));
 }
 
 } // namespace
