@@ -174,7 +174,10 @@ void AcquisitionWiring::LaunchProgram(std::string_view commandLine)
     WinExec(ToAnsi(isFileName ? Format("\"%s\"", commandLine) : commandLine).c_str(), SW_SHOWNA);
 }
 
-void AcquisitionWiring::SendServerRequest(std::string_view /*request*/) {}
+void AcquisitionWiring::SendServerRequest(std::string_view request)
+{
+    m_main.m_web.SendServerRequest(request, WebWiring::RequestKind::Command);
+}
 
 void AcquisitionWiring::SuspendVoltmeter(bool suspended)
 {

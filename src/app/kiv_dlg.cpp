@@ -114,6 +114,7 @@ bool CKivDlg::StopWorkers()
 
 void CKivDlg::OnDestroy()
 {
+    m_web.OnDestroy(); // a viewer puts its own settings back before they are saved
     m_progress.Close();
     m_remote.OnDestroy();
     m_acquisition.OnDestroy();

@@ -14,6 +14,7 @@
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
 #include "app/splash_wnd.h"
+#include "app/web_wiring.h"
 #include "app/wheel_setting.h"
 #include "app/window_shell.h"
 #include "files/core/log_map_file.h"
@@ -62,6 +63,7 @@ public:
     PanelWiring m_panel{*this};
     FilesWiring m_files{*this};
     RemoteWiring m_remote{*this};
+    WebWiring m_web{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

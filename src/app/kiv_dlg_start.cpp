@@ -113,6 +113,7 @@ void CKivDlg::OnInitDialog()
     AvoidStartInRollMode();
     LoadCommandLineSetup();
     m_panel.BuildPanelPage();
+    m_web.OnInitDialog();
 
     CentreOn();
     m_splash.HideSplashScreen();

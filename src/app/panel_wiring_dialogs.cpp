@@ -11,6 +11,7 @@
 #include "panel/dialogs/trigger_times.h"
 #include "panel/dialogs/value_dialogs.h"
 #include "panel/dialogs/video.h"
+#include "remote/web/tcpip_dialog.h"
 
 namespace kiv
 {
@@ -53,7 +54,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return Accepted(SaveLoad(m_main.m_files.links, m_main.m_files.pause));
 
     case PanelDialog::Tcpip:
-        return false;
+        return Accepted(Tcpip(instrument.remote));
     }
     return false;
 }

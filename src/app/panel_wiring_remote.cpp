@@ -14,15 +14,27 @@ void PanelWiring::ShowVisaMonitor(bool show)
 
 bool PanelWiring::StartWebServer()
 {
-    return false;
+    return m_main.m_web.InitWebServer() && m_main.m_web.StartWebServer();
 }
 
-void PanelWiring::StopWebServer() {}
+void PanelWiring::StopWebServer()
+{
+    m_main.m_web.StopWebServer();
+}
 
-void PanelWiring::PushLocalState() {}
+void PanelWiring::PushLocalState()
+{
+    m_main.m_web.PushLocalState();
+}
 
-void PanelWiring::PopLocalState() {}
+void PanelWiring::PopLocalState()
+{
+    m_main.m_web.PopLocalState();
+}
 
-void PanelWiring::SendServerRequest(std::string_view /*request*/) {}
+void PanelWiring::SendServerRequest(std::string_view request)
+{
+    m_main.m_web.SendServerRequest(request, WebWiring::RequestKind::Command);
+}
 
 } // namespace kiv

@@ -1,0 +1,135 @@
+#include "remote/core/web/url_map.h"
+
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace kiv::web
+{
+namespace
+{
+
+// A web root whose names match in any case, as on Windows.
+class FakeFiles : public WebFiles
+{
+public:
+    FakeFiles(std::initializer_list<std::pair<std::string, Entry>> entries)
+    {
+        for (const auto& [path, entry] : entries)
+            m_entries[ToLower(path)] = entry;
+    }
+    Entry Find(const std::string& path) const override
+    {
+        const auto found = m_entries.find(ToLower(path));
+        return found == m_entries.end() ? Entry{} : found->second;
+    }
+
+private:
+    std::map<std::string, Entry> m_entries;
+};
+
+constexpr Entry kFile{EntryKind::File};
+constexpr Entry kFolder{EntryKind::Folder};
+const std::string kRoot = "C:\\Data\\MiniWeb";
+const Site kSite{kRoot, "scope", 81};
+
+const FakeFiles kFiles{
+    {kRoot, kFolder},
+    {kRoot + "\\Index.htm", kFile},
+    {kRoot + "\\cgi-bin", kFolder},
+    {kRoot + "\\cgi-bin\\KivCgi.exe", kFile},
+    {kRoot + "\\cgi-bin\\run.bat", kFile},
+    {kRoot + "\\cgi-bin\\ext.dll", kFile},
+    {kRoot + "\\svradmin", kFolder},
+    {kRoot + "\\svradmin\\file.gif", kFile},
+    {kRoot + "\\apps", kFolder},
+    {kRoot + "\\apps\\default.exe", kFile},
+};
+
+Mapping Map(std::string_view requestText)
+{
+    RequestReader reader;
+    reader.Feed(requestText);
+    return MapUrl(kSite, reader.Request(), kFiles);
+}
+
+std::optional<int> StatusOf(const Mapping& mapping)
+{
+    if (const auto* refused = std::get_if<Refused>(&mapping))
+        return refused->status;
+    return std::nullopt;
+}
+
+TEST(UrlMap, RedirectsAFolderToItsDefaultDocumentAsListed)
+{
+    const Mapping root = Map("GET / HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<Redirect>(root));
+    EXPECT_EQ(std::get<Redirect>(root).location, "http://scope:81/index.htm");
+
+    const Mapping program = Map("GET /apps HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<Redirect>(program));
+    EXPECT_EQ(std::get<Redirect>(program).location, "http://scope:81/apps/default.exe?");
+
+    EXPECT_EQ(MakeUrl({kRoot, "scope", 80}, kRoot + "\\a b.htm"), "http://scope/a%20b.htm");
+}
+
+TEST(UrlMap, FindsFilesProgramsAndTheirExtraPath)
+{
+    const Mapping file = Map("GET /cgi-bin/KivCgi.exe HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<UrlTarget>(file));
+    EXPECT_EQ(std::get<UrlTarget>(file).execute, ExecuteKind::Plain);
+
+    const Mapping program = Map("GET /cgi-bin/KivCgi.exe/more/x?x HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<UrlTarget>(program));
+    const UrlTarget& target = std::get<UrlTarget>(program);
+    EXPECT_EQ(target.fullPath, kRoot + "\\cgi-bin\\KivCgi.exe");
+    EXPECT_EQ(target.execute, ExecuteKind::Program);
+    EXPECT_EQ(target.pathInfo, "\\more\\x");
+    EXPECT_EQ(target.pathTranslated, kRoot + "\\more\\x");
+
+    const Mapping listed = Map("GET /svradmin HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<UrlTarget>(listed));
+    EXPECT_EQ(std::get<UrlTarget>(listed).entry.kind, EntryKind::Folder);
+
+    EXPECT_EQ(std::get<UrlTarget>(Map("GET /cgi-bin/ext.dll?a HTTP/1.0\r\n\r\n")).execute, ExecuteKind::Extension);
+}
+
+TEST(UrlMap, RefusesWhatLeavesTheRootOrRunsWhatIsNoProgram)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"GET /../x.htm HTTP/1.0", 400},
+        {"GET /../MiniWebX/y HTTP/1.0", 400},
+        {"GET /svradmin/../../x HTTP/1.0", 400},
+        {"GET /..%5Cx.htm HTTP/1.0", 400},
+        {"GET /Index.htm?x HTTP/1.0", 400},
+        {"GET /svradmin?x HTTP/1.0", 400},
+        {"GET /svradmin?..\\..\\..\\windows\\system32\\cmd.exe HTTP/1.0", 400},
+        {"GET /cgi-bin?x HTTP/1.0", 400},
+        {"GET /cgi-bin/run.bat?a%26calc HTTP/1.0", 400},
+        {"GET /cgi-bin/run.bat?a|b HTTP/1.0", 400},
+        {"GET /cgi-bin/run.bat?%22 HTTP/1.0", 400},
+        {"GET /C:/Windows/win.ini HTTP/1.0", 400},
+        {"GET /con HTTP/1.0", 400},
+        {"GET /Index.htm. HTTP/1.0", 400},
+        {"GET /Index.htm::$DATA HTTP/1.0", 400},
+        {"GET /missing.htm HTTP/1.0", 404},
+        {"GET /svradmin/x/y HTTP/1.0", 404},
+    };
+    for (const auto& [line, status] : cases)
+        EXPECT_EQ(StatusOf(Map(std::string(line) + "\r\n\r\n")), status) << line;
+
+    const std::string tooLong = "GET /" + std::string(300, 'a') + " HTTP/1.0\r\n\r\n";
+    EXPECT_EQ(StatusOf(Map(tooLong)), 400);
+    EXPECT_TRUE(std::holds_alternative<UrlTarget>(Map("GET /cgi-bin/run.bat?a+b HTTP/1.0\r\n\r\n")));
+}
+
+TEST(UrlMap, ResolvesDotsInsideTheRoot)
+{
+    EXPECT_EQ(ResolveUnderRoot(kRoot, "/a/./b/../c"), kRoot + "\\a\\c");
+    EXPECT_EQ(ResolveUnderRoot(kRoot, "/"), kRoot);
+    EXPECT_FALSE(ResolveUnderRoot(kRoot, "/a/../.."));
+}
+
+} // namespace
+} // namespace kiv::web
