@@ -1,0 +1,272 @@
+// Works the running program at random, as a hurried user and a careless script would at once, while it captures: panel
+// presses, drags, the wheel, keys, new window sizes, remote commands and damaged files. The program must neither crash
+// nor hang, and must not grow in memory, handles or GDI objects once it has warmed up.
+//
+// It runs on the build with undefined-behaviour traps and library assertions. KIV_OPERATIONS sets the number of
+// operations (CI runs a few hundred), and KIV_SEED the seed, which every failure reports:
+//
+//     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system RandomOperations
+
+#include "base/file.h"
+#include "base/format.h"
+#include "instrument/messages.h"
+#include "system/harness/front_panel.h"
+#include "system/harness/harness.h"
+#include "system/remote_peer.h"
+
+#include <psapi.h>
+
+#include <cstdlib>
+#include <random>
+#include <ranges>
+
+namespace kiv::test
+{
+namespace
+{
+
+constexpr std::string_view kPreset = "checked";
+constexpr Rect kScreen = Rect::At({30, 48}, {620, 453});
+constexpr Point kSizeGrip{857, 548};
+
+constexpr Command kButtons[] = {
+    Command::TriggerPage,    Command::DisplayPage,    Command::CursorPage,  Command::MeasurePage, Command::UtilityPage,
+    Command::SaveRecallPage, Command::AcquirePage,    Command::DemoPage,    Command::RunStop,     Command::AutoSet,
+    Command::ForceTrigger,   Command::SetTo50Percent, Command::TimeDivKnob, Command::VoltDivKnob, Command::Zoom,
+};
+
+constexpr int kKeys[] = {
+    VK_LEFT,  VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_RETURN, VK_ESCAPE,
+    VK_SPACE, VK_TAB,   'A',   'C',     'D',      'M',     'R',     'S',    'T',       'Z',
+    '1',      '2',      '5',   VK_F2,   VK_F3,    VK_F5,   VK_F6,   VK_F10, VK_ADD,    VK_SUBTRACT,
+};
+
+// Well-formed and malformed, in range and far outside it.
+constexpr std::string_view kCommands[] = {
+    "*IDN?",
+    "*RST",
+    "*STB?",
+    "RUN",
+    "STOP",
+    "SINGLE",
+    "LOCK",
+    "UNLOCK",
+    "HOR:SCALE 1MS",
+    "HOR:SCALE 0",
+    "HOR:SCALE 5NS",
+    "HOR:SCALE 99999999999999S",
+    "CH1:VOLTS 1",
+    "CH1:VOLTS -5",
+    "CH2:VOLTS 0.002",
+    "CH1:OFFSET 1E30",
+    "CH2:PROBE 0",
+    "CH1:COUPLING AC",
+    "TRIG:A:MODE AUTO",
+    "TRIG:A:MODE NORMAL",
+    "TRIG:A:LEVEL 1.5V",
+    "TRIG:A:LEVEL -1E99",
+    "TRIG:A:SOURCE CH12",
+    "TRIG:A:METHOD STATE CH2 !CH1",
+    "TRIG:A:METHOD WIDTH",
+    "MEASUREMENT:ALL?",
+    "MEAS:CH1:FREQ?",
+    "WAVEFORM?",
+    "WAVEFORM:START -7",
+    "CURSOR:VBARS:POSITION1 1E12",
+    "CURSOR:HBARS:POSITION2 -3V",
+    "DISPLAY:PERSISTENCE 3",
+    "MATH:TYPE 7",
+    "MATH:SOURCE 99",
+    "FFT:VERTICAL:SCALE 0",
+    "FFT:SOURCE CH1",
+    "FFT:SOURCE?",
+    "PASSFAIL:START",
+    "SETMASK 3",
+    "ACQUIRE:AVERAGE 64",
+    "ACQ:RECORDLENGTH 99",
+    "RECALL SETUP 41",
+    "EXPORT KIVW 13",
+    ":::",
+    "CH1:",
+    "?",
+    "",
+    "TRIG:A:METHOD PATTERN XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
+};
+
+/// What a process holds that a leak would make grow.
+struct Holdings
+{
+    std::size_t privateBytes = 0;
+    DWORD handles = 0;
+    DWORD gdiObjects = 0;
+    DWORD userObjects = 0;
+};
+
+Holdings HoldingsOf(HANDLE process)
+{
+    Holdings holdings;
+    PROCESS_MEMORY_COUNTERS_EX memory{.cb = sizeof memory};
+    if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+        holdings.privateBytes = memory.PrivateUsage;
+    GetProcessHandleCount(process, &holdings.handles);
+    holdings.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+    holdings.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+    return holdings;
+}
+
+int FromEnvironment(const char* name, int otherwise)
+{
+    const char* text = std::getenv(name);
+    return text ? std::atoi(text) : otherwise;
+}
+
+class RandomUser
+{
+public:
+    RandomUser(Program& program, const Installation& installation, unsigned seed)
+        : m_program(program), m_installation(installation), m_main(program.WaitUntilReady()), m_peer(m_main),
+          m_random(seed)
+    {
+        m_peer.Register();
+    }
+
+    void Operate()
+    {
+        using Operation = void (RandomUser::*)();
+        static constexpr Operation kOperations[] = {
+            &RandomUser::PressItem,   &RandomUser::PressItem,   &RandomUser::PressButton, &RandomUser::PressButton,
+            &RandomUser::Drag,        &RandomUser::TurnWheel,   &RandomUser::PressKey,    &RandomUser::SendCommand,
+            &RandomUser::SendCommand, &RandomUser::DoubleClick, &RandomUser::Resize,      &RandomUser::LoadDamagedFile,
+        };
+        (this->*kOperations[Below(std::size(kOperations))])();
+        CloseWhatOpened();
+        Settle(m_main);
+    }
+
+    win::WindowRef Main() const { return m_main; }
+
+private:
+    std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+    int Between(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
+    MouseButton AnyButton() { return Below(3) == 0 ? MouseButton::Right : MouseButton::Left; }
+    Point OnScreen() { return {Between(kScreen.left, kScreen.right), Between(kScreen.top, kScreen.bottom)}; }
+
+    void PressItem() { Click(m_main, FrontPanel::ItemArea(Between(0, kPanelItemCount - 1)).Centre(), AnyButton()); }
+
+    void PressButton()
+    {
+        const Command command = kButtons[Below(std::size(kButtons))];
+        m_main.Post(WM_COMMAND,
+                    MAKEWPARAM(static_cast<unsigned>(command), Below(3) == 0 ? kNotifyRightClick : kNotifyLeftClick));
+    }
+
+    void Drag() { test::Drag(m_main, OnScreen(), OnScreen(), AnyButton()); }
+    void DoubleClick() { test::DoubleClick(m_main, OnScreen()); }
+    void TurnWheel() { test::TurnWheel(m_main, OnScreen(), Between(-4, 4)); }
+
+    void PressKey()
+    {
+        static constexpr int kModifiers[][2] = {{0, 0}, {0, 0}, {VK_CONTROL, 0}, {VK_SHIFT, 0}, {VK_MENU, 0}};
+        const int key = kKeys[Below(std::size(kKeys))];
+        const auto& modifiers = kModifiers[Below(std::size(kModifiers))];
+        if (modifiers[0] == 0)
+            test::PressKey(key);
+        else
+            test::PressKey(key, {modifiers[0]});
+    }
+
+    void SendCommand() { m_peer.Ask(kCommands[Below(std::size(kCommands))]); }
+
+    /// Drags the size grip somewhere, so that the window takes one of its sizes.
+    void Resize()
+    {
+        test::Drag(m_main, kSizeGrip, {kSizeGrip.x + Between(-500, 300), kSizeGrip.y + Between(-350, 200)});
+    }
+
+    /// A frame file cut short, or with its bytes scrambled.
+    void LoadDamagedFile()
+    {
+        std::string bytes = "Zorva Technology Inc. QTAW V1.00";
+        bytes.resize(32 + Below(6000));
+        for (char& byte : bytes | std::views::drop(Below(40)))
+            byte = static_cast<char>(Below(256));
+        const std::filesystem::path file = m_installation.DocumentsFolder() / "damaged.kiv";
+        ASSERT_TRUE(WriteWholeFile(file, bytes));
+        m_peer.Ask(Format("IMPORT KIV %s", file.string()));
+    }
+
+    /// Dialogs, message boxes and pickers are answered with Cancel or No; the windows that leave the main window
+    /// enabled stay. A worker that holds the window disabled for a while is waited for.
+    void CloseWhatOpened()
+    {
+        int pokes = 0;
+        WaitUntil("the main window to take input again", [&] {
+            if (m_main.IsEnabled())
+                return true;
+            const std::vector<win::WindowRef> windows = m_program.Windows();
+            const auto modal = std::ranges::find_if(windows, [this](win::WindowRef window) {
+                return window != m_main && window.IsEnabled() && ClassOf(window) == "#32770";
+            });
+            if (modal != windows.end())
+                modal->Post(WM_COMMAND, ++pokes % 2 == 0 ? IDNO : IDCANCEL);
+            return false;
+        });
+    }
+
+    Program& m_program;
+    const Installation& m_installation;
+    win::WindowRef m_main;
+    Peer m_peer;
+    std::minstd_rand m_random;
+};
+
+struct Rig
+{
+    std::string_view name;
+    std::string_view file; ///< in rigs/, or empty for demo mode
+};
+
+class RandomOperations : public testing::TestWithParam<Rig>
+{
+};
+
+TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
+{
+    const int operations = FromEnvironment("KIV_OPERATIONS", 200);
+    const auto seed = static_cast<unsigned>(FromEnvironment("KIV_SEED", 1));
+    SCOPED_TRACE(Format("seed %u, %d operations", seed, operations));
+
+    const Installation installation(kPreset);
+    if (!GetParam().file.empty())
+        installation.UseShippedRig(GetParam().file);
+    Program kiv(installation);
+    RandomUser user(kiv, installation, seed);
+
+    // Caches, fonts and the largest buffers are in place once a fifth of the operations is done.
+    const int warmUp = operations / 5;
+    Holdings warm;
+    for (int operation = 0; operation < operations; ++operation)
+    {
+        if (operation == warmUp)
+            warm = HoldingsOf(kiv.Process());
+        user.Operate();
+        Program::ThrowIfAnyCrashed();
+    }
+    const Holdings last = HoldingsOf(kiv.Process());
+    SaveScreenshot(Format("random-%s", GetParam().name), user.Main());
+
+    // What a few windows left open and a longer record may add; a leak per operation adds far more.
+    EXPECT_LT(last.gdiObjects, warm.gdiObjects + 100);
+    EXPECT_LT(last.userObjects, warm.userObjects + 60);
+    EXPECT_LT(last.handles, warm.handles + 100);
+    EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, RandomOperations,
+                         testing::Values(Rig{"demo", ""}, Rig{"software", "software.ini"},
+                                         Rig{"stack", "six-units.ini"}),
+                         [](const auto& rig) { return std::string(rig.param.name); });
+
+} // namespace
+} // namespace kiv::test
