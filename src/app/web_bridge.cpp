@@ -291,6 +291,10 @@ bool WebWiring::ApplyPanelItem(int item, std::int64_t value)
             if (choice > channels)
                 return false;
             break;
+        case TriggerItem::Condition: // the first two conditions exist for every trigger type
+            if (choice > 1)
+                return false;
+            break;
         default:
             return false;
         }

@@ -25,6 +25,8 @@ if [[ -n $port ]]; then
     timeout 120 chromium "${flags[@]}" --virtual-time-budget=10000 \
         --screenshot="$screenshots/WebServer.ServesAHeadlessBrowser-page.png" "http://127.0.0.1:$port/" \
         >"$exchange/page.log" 2>&1 || true
+    timeout 120 chromium "${flags[@]}" --screenshot="$screenshots/WebServer.ServesAHeadlessBrowser-listing.png" \
+        "http://127.0.0.1:$port/svradmin" >"$exchange/listing.log" 2>&1 || true
     # What the "Zoom Out(T)" button of the control page posts.
     form="<form method=POST action=http://127.0.0.1:$port/cgi-bin/KivCgi.exe>"
     form+="<input type=hidden name=TZOOMOUT value='Zoom Out(T)'></form><script>document.forms[0].submit()</script>"

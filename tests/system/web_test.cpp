@@ -303,6 +303,14 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     Click(dialog.Item(IDC_TCPIP_CLIENT));
     Settle(dialog);
     EXPECT_FALSE(dialog.Item(IDC_TCPIP_SERVER_PORT).IsEnabled());
+    const auto chooseSpeed = [&](int speed) {
+        dialog.Item(IDC_TCPIP_SPEED).Send(CB_SETCURSEL, speed);
+        dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_TCPIP_SPEED, CBN_SELCHANGE), dialog.Item(IDC_TCPIP_SPEED).Hwnd());
+        return dialog.Item(IDC_TCPIP_PERIOD).Text();
+    };
+    EXPECT_EQ(chooseSpeed(1), "200");
+    EXPECT_EQ(chooseSpeed(0), "50");
+    EXPECT_FALSE(dialog.Item(IDC_TCPIP_PERIOD).IsEnabled());
     EXPECT_TRUE(dialog.Item(IDC_TCPIP_ADDRESS).IsEnabled());
     dialog.Item(IDC_TCPIP_ADDRESS).Send(IPM_SETADDRESS, 0, MAKEIPADDRESS(127, 0, 0, 1));
     dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText(std::to_string(port));

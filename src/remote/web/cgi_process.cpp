@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kiv::web
 {
@@ -109,22 +110,37 @@ bool CgiRun::Launch(const CgiProgram& program, win::Handle& process)
         return false;
     m_childOut.Reset(output);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
+    STARTUPINFOEXW extended{};
+    STARTUPINFOW& startup = extended.StartupInfo;
+    startup.cb = sizeof(extended);
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = SW_HIDE;
     startup.hStdInput = m_childIn;
     startup.hStdOutput = m_childOut;
     startup.hStdError = m_childOut;
 
+    // The program inherits these two handles and no others.
+    HANDLE inherited[] = {m_childIn.Get(), m_childOut.Get()};
+    SIZE_T listBytes = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listBytes);
+    std::vector<std::uint8_t> list(listBytes);
+    extended.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    if (!InitializeProcThreadAttributeList(extended.lpAttributeList, 1, 0, &listBytes))
+        return false;
+    const bool listed = UpdateProcThreadAttribute(extended.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                  inherited, sizeof(inherited), nullptr, nullptr) != 0;
+
     std::wstring application = win::ToWide(program.application);
     std::wstring commandLine = win::ToWide(program.commandLine);
     std::wstring environment = WideBlock(program.environment);
     const std::wstring folder = win::ToWide(program.workingFolder);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(), folder.c_str(), &startup,
-                        &started))
+    const BOOL created =
+        listed && CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                                 environment.data(), folder.c_str(), &startup, &started);
+    DeleteProcThreadAttributeList(extended.lpAttributeList);
+    if (!created)
         return false;
     CloseHandle(started.hThread);
     process.Reset(started.hProcess);
