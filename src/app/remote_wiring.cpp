@@ -161,6 +161,7 @@ void RemoteWiring::SaveWaveText(const std::filesystem::path& /*file*/, int /*cha
 void RemoteWiring::FitWindowToLayout()
 {
     m_main.m_screen.FitWindow(m_main);
+    SetWindowPos(m_main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_main.m_shell.InvalidateAll();
 }
 
