@@ -12,6 +12,8 @@ namespace
 {
 
 constexpr UINT kVisaTrayIconId = 420;
+// A client that stops answering must not freeze the instrument: its answer is given up after this.
+constexpr UINT kClientPatienceMs = 5000;
 constexpr std::string_view kVisaTrayTip = "VISA Monitor";
 
 } // namespace
@@ -134,8 +136,10 @@ void RemoteWiring::SendToClient(ReplyKind kind, std::span<const std::byte> data)
     COPYDATASTRUCT block{.dwData = static_cast<ULONG_PTR>(kind),
                          .cbData = static_cast<DWORD>(data.size()),
                          .lpData = const_cast<std::byte*>(data.data())};
-    // A client that has gone makes the send fail; nothing is retried.
-    SendMessageW(m_hRemoteClient, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
+    // A client that has gone or hangs makes the send fail; nothing is retried.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(m_hRemoteClient, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block),
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kClientPatienceMs, &ignored);
 }
 
 void RemoteWiring::LogCommand(std::string_view text)
@@ -161,6 +165,7 @@ void RemoteWiring::SaveWaveText(const std::filesystem::path& /*file*/, int /*cha
 void RemoteWiring::FitWindowToLayout()
 {
     m_main.m_screen.FitWindow(m_main);
+    SetWindowPos(m_main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_main.m_shell.InvalidateAll();
 }
 

@@ -50,6 +50,24 @@ void RequireSaneSettings(const test::RemoteBench& bench)
     Require(bits == 8 || bits == 12 || bits == 14 || bits == 15 || bits == 16);
     const int selection = bench.files.m_iExportChSel;
     Require(selection == kExportEachChannel || selection == kExportOneFile || (selection >= 0 && selection <= 12));
+
+    for (int channel = 0; channel < bench.devices.ChannelCount(); ++channel)
+    {
+        Require(bench.channels.iGnd[channel] >= 0 && bench.channels.iGnd[channel] <= kScreenUnits);
+        Require(std::ranges::find(kVoltDivs, bench.channels.imvVoltDiv[channel]) != kVoltDivs.end());
+        Require(bench.channels.iProbe[channel] >= 1 && bench.channels.iProbeCurrent[channel] > 0);
+    }
+    const TriggerRecord& trigger = bench.KvTrig;
+    Require(trigger.qualifierPs >= 0 && trigger.qualifierPs <= 50'000'000'000'000);
+    Require(trigger.videoLine >= 0 && trigger.videoLine <= TriggerRecord::kMaxVideoLine);
+    Require(bench.layout.iWinSize >= 2 && bench.layout.iWinSize <= 7);
+    Require(bench.math.m_iMathPos >= 0 && bench.math.m_iMathPos <= kScreenUnits);
+    Require(bench.devices.HasChannel(bench.math.iMathSrcA) && bench.devices.HasChannel(bench.math.iMathSrcB));
+    const SpectrumState& spectrum = bench.spectrum;
+    Require(spectrum.m_iFftSrc >= 0 && spectrum.m_iFftSrc <= bench.devices.ChannelCount());
+    Require(spectrum.m_dFftScale >= 1 && spectrum.m_dFftScale <= 1 << 30);
+    Require(spectrum.m_iFftZoomDen >= 1 && spectrum.m_iFftZoomDen <= 256);
+    Require(spectrum.m_iFftZoomNum >= 1 && spectrum.m_iFftZoomNum <= 64);
 }
 
 void Deliver(test::RemoteBench& bench, std::span<const std::byte> block)

@@ -235,6 +235,22 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     WaitUntil("the written command", [&] { return list.RowCount() == before + 1; });
     SaveScreenshot("monitor", monitor);
 
+    // The placeholder of a channel is selected, so that a digit completes the command.
+    const auto command = monitor.Item<win::ComboBox>(1158);
+    tree.Send(CB_SETCURSEL, 8); // "DATA:SOURCE:CHx"
+    monitor.Post(WM_COMMAND, MAKEWPARAM(1160, CBN_SELENDOK), tree.Hwnd());
+    Settle(monitor);
+    EXPECT_EQ(command.Text(), "DATA:SOURCE:CHx ");
+    const auto selection = static_cast<DWORD>(command.Send(CB_GETEDITSEL));
+    EXPECT_EQ(LOWORD(selection), 14);
+    EXPECT_EQ(HIWORD(selection), 15);
+
+    // Templates by name: the tree gives way to the sorted list.
+    Click(monitor.Item(1161));
+    WaitUntil("the list of templates", [&] { return monitor.Item(1163).IsVisible() && !tree.IsVisible(); });
+    EXPECT_EQ(monitor.Item<win::ComboBox>(1163).Count(), 90);
+    SaveScreenshot("by-name", monitor);
+
     main.Post(WM_COMMAND, 32773);
     WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
     peer.Ask("*STB?"); // logged while hidden

@@ -73,6 +73,15 @@ bool ShowsInterpolatedView(const Instrument& instrument)
     return instrument.frame.m_AcqBlock.IsInterpolated();
 }
 
+/// A time in picoseconds, cut toward zero; nothing when it does not fit 64 bits.
+std::optional<std::int64_t> Picoseconds(double value)
+{
+    constexpr double kLimit = 9.2e18;
+    if (!(std::abs(value) < kLimit))
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
 void RepaintTimeBase(RemoteCommands& remote)
 {
     RecalcViewWindow(remote.instrument, remote.shell);
@@ -225,7 +234,10 @@ KIV_REMOTE_HANDLER(CmdHorPosition)
         return;
     const std::int64_t half = span / 2;
     const std::int64_t halfView = GetScreenSpan(instrument, Of::View) / 2;
-    std::int64_t position = RequestedPosition(TrimRight(*word), trigger, span);
+    const std::optional<std::int64_t> requested = RequestedPosition(TrimRight(*word), trigger, span);
+    if (!requested)
+        return;
+    std::int64_t position = *requested;
     if (position > half - halfView)
         position = half - halfView;
     else if (position < halfView - half)
@@ -244,8 +256,11 @@ KIV_REMOTE_HANDLER(CmdTrigPosition)
     const std::int64_t span = RecordSpanPs(trigger);
     if (!word || span <= 0)
         return;
-    const double percent = LeadingDouble(*word);
-    trigger.positionPs = SaturateCast<std::int64_t>((percent / 100 - 0.5) * static_cast<double>(span));
+    const std::optional<std::int64_t> position =
+        Picoseconds((LeadingDouble(*word) / 100 - 0.5) * static_cast<double>(span));
+    if (!position)
+        return;
+    trigger.positionPs = *position;
     UpdateTriggerPosition(instrument, remote.hardware, remote.shell, Of::View);
     SendTrigger(remote.hardware, trigger);
     instrument.run.RequestRearm();

@@ -131,7 +131,7 @@ std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange r
     AcqParamBlock copy = block;
     std::vector<std::int32_t> upsampled;
     const bool shortRange = gate.last - gate.first > 0 && gate.last - gate.first <= kMostUpsampledSamples;
-    if (instrument.display.fSinX && shortRange)
+    if (instrument.display.fSinX && shortRange && !block.Samples(channel).empty())
         gate = Upsample(copy, channel, gate, upsampled);
     else if (range == MeasureRange::Screen && block.IsInterpolated())
         gate = {MeasFrame::kWideGate.start, MeasFrame::kWideGate.end, 1}; // the screen's own interpolated values

@@ -14,16 +14,39 @@ namespace kiv
 namespace
 {
 
-constexpr std::array<std::string_view, 4> kSlopes{"RISING", "FALLING", "EITHER", "ALTERNATE"};
+// The words of the setters' arguments.
 constexpr std::array<std::string_view, 3> kPolarities{"HIGH", "LOW", "EITHER"};
 constexpr std::array<std::string_view, 4> kComparisons{"L", "G", "E", "NE"};
 constexpr std::array<std::string_view, 4> kLogics{"AND", "OR", "NAND", "NOR"};
-constexpr std::array<std::string_view, 4> kVideoModes{"VIDEO SCANLINE", "VIDEO FIELD", "VIDEO ODD FIELD",
+
+// The replies of METHOD?, by the condition value. Scripts compare them whole.
+constexpr std::array<std::string_view, 4> kEdgeTexts{"EDGE RISING", "EDGE FALLING", "EDGE EITHER", "EDGE ALTERNATE"};
+constexpr std::array<std::string_view, 4> kVideoTexts{"VIDEO SCANLINE", "VIDEO FIELD", "VIDEO ODD FIELD",
                                                       "VIDEO EVEN FIELD"};
+// Polarity x 4 + comparison; the condition time follows.
+constexpr std::array<std::string_view, 12> kWidthTexts{
+    "WIDTH HIGH L", "WIDTH HIGH G", "WIDTH HIGH E",   "WIDTH HIGH NE",  "WIDTH LOW L",    "WIDTH LOW G",
+    "WIDTH LOW E",  "WIDTH LOW NE", "WIDTH EITHER L", "WIDTH EITHER G", "WIDTH EITHER E", "WIDTH EITHER NE"};
+// The polarity alone (the untimed runts read "RUN"), then 3 + comparison x 3 + polarity with the time.
+constexpr int kTimedRunts = 3;
+constexpr std::array<std::string_view, 15> kRuntTexts{
+    "RUN HIGH",      "RUN LOW",       "RUN EITHER",   "RUNT HIGH L",   "RUNT LOW L",
+    "RUNT EITHER L", "RUNT HIGH G",   "RUNT LOW G",   "RUNT EITHER G", "RUNT HIGH E",
+    "RUNT LOW E",    "RUNT EITHER E", "RUNT HIGH NE", "RUNT LOW NE",   "RUNT EITHER NE"};
+// The operation, then 4 for !CH1 and 8 for !CH2; both inverted has no text.
+constexpr std::array<std::string_view, 12> kPatternTexts{
+    "PATTERN CH1 AND CH2",  "PATTERN CH1 OR CH2",  "PATTERN CH1 NAND CH2",  "PATTERN CH1 NOR CH2",
+    "PATTERN !CH1 AND CH2", "PATTERN !CH1 OR CH2", "PATTERN !CH1 NAND CH2", "PATTERN !CH1 NOR CH2",
+    "PATTERN CH1 AND !CH2", "PATTERN CH1 OR !CH2", "PATTERN CH1 NAND !CH2", "PATTERN CH1 NOR !CH2"};
+// Source A (the data), then source B (the clock).
+constexpr std::array<std::string_view, 8> kStateTexts{"STATE CH1 CH2",   "STATE CH2 CH1",  "STATE !CH1 CH2",
+                                                      "STATE CH2 !CH1",  "STATE CH1 !CH2", "STATE !CH2 CH1",
+                                                      "STATE !CH1 !CH2", "STATE !CH2 !CH1"};
+constexpr std::string_view kStateName = "STATE";
+constexpr std::array<std::string_view, 3> kTimeoutTexts{"TIMEOUT HIGH", "TIMEOUT LOW", "TIMEOUT EITHER"};
 
 constexpr int kPatternFirstInverted = 4;
 constexpr int kPatternSecondInverted = 8;
-constexpr int kPatternTextCount = 12; // both operands inverted has no text
 
 template <std::size_t N>
 std::optional<int> IndexOf(const std::array<std::string_view, N>& words, std::string_view word)
@@ -42,40 +65,23 @@ std::string_view At(const std::array<std::string_view, N>& words, std::int64_t i
     return index >= 0 && index < static_cast<std::int64_t>(N) ? words[static_cast<std::size_t>(index)] : "";
 }
 
+/// The text with the condition time: "WIDTH HIGH L 100000ps".
+std::string Timed(std::string_view text, const TriggerRecord& trigger)
+{
+    return text.empty() ? std::string() : Format("%s %dps", text, trigger.qualifierPs);
+}
+
 std::string VideoText(const TriggerRecord& trigger)
 {
     if (trigger.videoMode == VideoMode::ScanLine && trigger.videoLine != 0)
         return Format("VIDEO SCANLINE %d", trigger.videoLine);
-    return std::string(At(kVideoModes, static_cast<int>(trigger.videoMode)));
-}
-
-std::string WidthText(const TriggerRecord& trigger)
-{
-    const int condition = trigger.widthCondition;
-    if (condition < 0 || condition >= 12)
-        return {};
-    return Format("WIDTH %s %s %dps", At(kPolarities, condition / 4), At(kComparisons, condition % 4),
-                  trigger.qualifierPs);
+    return std::string(At(kVideoTexts, static_cast<int>(trigger.videoMode)));
 }
 
 std::string RuntText(const TriggerRecord& trigger)
 {
-    const int condition = trigger.runtCondition;
-    if (condition >= 0 && condition < 3)
-        return Format("RUN %s", At(kPolarities, condition)); // sic: scripts read "RUN" for the untimed runts
-    if (condition < 3 || condition >= 15)
-        return {};
-    const int timed = condition - 3;
-    return Format("RUNT %s %s %dps", At(kPolarities, timed % 3), At(kComparisons, timed / 3), trigger.qualifierPs);
-}
-
-std::string PatternText(const TriggerRecord& trigger)
-{
-    const int condition = trigger.patternCondition;
-    if (condition < 0 || condition >= kPatternTextCount)
-        return {};
-    return Format("PATTERN %sCH1 %s %sCH2", (condition & kPatternFirstInverted) != 0 ? "!" : "",
-                  At(kLogics, condition & 3), (condition & kPatternSecondInverted) != 0 ? "!" : "");
+    const std::string_view text = At(kRuntTexts, trigger.runtCondition);
+    return trigger.runtCondition < kTimedRunts ? std::string(text) : Timed(text, trigger);
 }
 
 std::string_view OperandName(TriggerInput input)
@@ -96,15 +102,11 @@ std::string StateText(const TriggerRecord& trigger)
 {
     const std::string_view a = OperandName(trigger.SourceA());
     const std::string_view b = OperandName(trigger.SourceB());
-    if (trigger.SourceUnit() != 0 || a.empty() || b.empty() || a == b)
-        return "STATE";
-    return Format("STATE %s%s %s%s", trigger.StateInverts(0) ? "!" : "", a, trigger.StateInverts(1) ? "!" : "", b);
-}
-
-std::string TimeoutText(const TriggerRecord& trigger)
-{
-    const std::string_view level = At(kPolarities, static_cast<int>(trigger.timeoutLevel));
-    return level.empty() ? std::string() : Format("TIMEOUT %s %dps", level, trigger.qualifierPs);
+    if (trigger.SourceUnit() != 0 || a.empty() || b.empty())
+        return std::string(kStateName);
+    const std::string form = Format("%s %s%s %s%s", kStateName, trigger.StateInverts(0) ? "!" : "", a,
+                                    trigger.StateInverts(1) ? "!" : "", b);
+    return IndexOf(kStateTexts, form) ? form : std::string(kStateName);
 }
 
 } // namespace
@@ -114,19 +116,19 @@ std::string MethodText(const TriggerRecord& trigger)
     switch (trigger.type)
     {
     case TriggerType::Edge:
-        return Format("EDGE %s", At(kSlopes, static_cast<int>(trigger.Slope())));
+        return std::string(At(kEdgeTexts, static_cast<int>(trigger.Slope())));
     case TriggerType::Video:
         return VideoText(trigger);
     case TriggerType::Width:
-        return WidthText(trigger);
+        return Timed(At(kWidthTexts, trigger.widthCondition), trigger);
     case TriggerType::Runt:
         return RuntText(trigger);
     case TriggerType::Pattern:
-        return PatternText(trigger);
+        return std::string(At(kPatternTexts, trigger.patternCondition));
     case TriggerType::State:
         return StateText(trigger);
     case TriggerType::Timeout:
-        return TimeoutText(trigger);
+        return Timed(At(kTimeoutTexts, static_cast<int>(trigger.timeoutLevel)), trigger);
     default:
         return {};
     }
@@ -174,9 +176,7 @@ std::optional<std::int32_t> PatternCondition(std::span<const std::string_view> w
 
 std::optional<StateOperands> StateForm(std::string_view arguments)
 {
-    constexpr std::array<std::string_view, 8> kForms{"CH1 CH2",  "CH2 CH1",  "!CH1 CH2",  "CH2 !CH1",
-                                                     "CH1 !CH2", "!CH2 CH1", "!CH1 !CH2", "!CH2 !CH1"};
-    if (!IndexOf(kForms, arguments))
+    if (!IndexOf(kStateTexts, Format("%s %s", kStateName, arguments)))
         return std::nullopt;
 
     const auto operand = [](std::string_view text, TriggerInput& input, bool& inverted) {

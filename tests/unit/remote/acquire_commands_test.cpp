@@ -130,8 +130,13 @@ TEST(AcquireCommands, TriggerPositionRoundTripsThroughEveryKeyword)
     EXPECT_EQ(bench.KvTrig.positionPs, viaTrigger);
     EXPECT_EQ(bench.Reply("HOR:TRIGGER:POSITION?"), "75.00%");
 
+    bench.Ask("TRIG:A:POSITION 1E300");
+    EXPECT_EQ(bench.KvTrig.positionPs, viaTrigger);
+
     bench.KvTrig.sampleRate = 0;
     EXPECT_EQ(bench.Reply("HOR:TRIGGER:POSITION?"), "50.00%");
+    bench.Ask("TRIG:A:POSITION 50");
+    EXPECT_EQ(bench.KvTrig.positionPs, viaTrigger);
 }
 
 TEST(AcquireCommands, HorizontalPositionReadsInTheLargestFittingUnit)
@@ -158,6 +163,8 @@ TEST(AcquireCommands, HorizontalPositionKeepsTheViewInsideTheRecord)
         {"HORIZONTAL:POSITION 3000POINT", 250'000'000},
         {"HORIZONTAL:POSITION 100US", -100'000'000},
         {"HORIZONTAL:POSITION 1S", -975'000'000},
+        {"HORIZONTAL:POSITION 1E300S", -975'000'000}, // refused: beyond 64 bits of picoseconds
+        {"HORIZONTAL:POSITION 2PS", -2},
     };
     for (const auto& [command, position] : cases)
     {

@@ -146,6 +146,10 @@ TEST(MeasureCommands, AllInterpolatesAShortRange)
     const std::vector<std::string_view> fields = bench.Fields("MEAS:ALL? CURSOR");
     ASSERT_THAT(fields, SizeIs(27));
     EXPECT_EQ(fields[0], "10.00 MHz") << bench.reply;
+
+    // A channel without samples has nothing to interpolate.
+    bench.frame.m_AcqBlock.samples[0] = nullptr;
+    EXPECT_THAT(bench.Fields("MEAS:ALL? CURSOR"), Each(testing::Eq("---")));
 }
 
 } // namespace

@@ -47,6 +47,19 @@ TEST(TriggerCommands, SetAndReadBackModeSourceAndCoupling)
     EXPECT_EQ(bench.panel.iFlowFunc, PanelPage::Trigger);
 }
 
+TEST(TriggerCommands, SettersKeepToWhatThePanelAllows)
+{
+    RemoteBench bench(kOnBoard);
+    bench.roll.m_fRollMode = true; // the TRIGGER page locks its mode and condition out
+    bench.hardware.settings.clear();
+    bench.Ask("TRIG:A:MODE SINGLE");
+    bench.Ask("TRIG:A:MET RUNT LOW G 20NS");
+    EXPECT_EQ(bench.KvTrig.mode, TriggerMode::Auto);
+    EXPECT_EQ(bench.KvTrig.runtCondition, 0);
+    // The record is sent all the same, as after a press on a locked item.
+    EXPECT_THAT(bench.hardware.settings, testing::Contains(SettingCode::Trigger));
+}
+
 TEST(TriggerCommands, SourceUnderLogicMethodsPicksTheInputAndKeepsItsInversion)
 {
     RemoteBench bench(kOnBoard);

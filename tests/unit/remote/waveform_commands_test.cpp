@@ -68,6 +68,22 @@ TEST(WaveformCommands, SendsTheCentredRecordOfTheSourceChannel)
     EXPECT_EQ(early.front(), 20'000);
 }
 
+TEST(WaveformCommands, SendsTheScreensPointsOfTheInterpolatedView)
+{
+    WaveBench bench;
+    bench.remote.m_iLockState = LockState::Taken;
+    bench.frame.m_AcqBlock.viewFlags |= AcqParamBlock::kInterpolated;
+    for (int i = 0; i < 900; ++i)
+        bench.frame.m_pInterp[0][i] = i * 1000 + 499; // thousandths of a code
+    bench.frame.m_pInterp[0][599] = 40'000'000;       // beyond 16 bits
+    const std::vector<std::int16_t> codes = bench.Waveform();
+    ASSERT_EQ(codes.size(), 400u);
+    EXPECT_EQ(bench.Reply("HOR:REC?"), "400");
+    EXPECT_EQ(codes.front(), 200);
+    EXPECT_EQ(codes[398], 598);
+    EXPECT_EQ(codes.back(), 32767);
+}
+
 TEST(WaveformCommands, SendsTheSnapshotThatLockCopied)
 {
     WaveBench bench;
