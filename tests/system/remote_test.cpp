@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "base/text.h"
 #include "instrument/messages.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
 
@@ -276,6 +277,25 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     openIconMenu(0);
     WaitUntil("the monitor shown", [&] { return monitor.IsVisible(); });
     EXPECT_EQ(list.RowCount(), before + 2);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(RemoteLink, UtilityPageShowsTheMonitorWithoutAClient)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(9); // the next page
+    panel.ClickItem(6);
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
+    // A top-level window of its own, not one that the main window owns.
+    EXPECT_EQ(GetWindow(monitor, GW_OWNER), nullptr);
+    EXPECT_EQ(monitor.Item<win::ListView>(1153).RowCount(), 0);
+
+    // Closing it only hides it.
+    monitor.Post(WM_CLOSE);
+    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    EXPECT_TRUE(monitor.Exists());
     EXPECT_EQ(kiv.Close(), 0);
 }
 
