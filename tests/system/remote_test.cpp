@@ -4,6 +4,8 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
+#include "instrument/messages.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
 
@@ -17,6 +19,7 @@ namespace
 // The demo's first generator: a sine of 1.28 MHz and 1.5 V from peak to peak.
 constexpr double kDemoFrequencyHz = 1'280'000;
 constexpr double kDemoPeakToPeakMv = 1500;
+constexpr WPARAM kTrayIconId = 420;
 
 /// Runs the installed bridge program and gives its exit code and what it printed.
 std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::string_view arguments)
@@ -210,11 +213,28 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
 {
     Program kiv(installation);
     const win::WindowRef main = kiv.WaitUntilReady();
-    main.Post(WM_COMMAND, 32772);
-    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
-
     Peer peer(main);
     peer.Register();
+
+    // The registration put the icon into the notification area. Its menu of two entries shows and hides the monitor;
+    // the click on the icon comes as the notification area reports it.
+    const auto openIconMenu = [&](int entry) {
+        main.Post(UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+        const win::WindowRef menu = WaitFor("the icon's menu", [&] {
+            for (const win::WindowRef window : kiv.Windows())
+            {
+                if (ClassOf(window) == "#32768")
+                    return window;
+            }
+            return win::WindowRef();
+        });
+        SaveScreenshot("icon-menu", menu);
+        const Rect area = menu.ClientRect();
+        Click(menu, {area.Width() / 2, area.Height() * (2 * entry + 1) / 4});
+        WaitUntilGone(menu);
+    };
+    openIconMenu(0); // "Show"
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
     peer.Ask("*NUMCHS?");
     peer.Ask("HOR:REC?");
     peer.Ask("LOCK");
@@ -251,10 +271,10 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     EXPECT_EQ(monitor.Item<win::ComboBox>(1163).Count(), 90);
     SaveScreenshot("by-name", monitor);
 
-    main.Post(WM_COMMAND, 32773);
+    openIconMenu(1); // "Exit" hides the monitor and leaves the program running
     WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
     peer.Ask("*STB?"); // logged while hidden
-    main.Post(WM_COMMAND, 32772);
+    openIconMenu(0);
     WaitUntil("the monitor shown", [&] { return monitor.IsVisible(); });
     EXPECT_EQ(list.RowCount(), before + 2);
     EXPECT_EQ(kiv.Close(), 0);
@@ -346,6 +366,22 @@ TEST_F(RemoteLink, SetsAndReadsBackTriggerChannelCursorMeasurementAndAnalysisSet
     EXPECT_EQ(main.Bounds().TopLeft(), before.TopLeft());
     Settle(main);
     SaveScreenshot("remote-families", main);
+TEST_F(RemoteLink, UtilityPageShowsTheMonitorWithoutAClient)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(9); // the next page
+    panel.ClickItem(6);
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
+    // A top-level window of its own, not one that the main window owns.
+    EXPECT_EQ(GetWindow(monitor, GW_OWNER), nullptr);
+    EXPECT_EQ(monitor.Item<win::ListView>(1153).RowCount(), 0);
+
+    // Closing it only hides it.
+    monitor.Post(WM_CLOSE);
+    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    EXPECT_TRUE(monitor.Exists());
     EXPECT_EQ(kiv.Close(), 0);
 }
 

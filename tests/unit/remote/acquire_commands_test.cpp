@@ -24,6 +24,21 @@ TEST(AcquireCommands, ModeReadsBackByNameAndRefusesOtherNames)
     EXPECT_EQ(bench.client.sent[before].bytes.size(), 1u); // just the NUL
 }
 
+TEST(AcquireCommands, ModeTellsTheUnitsThatCalibrateBySoftware)
+{
+    const auto captureModeSent = [](RemoteBench& bench, std::string_view command) {
+        bench.hardware.settings.clear();
+        bench.Ask(command);
+        return std::ranges::count(bench.hardware.settings, SettingCode::CaptureMode) != 0;
+    };
+    RemoteBench software(kSoftwareCal);
+    EXPECT_TRUE(captureModeSent(software, "ACQUIRE:MODE AVERAGE"));
+    EXPECT_FALSE(captureModeSent(software, "ACQUIRE:MODE ETS"));
+    RemoteBench onBoard(kOnBoard);
+    EXPECT_FALSE(captureModeSent(onBoard, "ACQUIRE:MODE AVERAGE"));
+    EXPECT_EQ(onBoard.acquire.iTrCapture, AcquireMode::Average);
+}
+
 TEST(AcquireCommands, ResolutionGoesThroughThePanelAndShowsTheAcquirePage)
 {
     RemoteBench bench(kOnBoard);

@@ -52,6 +52,7 @@ TEST(WaveformCommands, SendsTheCentredRecordOfTheSourceChannel)
     bench.remote.m_iLockState = LockState::Taken; // without a copy: the live frame
     bench.Ask("DATA:SOURCE:CH3");
     EXPECT_EQ(bench.channels.iCurCh, 2);
+    EXPECT_EQ(bench.view.m_iSelect, Selection::Channel(2));
 
     const std::vector<std::int16_t> codes = bench.Waveform();
     ASSERT_EQ(codes.size(), 2000u);
