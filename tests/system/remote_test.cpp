@@ -366,6 +366,9 @@ TEST_F(RemoteLink, SetsAndReadsBackTriggerChannelCursorMeasurementAndAnalysisSet
     EXPECT_EQ(main.Bounds().TopLeft(), before.TopLeft());
     Settle(main);
     SaveScreenshot("remote-families", main);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(RemoteLink, UtilityPageShowsTheMonitorWithoutAClient)
 {
     Program kiv(installation);
