@@ -2,6 +2,8 @@
 
 #include "app/kiv_dlg.h"
 #include "app/resource_ids.h"
+#include "base/encoding.h"
+#include "files/core/waveform/reference_file.h"
 #include "remote/core/copy_data.h"
 #include "remote/remote_ids.h"
 #include "win/convert.h"
@@ -174,7 +176,10 @@ std::string RemoteWiring::MeasuredText(int channel, MeasType type) const
     return m_main.m_analysis.measurements.GetValueText(channel, type);
 }
 
-// The reference file reader is not part of the program yet; until it is, "RECALL" loads nothing.
-void RemoteWiring::LoadReference(int /*slot*/, std::string_view /*path*/) {}
+// A file that is missing or cannot be drawn leaves the slot as it was; the command has no answer to give.
+void RemoteWiring::LoadReference(int slot, std::string_view path)
+{
+    (void)LoadReferenceFile(m_main.m_files.links, slot, PathFromUtf8(path));
+}
 
 } // namespace kiv
