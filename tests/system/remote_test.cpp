@@ -10,6 +10,7 @@
 #include "system/remote_peer.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace kiv::test
 {
@@ -22,17 +23,23 @@ constexpr double kDemoPeakToPeakMv = 1500;
 constexpr WPARAM kTrayIconId = 420;
 
 /// Runs the installed bridge program and gives its exit code and what it printed.
-std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::string_view arguments)
+std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::string_view arguments,
+                                        std::string_view input = {})
 {
     static int s_runs = 0;
     const auto output = installation.DocumentsFolder() / Format("bridge-output-%d.txt", ++s_runs);
     SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
     const win::Handle file(
         CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr));
+    const auto inputFile = installation.DocumentsFolder() / Format("bridge-input-%d.txt", s_runs);
+    std::ofstream(inputFile, std::ios::binary) << input;
+    const win::Handle inputHandle(
+        CreateFileW(inputFile.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr));
     const auto program = installation.ProgramFolder() / "KivBridge.exe";
     std::wstring commandLine = L'"' + program.native() + L"\" " + win::ToWide(arguments);
     STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
     startup.hStdOutput = startup.hStdError = file;
+    startup.hStdInput = inputHandle;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                         installation.DocumentsFolder().c_str(), &startup, &started))
@@ -201,6 +208,13 @@ TEST_F(RemoteLink, BridgeProgramPrintsTheAnswersAndSavesTheSamples)
 
     Peer peer(kiv.MainWindow());
     EXPECT_EQ(peer.Identify(), kNoClient); // the bridge has unregistered
+
+    // Without commands on its command line it reads them from its input, a line each.
+    const auto [inputCode, answers] =
+        RunBridge(installation, "", "ACQUIRE:MODE?\r\n\nACQUIRE:MODE SAMPLE\nacquire:mode?\n");
+    EXPECT_EQ(inputCode, 0u);
+    EXPECT_EQ(answers, "ETS\nSAMPLE\n");
+
     const auto [waveCode, wave] = RunBridge(installation, "WAVEFORM? HOR:REC? --samples ch1.bin");
     EXPECT_EQ(waveCode, 0u);
     EXPECT_TRUE(Contains(wave, "samples written to ch1.bin>")) << wave;

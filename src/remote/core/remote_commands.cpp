@@ -34,9 +34,13 @@ void RemoteCommands::OnRemoteCommand()
     std::string command = ToUpper(m_saRemoteQueue.front());
     m_saRemoteQueue.pop_front();
 
+    // This command may run inside another one, whose client sent it while receiving an answer; that one goes on
+    // afterwards with the frame that it chose.
+    const bool outerUsesSnapshot = m_usesSnapshot;
     const AcqParamBlock data = ChooseDataBlock();
     std::string reply;
     DispatchTopTable(*this, std::move(command), reply, data);
+    m_usesSnapshot = outerUsesSnapshot;
 }
 
 void RemoteCommands::ResetLink()

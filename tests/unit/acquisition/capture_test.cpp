@@ -186,6 +186,7 @@ TEST(Capture, GrowsTheBuffersForALongRecordAndLocksOnlyShortOnes)
     EXPECT_EQ(scope.remote.m_iLockState, LockState::Taken);
     EXPECT_EQ(locked.m_LockBlock.samples[0], locked.m_pWork[0].data());
     EXPECT_EQ(locked.m_pWork[0].size(), 10'000U + 4096);
+    EXPECT_TRUE(locked.m_fCopied);
 
     scope.KvTrig.recordLength = 10'000'000;
     scope.timeBase.i64TimeDiv = 1000;
@@ -194,6 +195,7 @@ TEST(Capture, GrowsTheBuffersForALongRecordAndLocksOnlyShortOnes)
     EXPECT_NEAR(scope.TraceOf(0).Swing(), 1000, 60);
     EXPECT_EQ(scope.remote.m_iLockState, LockState::Taken);
     EXPECT_EQ(locked.m_pWork[0].size(), 10'000U + 4096);
+    EXPECT_FALSE(locked.m_fCopied); // so the remote commands read the live frame, not the older copy
 }
 
 TEST(Capture, TheLongestRecordOfThe512KModelTriggersAtASixteenth)
