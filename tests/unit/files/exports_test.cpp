@@ -1,8 +1,10 @@
 #include "base/file.h"
+#include "base/local_time.h"
 #include "files/core/capture_pause.h"
 #include "files/core/export/data_writers.h"
 #include "files/core/export/exports.h"
 #include "files/core/export/recent_targets.h"
+#include "files/core/waveform/save_stamps.h"
 #include "unit/files/file_stage.h"
 
 #include <gmock/gmock.h>
@@ -398,6 +400,27 @@ TEST(DataExport, KeepsShiftedIndexesWithinTheBuffer)
     EXPECT_EQ(source.Code(2, source.End() + source.Shift(2)),
               stage.scope.frame.m_AcqBlock.samples[2][ExportStage::kSamples - 1]);
     EXPECT_TRUE(SaveAllChannelsText(source, stage.folder / "all.txt", TextLayout::Values, nullptr));
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(QuickSaveNames, CountSavesWithinOneSecondFromZero)
+{
+    SaveStamps stamps;
+    const std::int64_t second = 1'600'000'000;
+    const std::string first = stamps.Next(second);
+    EXPECT_THAT(first, testing::MatchesRegex("20[0-9][0-9]-[01][0-9]-[0-3][0-9]_[0-2][0-9]-[0-5][0-9]-[0-5][0-9]_000"));
+    EXPECT_THAT(stamps.Next(second), testing::EndsWith("_001"));
+    EXPECT_THAT(stamps.Next(second), testing::EndsWith("_002"));
+    EXPECT_EQ(stamps.Next(second + 1).substr(0, 19), FormatLocalTime(second + 1, "%Y-%m-%d_%H-%M-%S"));
+    EXPECT_THAT(stamps.Next(second + 1), testing::EndsWith("_001"));
+    EXPECT_THAT(stamps.Next(second + 2), testing::EndsWith("_000"));
 }
 
 } // namespace
