@@ -48,6 +48,25 @@ void WaitForFile(const std::filesystem::path& file)
     WaitUntil(file.filename().string(), [&] { return PathExists(file) && std::filesystem::file_size(file) > 0; });
 }
 
+/// The size of the bitmap on the clipboard; empty while there is none.
+Size ClipboardBitmapSize()
+{
+    if (!OpenClipboard(nullptr))
+        return {};
+    // Another process sees the bitmap as the device-independent one that the system makes of it.
+    Size size;
+    if (const HANDLE memory = GetClipboardData(CF_DIB))
+    {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(memory)))
+        {
+            size = {header->biWidth, std::abs(header->biHeight)};
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    return size;
+}
+
 class Exports : public testing::Test
 {
 protected:
@@ -135,6 +154,21 @@ TEST_F(Exports, TheDemoSignalGoesToCsvWavAndFivePictureFormats)
     }
     AwaitTrace(); // the capture runs again
     SaveScreenshot("exports-after", panel.Main());
+
+    // The clipboard gets the screen's area exactly, one pixel less each way than the pictures.
+    if (OpenClipboard(nullptr))
+    {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    panel.Main().Post(WM_COMMAND, MAKEWPARAM(Command::ExportClipboard, kNotifyMenu));
+    const Size copied = WaitFor("the screen on the clipboard", [] {
+                            const Size size = ClipboardBitmapSize();
+                            return size.cx > 0 ? std::optional(size) : std::nullopt;
+                        }).value();
+    EXPECT_EQ(copied.cx, 619);
+    EXPECT_EQ(copied.cy, 452);
+    AwaitTrace();
 }
 
 TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)

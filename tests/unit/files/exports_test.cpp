@@ -425,3 +425,27 @@ TEST(QuickSaveNames, CountSavesWithinOneSecondFromZero)
 
 } // namespace
 } // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(DataExport, ABackToBackExportKeepsTheCaptureStoppedUntilItEnds)
+{
+    ExportStage stage;
+    RunControl& run = stage.scope.run;
+    stage.controls.captureThreadAlive = true;
+    run.m_fStopped = true;
+    run.m_iRunState = RunState::Stop;
+    run.m_fRunStopRequest = true; // the last export has let the capture run again, but the loop has not seen it yet
+
+    stage.windows.answers.push_back({stage.folder / "next.csv", 0});
+    stage.exports.OnExport(Command::ExportCsv, false);
+    EXPECT_THAT(stage.windows.pressPendingWhenAsked, ElementsAre(false)) << "the capture stands while it is exported";
+    EXPECT_TRUE(PathExists(stage.folder / "next.csv"));
+    EXPECT_TRUE(run.m_fRunStopRequest) << "and then runs";
+}
+
+} // namespace
+} // namespace kiv::test
