@@ -171,6 +171,38 @@ TEST_F(Exports, TheDemoSignalGoesToCsvWavAndFivePictureFormats)
     AwaitTrace();
 }
 
+TEST_F(Exports, TheSpectrumFilePeaksAtTheDemoFrequency)
+{
+    panel.ShowPage(PanelPage::Display);
+    panel.Choose(0, 2, 3);
+    panel.Choose(7, 1, 3); // FFT source CH1
+    const std::filesystem::path file = KeptFolder() / "spectrum.csv";
+    std::filesystem::remove(file);
+    SaveAs(Command::ExportFft, file);
+
+    std::vector<std::string> lines;
+    WaitUntil("the whole spectrum", [&] {
+        lines.clear();
+        const std::string text = ContentsOf(file);
+        for (std::size_t start = 0; start < text.size();)
+        {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines.size() > 1 && lines.back().find(',') != std::string::npos;
+    });
+    ASSERT_EQ(lines.size(), 2049U) << "a header and two lines for each of 1024 bins";
+    EXPECT_EQ(lines[0], "Frequency,mV");
+    EXPECT_TRUE(lines[1].starts_with("0 Hz(DC),"));
+    const auto levelOf = [](const std::string& line) {
+        return ParseDouble(line.substr(line.rfind(',') + 1)).value_or(0);
+    };
+    const auto peak = std::ranges::max_element(lines.begin() + 3, lines.end(), {}, levelOf);
+    EXPECT_TRUE(peak->starts_with("1.2") || peak->starts_with("1.3")) << *peak;
+    EXPECT_NE(peak->find("MHz"), std::string::npos) << *peak;
+}
+
 TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
 {
     const std::filesystem::path kept = KeptFolder();
