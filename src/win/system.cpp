@@ -102,7 +102,10 @@ bool CopyToClipboard(WindowRef owner, std::string_view text)
 
 bool CopyToClipboard(WindowRef owner, HDC source, const Rect& area)
 {
-    Bitmap bitmap(CreateCompatibleBitmap(source, area.Width(), area.Height()));
+    // A bitmap of the display's own format, which every program can take from the clipboard.
+    const HDC display = GetDC(nullptr);
+    Bitmap bitmap(CreateCompatibleBitmap(display, area.Width(), area.Height()));
+    ReleaseDC(nullptr, display);
     const OwnedDc copy(CreateCompatibleDC(source));
     if (!bitmap || !copy)
         return false;
@@ -110,7 +113,12 @@ bool CopyToClipboard(WindowRef owner, HDC source, const Rect& area)
         const Selected selected(copy.Get(), bitmap.Get());
         BitBlt(copy.Get(), 0, 0, area.Width(), area.Height(), source, area.left, area.top, SRCCOPY);
     }
-    if (!OpenClipboard(owner))
+    // Another program may be looking at the clipboard for a moment.
+    constexpr int kAttempts = 20;
+    bool opened = false;
+    for (int attempt = 0; attempt < kAttempts && !(opened = OpenClipboard(owner)); ++attempt)
+        Sleep(10);
+    if (!opened)
         return false;
     const bool copied = EmptyClipboard() && SetClipboardData(CF_BITMAP, bitmap.Get());
     if (copied)

@@ -48,6 +48,25 @@ void WaitForFile(const std::filesystem::path& file)
     WaitUntil(file.filename().string(), [&] { return PathExists(file) && std::filesystem::file_size(file) > 0; });
 }
 
+/// The size of the bitmap on the clipboard; empty while there is none.
+Size ClipboardBitmapSize()
+{
+    if (!OpenClipboard(nullptr))
+        return {};
+    // Another process sees the bitmap as the device-independent one that the system makes of it.
+    Size size;
+    if (const HANDLE memory = GetClipboardData(CF_DIB))
+    {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(memory)))
+        {
+            size = {header->biWidth, std::abs(header->biHeight)};
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    return size;
+}
+
 class Exports : public testing::Test
 {
 protected:
@@ -135,6 +154,53 @@ TEST_F(Exports, TheDemoSignalGoesToCsvWavAndFivePictureFormats)
     }
     AwaitTrace(); // the capture runs again
     SaveScreenshot("exports-after", panel.Main());
+
+    // The clipboard gets the screen's area exactly, one pixel less each way than the pictures.
+    if (OpenClipboard(nullptr))
+    {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    panel.Main().Post(WM_COMMAND, MAKEWPARAM(Command::ExportClipboard, kNotifyMenu));
+    const Size copied = WaitFor("the screen on the clipboard", [] {
+                            const Size size = ClipboardBitmapSize();
+                            return size.cx > 0 ? std::optional(size) : std::nullopt;
+                        }).value();
+    EXPECT_EQ(copied.cx, 619);
+    EXPECT_EQ(copied.cy, 452);
+    AwaitTrace();
+}
+
+TEST_F(Exports, TheSpectrumFilePeaksAtTheDemoFrequency)
+{
+    panel.ShowPage(PanelPage::Display);
+    panel.Choose(0, 2, 3);
+    panel.Choose(7, 1, 3); // FFT source CH1
+    const std::filesystem::path file = KeptFolder() / "spectrum.csv";
+    std::filesystem::remove(file);
+    SaveAs(Command::ExportFft, file);
+
+    std::vector<std::string> lines;
+    WaitUntil("the whole spectrum", [&] {
+        lines.clear();
+        const std::string text = ContentsOf(file);
+        for (std::size_t start = 0; start < text.size();)
+        {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines.size() > 1 && lines.back().find(',') != std::string::npos;
+    });
+    ASSERT_EQ(lines.size(), 2049U) << "a header and two lines for each of 1024 bins";
+    EXPECT_EQ(lines[0], "Frequency,mV");
+    EXPECT_TRUE(lines[1].starts_with("0 Hz(DC),"));
+    const auto levelOf = [](const std::string& line) {
+        return ParseDouble(line.substr(line.rfind(',') + 1)).value_or(0);
+    };
+    const auto peak = std::ranges::max_element(lines.begin() + 3, lines.end(), {}, levelOf);
+    EXPECT_TRUE(peak->starts_with("1.2") || peak->starts_with("1.3")) << *peak;
+    EXPECT_NE(peak->find("MHz"), std::string::npos) << *peak;
 }
 
 TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)

@@ -13,7 +13,20 @@ void CapturePause::Begin()
     if (m_holders++ != 0)
         return;
     RunControl& run = m_links.instrument.run;
-    m_wasRunning = !run.m_fStopped && m_links.controls.IsCaptureThreadAlive();
+    m_wasRunning = false;
+    if (!m_links.controls.IsCaptureThreadAlive())
+        return;
+    // A press of Run/Stop that the capture loop has not yet taken. While stopped, such as after the press with which
+    // the last pause let the capture run again, it would start the capture under this pause; so it is taken back and
+    // made at the end. While running it stops the capture, as this pause wants, for good.
+    if (run.m_fRunStopRequest.exchange(false))
+    {
+        m_wasRunning = run.m_fStopped;
+        if (!run.m_fStopped)
+            run.m_fRunStopRequest = true;
+        return;
+    }
+    m_wasRunning = !run.m_fStopped;
     if (m_wasRunning)
         run.m_fRunStopRequest = true;
 }

@@ -1,8 +1,10 @@
 #include "base/file.h"
+#include "base/local_time.h"
 #include "files/core/capture_pause.h"
 #include "files/core/export/data_writers.h"
 #include "files/core/export/exports.h"
 #include "files/core/export/recent_targets.h"
+#include "files/core/waveform/save_stamps.h"
 #include "unit/files/file_stage.h"
 
 #include <gmock/gmock.h>
@@ -398,6 +400,51 @@ TEST(DataExport, KeepsShiftedIndexesWithinTheBuffer)
     EXPECT_EQ(source.Code(2, source.End() + source.Shift(2)),
               stage.scope.frame.m_AcqBlock.samples[2][ExportStage::kSamples - 1]);
     EXPECT_TRUE(SaveAllChannelsText(source, stage.folder / "all.txt", TextLayout::Values, nullptr));
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(QuickSaveNames, CountSavesWithinOneSecondFromZero)
+{
+    SaveStamps stamps;
+    const std::int64_t second = 1'600'000'000;
+    const std::string first = stamps.Next(second);
+    EXPECT_THAT(first, testing::MatchesRegex("20[0-9][0-9]-[01][0-9]-[0-3][0-9]_[0-2][0-9]-[0-5][0-9]-[0-5][0-9]_000"));
+    EXPECT_THAT(stamps.Next(second), testing::EndsWith("_001"));
+    EXPECT_THAT(stamps.Next(second), testing::EndsWith("_002"));
+    EXPECT_EQ(stamps.Next(second + 1).substr(0, 19), FormatLocalTime(second + 1, "%Y-%m-%d_%H-%M-%S"));
+    EXPECT_THAT(stamps.Next(second + 1), testing::EndsWith("_001"));
+    EXPECT_THAT(stamps.Next(second + 2), testing::EndsWith("_000"));
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(DataExport, ABackToBackExportKeepsTheCaptureStoppedUntilItEnds)
+{
+    ExportStage stage;
+    RunControl& run = stage.scope.run;
+    stage.controls.captureThreadAlive = true;
+    run.m_fStopped = true;
+    run.m_iRunState = RunState::Stop;
+    run.m_fRunStopRequest = true; // the last export has let the capture run again, but the loop has not seen it yet
+
+    stage.windows.answers.push_back({stage.folder / "next.csv", 0});
+    stage.exports.OnExport(Command::ExportCsv, false);
+    EXPECT_THAT(stage.windows.pressPendingWhenAsked, ElementsAre(false)) << "the capture stands while it is exported";
+    EXPECT_TRUE(PathExists(stage.folder / "next.csv"));
+    EXPECT_TRUE(run.m_fRunStopRequest) << "and then runs";
 }
 
 } // namespace

@@ -64,6 +64,7 @@ public:
     std::optional<std::filesystem::path> AskExportTarget(const FileKind& kind) override
     {
         asked.emplace_back(kind.m_strExportExt);
+        pressPendingWhenAsked.push_back(m_instrument.run.m_fRunStopRequest);
         if (answers.empty())
             return std::nullopt;
         const Answer answer = answers.front();
@@ -82,6 +83,7 @@ public:
 
     std::deque<Answer> answers;
     std::vector<std::string> asked; // the extensions of the questions
+    std::vector<bool> pressPendingWhenAsked;
     std::vector<std::pair<std::filesystem::path, bool>> images;
     int clipboardCopies = 0;
 

@@ -270,18 +270,63 @@ std::int64_t LocalTimeOf(std::string_view line)
     return seconds == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(seconds);
 }
 
-/// The text's values between its key and the next ";".
-std::optional<std::string_view> ValueList(std::string_view text, std::string_view key, std::size_t from)
+/// Reads a text in pieces, so that a file of any length needs little memory.
+class TextStream
 {
-    const std::size_t at = text.find(key, from);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t start = at + key.size();
-    const std::size_t end = text.find(';', start);
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    return text.substr(start, end - start);
-}
+public:
+    explicit TextStream(std::istream& in) : m_in(in), m_piece(kCopyPiece) {}
+
+    /// The next character; nothing at the end.
+    std::optional<char> Next()
+    {
+        if (m_at == m_size)
+        {
+            m_in.read(m_piece.data(), static_cast<std::streamsize>(m_piece.size()));
+            m_size = static_cast<std::size_t>(m_in.gcount());
+            m_at = 0;
+            if (m_size == 0)
+                return std::nullopt;
+        }
+        return m_piece[m_at++];
+    }
+
+    /// The next line without its line end; nothing at the end of the text or for a line beyond any of the format.
+    std::optional<std::string> Line()
+    {
+        constexpr std::size_t kLongestLine = 4096;
+        std::string line;
+        for (std::optional<char> c = Next(); c && *c != '\n'; c = Next())
+        {
+            if (line.size() == kLongestLine)
+                return std::nullopt;
+            line += *c;
+        }
+        if (line.empty() && m_size == 0)
+            return std::nullopt;
+        if (line.ends_with('\r'))
+            line.pop_back();
+        return line;
+    }
+
+    /// Reads on past the next `key`, whose first letter does not come again in it. False when it does not come.
+    bool SkipPast(std::string_view key)
+    {
+        std::size_t matched = 0;
+        for (std::optional<char> c = Next(); c; c = Next())
+        {
+            matched = *c == key[matched] ? matched + 1 : (*c == key[0] ? 1 : 0);
+            if (matched == key.size())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::istream& m_in;
+    std::vector<char> m_piece;
+    std::size_t m_at = 0;
+    std::size_t m_size = 0;
+};
 
 struct TextChannel
 {
@@ -289,8 +334,12 @@ struct TextChannel
     double offsetUv = 0;
 };
 
-bool WriteCodes(std::string_view values, const TextChannel& channel, std::ostream& raw, std::int64_t& count)
+/// Turns the values up to the next ";", which follow `start`, into codes. False for a list that is not one of
+/// numbers or has no end.
+bool WriteCodes(TextStream& text, std::string_view start, const TextChannel& channel, std::ostream& raw,
+                std::int64_t& count)
 {
+    constexpr std::size_t kLongestValue = 32;
     std::vector<std::int16_t> codes;
     codes.reserve(kCopyPiece);
     const auto flush = [&] {
@@ -298,70 +347,108 @@ bool WriteCodes(std::string_view values, const TextChannel& channel, std::ostrea
         codes.clear();
         return static_cast<bool>(raw);
     };
-    count = 0;
-    if (Trimmed(values).empty())
-        return true;
-    for (std::size_t start = 0; start <= values.size();)
-    {
-        const std::size_t comma = std::min(values.find(',', start), values.size());
-        const auto value = NumberOf<std::int64_t>(values.substr(start, comma - start));
-        if (!value)
+    std::string value;
+    const auto take = [&] {
+        const auto microvolts = NumberOf<std::int64_t>(value);
+        if (!microvolts)
             return false;
-        const double code = std::trunc((static_cast<double>(*value) - channel.offsetUv) / channel.microvoltsPerCode);
+        const double code =
+            std::trunc((static_cast<double>(*microvolts) - channel.offsetUv) / channel.microvoltsPerCode);
         codes.push_back(static_cast<std::int16_t>(std::clamp(code, -32768.0, 32767.0)));
-        ++count;
-        if (codes.size() == kCopyPiece && !flush())
+        value.clear();
+        return codes.size() < kCopyPiece || flush();
+    };
+
+    count = 0;
+    std::size_t at = 0;
+    for (;;)
+    {
+        std::optional<char> c = at < start.size() ? std::optional(start[at++]) : text.Next();
+        if (!c)
             return false;
-        start = comma + 1;
+        if (*c == ';')
+            break;
+        if (*c != ',')
+        {
+            if (value.size() == kLongestValue)
+                return false;
+            value += *c;
+            continue;
+        }
+        if (!take())
+            return false;
+        ++count;
     }
+    // An empty list has no values; otherwise the last one ends at the ";".
+    if (count == 0 && Trimmed(value).empty())
+        return flush();
+    if (!take())
+        return false;
+    ++count;
     return flush();
+}
+
+/// The keys before "CH1_Data=", and what follows that key on its line.
+struct TextHead
+{
+    std::array<std::int64_t, kChannelsPerUnit> voltDivTimesProbe{};
+    std::string firstValues;
+};
+
+std::optional<TextHead> ReadTextHead(TextStream& text, LoggerRecording& recording)
+{
+    TextHead head;
+    const std::optional<std::string> header = text.Line();
+    if (!header || (*header != kTextV100 && *header != kTextV101))
+        return std::nullopt;
+    const std::int64_t timeDivFactor = *header == kTextV100 ? 10 : 1;
+    for (std::optional<std::string> line = text.Line(); line; line = text.Line())
+    {
+        std::string_view keys(*line);
+        constexpr std::string_view kDataKey = "CH1_Data=";
+        const std::size_t data = keys.find(kDataKey);
+        if (data != std::string_view::npos)
+        {
+            head.firstValues = std::string(keys.substr(data + kDataKey.size()));
+            keys = keys.substr(0, data);
+        }
+        // The time's line is read whole, since its date and time are apart.
+        if (keys.starts_with("Time="))
+            recording.savedAt = LocalTimeOf(keys);
+        for (std::size_t start = 0; start < keys.size();)
+        {
+            const std::size_t end = std::min(keys.find_first_of(" ;", start), keys.size());
+            const std::string_view piece = keys.substr(start, end - start);
+            const auto value = [&](std::string_view key) { return NumberOf<std::int64_t>(piece.substr(key.size())); };
+            if (piece.starts_with("Period="))
+                recording.periodPs = value("Period=").value_or(0);
+            else if (piece.starts_with("Ground1="))
+                recording.ground[0] = static_cast<std::int32_t>(value("Ground1=").value_or(kCentreGround));
+            else if (piece.starts_with("Ground2="))
+                recording.ground[1] = static_cast<std::int32_t>(value("Ground2=").value_or(kCentreGround));
+            else if (piece.starts_with("TimeDiv="))
+                recording.timeDiv = value("TimeDiv=").value_or(0) * timeDivFactor;
+            else if (piece.starts_with("VoltDiv1="))
+                head.voltDivTimesProbe[0] = value("VoltDiv1=").value_or(0);
+            else if (piece.starts_with("VoltDiv2="))
+                head.voltDivTimesProbe[1] = value("VoltDiv2=").value_or(0);
+            start = end + 1;
+        }
+        if (data != std::string_view::npos)
+            return head;
+    }
+    return std::nullopt;
 }
 
 std::optional<LoggerRecording> ReadText(std::istream& log, std::ostream& raw, const TextReadContext& context)
 {
     log.seekg(0);
-    const std::string whole{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    const std::string_view text(whole);
-    const std::size_t firstLineEnd = text.find_first_of("\r\n");
-    const std::string_view header = text.substr(0, firstLineEnd);
-    if (header != kTextV100 && header != kTextV101)
-        return std::nullopt;
-    const std::int64_t timeDivFactor = header == kTextV100 ? 10 : 1;
-
+    TextStream text(log);
     LoggerRecording recording;
     recording.adcBits = context.adcBits;
-    std::array<std::int64_t, kChannelsPerUnit> voltDivTimesProbe{};
-    const std::size_t dataAt = text.find("CH1_Data=");
-    if (dataAt == std::string_view::npos)
+    const std::optional<TextHead> head = ReadTextHead(text, recording);
+    if (!head)
         return std::nullopt;
-    const std::string_view keys = text.substr(firstLineEnd, dataAt - firstLineEnd);
-    for (std::size_t start = 0; start < keys.size();)
-    {
-        std::size_t end = keys.find_first_of(" ;\r\n", start);
-        if (end == std::string_view::npos)
-            end = keys.size();
-        std::string_view piece = keys.substr(start, end - start);
-        if (piece.starts_with("Time="))
-        {
-            // The line is read whole: its date and time are apart.
-            end = std::min(keys.find_first_of("\r\n", start), keys.size());
-            recording.savedAt = LocalTimeOf(keys.substr(start, end - start));
-        }
-        const auto value = [&](std::string_view key) { return NumberOf<std::int64_t>(piece.substr(key.size())); };
-        if (piece.starts_with("Period="))
-            recording.periodPs = value("Period=").value_or(0);
-        else if (piece.starts_with("Ground1="))
-            recording.ground[0] = static_cast<std::int32_t>(value("Ground1=").value_or(kCentreGround));
-        else if (piece.starts_with("Ground2="))
-            recording.ground[1] = static_cast<std::int32_t>(value("Ground2=").value_or(kCentreGround));
-        else if (piece.starts_with("TimeDiv="))
-            recording.timeDiv = value("TimeDiv=").value_or(0) * timeDivFactor;
-        else if (piece.starts_with("VoltDiv1="))
-            voltDivTimesProbe[0] = value("VoltDiv1=").value_or(0);
-        else if (piece.starts_with("VoltDiv2="))
-            voltDivTimesProbe[1] = value("VoltDiv2=").value_or(0);
-        start = end + 1;
-    }
 
     std::array<TextChannel, kChannelsPerUnit> channels;
     for (int channel = 0; channel < kChannelsPerUnit; ++channel)
@@ -369,11 +456,11 @@ std::optional<LoggerRecording> ReadText(std::istream& log, std::ostream& raw, co
         // The file names volts per division at the probe tip; the probe factor is the instrument's, made smaller
         // by tens until the division comes out whole.
         std::int64_t probe = std::max(context.probe[channel], 1);
-        std::int64_t code = voltDivTimesProbe[channel] / probe;
+        std::int64_t code = head->voltDivTimesProbe[channel] / probe;
         while (code == 0 && probe >= 10)
         {
             probe /= 10;
-            code = voltDivTimesProbe[channel] / probe;
+            code = head->voltDivTimesProbe[channel] / probe;
         }
         if (code <= 0 || code > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
@@ -397,13 +484,10 @@ std::optional<LoggerRecording> ReadText(std::istream& log, std::ostream& raw, co
     if (!IsConsistent(recording))
         return std::nullopt;
 
-    const auto first = ValueList(text, "CH1_Data=", dataAt);
-    const std::size_t secondAt = text.find("CH2_Data=", dataAt);
-    const auto second = secondAt == std::string_view::npos ? std::nullopt : ValueList(text, "CH2_Data=", secondAt);
     std::int64_t firstCount = 0;
     std::int64_t secondCount = 0;
-    if (!first || !second || !WriteCodes(*first, channels[0], raw, firstCount) ||
-        !WriteCodes(*second, channels[1], raw, secondCount) || firstCount != secondCount || firstCount == 0)
+    if (!WriteCodes(text, head->firstValues, channels[0], raw, firstCount) || !text.SkipPast("CH2_Data=") ||
+        !WriteCodes(text, {}, channels[1], raw, secondCount) || firstCount != secondCount || firstCount == 0)
         return std::nullopt;
     return recording;
 }

@@ -13,17 +13,12 @@
 
 namespace kiv
 {
-std::string QuickSaveStamp(std::int64_t secondsSince1970, int sameSecondCounter)
-{
-    return FormatLocalTime(secondsSince1970, "%Y-%m-%d_%H-%M-%S_") + Format("%03d", sameSecondCounter);
-}
-
 void QuickSaver::QuickSave()
 {
     Instrument& instrument = m_links.instrument;
     LoggerState& logger = instrument.logger;
     logger.m_fLoggerIntervalDue = false;
-    const std::string stamp = NextStamp();
+    const std::string stamp = m_stamps.Next(SecondsNow());
 
     std::error_code ignored;
     std::filesystem::create_directories(instrument.files.m_strQuickSaveDir, ignored);
@@ -45,15 +40,7 @@ void QuickSaver::SaveFailedFrame(int channel)
 {
     std::error_code ignored;
     std::filesystem::create_directories(m_links.instrument.files.m_strQuickSaveDir, ignored);
-    SaveWaveText(channel, NextStamp());
-}
-
-std::string QuickSaver::NextStamp()
-{
-    const std::int64_t now = SecondsNow();
-    m_sameSecondCounter = now == m_previousSaveTime ? m_sameSecondCounter + 1 : 0;
-    m_previousSaveTime = now;
-    return QuickSaveStamp(now, m_sameSecondCounter);
+    SaveWaveText(channel, m_stamps.Next(SecondsNow()));
 }
 
 void QuickSaver::SaveQuickCsv(std::string_view stamp)

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "files/core/links.h"
+#include "files/core/waveform/save_stamps.h"
 
 #include <string>
 
 namespace kiv
 {
-
-/// The name of the files of one save: its local time and a counter that tells saves within one second apart, as in
-/// "2020-06-01_14-05-09_000".
-std::string QuickSaveStamp(std::int64_t secondsSince1970, int sameSecondCounter);
 
 /// For the capture thread, with no lock held.
 class QuickSaver
@@ -24,14 +21,12 @@ public:
     void SaveFailedFrame(int channel);
 
 private:
-    std::string NextStamp();
     void SaveWaveText(int channel, std::string_view stamp);
     void SaveQuickCsv(std::string_view stamp);
     void Report(const std::filesystem::path& path, bool saved);
 
     FileLinks m_links;
-    std::int64_t m_previousSaveTime = 0;
-    int m_sameSecondCounter = 0;
+    SaveStamps m_stamps;
 };
 
 } // namespace kiv
