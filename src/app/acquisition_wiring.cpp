@@ -137,7 +137,10 @@ void AcquisitionWiring::OnChannelCountChanged()
 
 // ---- CaptureFiles ----
 
-void AcquisitionWiring::QuickSave() {}
+void AcquisitionWiring::QuickSave()
+{
+    m_main.m_files.quickSaver.QuickSave();
+}
 
 void AcquisitionWiring::SaveLogFile(std::filesystem::path& rawFile)
 {

@@ -19,6 +19,9 @@ AnalysisWiring::AnalysisWiring(CKivDlg& main)
     });
 }
 
-void AnalysisWiring::SaveFailedFrame(int /*channel*/) {}
+void AnalysisWiring::SaveFailedFrame(int channel)
+{
+    m_main.m_files.quickSaver.SaveFailedFrame(channel);
+}
 
 } // namespace kiv

@@ -4,6 +4,7 @@
 #include "app/resource_ids.h"
 #include "base/encoding.h"
 #include "files/core/waveform/reference_file.h"
+#include "files/core/waveform/wave_text.h"
 #include "remote/core/copy_data.h"
 #include "remote/remote_ids.h"
 #include "win/convert.h"
@@ -161,8 +162,11 @@ void RemoteWiring::ResetToDefaults()
     m_main.m_acquisition.ResetToDefaults(false);
 }
 
-// The waveform text writer is not part of the program yet; until it is, "EXPORT KIVW" writes no file.
-void RemoteWiring::SaveWaveText(const std::filesystem::path& /*file*/, int /*channel*/, WaveRange /*range*/) {}
+// A remote export asks nothing and says nothing; the busy bit tells the client that it has ended.
+void RemoteWiring::SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range)
+{
+    (void)SaveWaveTextFile(m_main.m_instrument, file, channel, range);
+}
 
 void RemoteWiring::FitWindowToLayout()
 {

@@ -120,6 +120,8 @@ void Exports::Export(Command command)
         return ExportImage();
     case Command::ExportFft:
         return ExportFftCsv();
+    case Command::ExportKiv:
+        return SaveKivFile();
     default:
         return;
     }
