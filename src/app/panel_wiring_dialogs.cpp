@@ -40,7 +40,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return false;
 
     case PanelDialog::HotKey:
-        return false;
+        return m_main.m_pointer.RunHotKeyDialog();
 
     case PanelDialog::Logger:
     case PanelDialog::SaveLoad:
