@@ -208,7 +208,7 @@ bool WheelInput::OnTriggerPage(const WheelTurn& turn, int item)
     Instrument& instrument = m_panel.instrument;
     TriggerRecord& trigger = instrument.KvTrig;
     const Layout& layout = instrument.layout;
-    const int parameter = static_cast<int>(TriggerItem::Condition);
+    const int parameter = static_cast<int>(TriggerItem::Parameter);
     if (trigger.type == TriggerType::Video && item == parameter &&
         (IsOverCell(layout, 2 * item + 1, turn.point) || trigger.videoMode == VideoMode::ScanLine))
     {
@@ -263,15 +263,15 @@ bool WheelInput::OnTriggerTiming(const WheelTurn& turn, int item)
     Target target = Target::None;
     if (trigger.holdOffOn != 0 && item == static_cast<int>(TriggerItem::HoldOff))
         target = Target::HoldOff;
-    else if (timedType && item == static_cast<int>(TriggerItem::Condition))
+    else if (timedType && item == static_cast<int>(TriggerItem::Parameter))
         target = Target::TypeTime;
-    else if (type == SetupHold && item == static_cast<int>(TriggerItem::SourceB))
-        target = Target::Setup;
     else if (type == SetupHold && item == static_cast<int>(TriggerItem::Condition))
+        target = Target::Setup;
+    else if (type == SetupHold && item == static_cast<int>(TriggerItem::Parameter))
         target = Target::Hold;
-    else if (type == BEvent && item == static_cast<int>(TriggerItem::Condition))
+    else if (type == BEvent && item == static_cast<int>(TriggerItem::Parameter))
         target = Target::EventCount;
-    else if (trigger.IsDelayed() && item == static_cast<int>(TriggerItem::Parameter))
+    else if (trigger.IsDelayed() && item == static_cast<int>(TriggerItem::Delay))
         target = Target::Delay;
     if (target == Target::None)
         return false;
