@@ -192,7 +192,8 @@ void FitOffsetToArea(const PanelContext& panel)
     const int channel = ChannelThroughArea(instrument, area.top, area.bottom);
     ChannelSettings& channels = instrument.channels;
     const Rect& wave = instrument.layout.m_rcWave;
-    const std::int64_t height = std::max(1, wave.Height());
+    // The rows of the grid, as every vertical position counts them.
+    const std::int64_t height = instrument.layout.Rows();
     const std::int64_t middle = (area.top + area.bottom) / 2;
     const std::int64_t position = (wave.bottom - middle) * kScreenUnits / height;
     const std::int64_t voltage =
