@@ -166,5 +166,60 @@ TEST_F(Pointer, ARecordedHotKeySurvivesARestart)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(Pointer, TheSetupKeyPromptAndTheProbeDialogsOpen)
+{
+    constexpr int kLoadSetupExtensionRow = 5;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Display);
+    panel.Choose(7, 3, 5);
+    const win::WindowRef voltage = kiv.WaitForWindow("Voltage Probe");
+    SaveScreenshot("voltage-probe", voltage);
+    PressKey(VK_ESCAPE);
+    WaitUntilGone(voltage);
+    panel.Choose(7, 4, 5);
+    const win::WindowRef current = kiv.WaitForWindow("Current Probe Settings");
+    SaveScreenshot("current-probe", current);
+    PressKey(VK_ESCAPE);
+    WaitUntilGone(current);
+
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(9);
+    panel.ClickItem(2);
+    const win::WindowRef dialog = kiv.WaitForWindow("Hot-Key Settings");
+    for (int row = 0; row < kLoadSetupExtensionRow; ++row)
+        PressKey(VK_DOWN);
+    Click(dialog.Item(IDC_RECORD_KEY));
+    Settle(dialog);
+    PressKey('P');
+    WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
+    Click(dialog.Item(IDC_HOT_KEY_OK));
+    WaitUntilGone(dialog);
+
+    PressKey('P');
+    WaitUntil("the setup key prompt", [&] { return kiv.Windows().size() == 2; });
+    SaveScreenshot("setup-key-prompt");
+    PressKey(VK_ESCAPE);
+    WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 1; });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(DemoDialogs, TheGeneratorsAskForFrequencyAndVoltage)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Demo);
+    for (const auto& [item, title] : {std::pair{1, "Set Frequency"}, std::pair{2, "Set Voltage"}})
+    {
+        panel.ClickItem(item);
+        const win::WindowRef dialog = kiv.WaitForWindow(title);
+        SaveScreenshot(title, dialog);
+        Click(dialog.Item(IDCANCEL));
+        WaitUntilGone(dialog);
+    }
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 } // namespace
 } // namespace kiv::test

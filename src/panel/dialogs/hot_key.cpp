@@ -179,7 +179,7 @@ bool PressKey::OnPaint()
 bool PressKey::PreTranslateMessage(MSG& message)
 {
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)
-        return false; // Esc still closes the prompt
+        return Dialog::PreTranslateMessage(message); // Esc still closes the prompt
     if (message.message != WM_KEYUP)
         return message.message == WM_KEYDOWN || message.message == WM_CHAR;
     const auto key = static_cast<unsigned>(message.wParam);
