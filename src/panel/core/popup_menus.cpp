@@ -53,6 +53,7 @@ void BringCursorsIntoView(Instrument& instrument, Shell& shell)
     const Selection selection = instrument.view.m_iSelect;
 
     OptionalTime timeDiv;
+    OptionalTime position;
     std::array<std::int64_t, 2>* times = &cursors.i64CsrTime;
     std::array<std::int32_t, 2>* levels = &cursors.m_iCsrVolt;
     bool inReference = false;
@@ -63,19 +64,20 @@ void BringCursorsIntoView(Instrument& instrument, Shell& shell)
             return;
         RefSlot& reference = instrument.references.slots[*slot];
         timeDiv = std::max<std::int64_t>(1, reference.TimeDiv);
+        position = reference.HorzOrigin;
         times = &reference.TimeCursor;
         levels = &reference.VoltCursor;
         inReference = true;
     }
     if (cursors.ShowsTimePair())
     {
-        const std::int64_t left = PixelToTime(instrument, 0, timeDiv);
-        const std::int64_t right = PixelToTime(instrument, columns, timeDiv);
+        const std::int64_t left = PixelToTime(instrument, 0, timeDiv, position);
+        const std::int64_t right = PixelToTime(instrument, columns, timeDiv, position);
         const auto outside = [&](std::int64_t time) { return time < left || time > right; };
         if (outside((*times)[0]))
             (*times)[0] = inReference ? 0 : (left + right) / 2;
         if (outside((*times)[1]))
-            (*times)[1] = PixelToTime(instrument, (columns * 6 + 6) / 10, timeDiv);
+            (*times)[1] = PixelToTime(instrument, (columns * 6 + 6) / 10, timeDiv, position);
     }
     if (cursors.ShowsVoltPair())
     {

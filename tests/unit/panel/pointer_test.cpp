@@ -210,6 +210,27 @@ TEST(Pointer, ARightClickOnTheOnlyChannelOnSwitchesItOffAndKeepsItCurrent)
     EXPECT_EQ(bench.PointerFlags().m_iDragMode, DragMode::None);
 }
 
+TEST(Pointer, ADoubleClickReturnsTheTriggerPointAndTheViewToTheCentre)
+{
+    PointerBench bench;
+    bench.KvTrig.positionPs = 5'000'000;
+    bench.view.m_i64HorzPos = 7'000'000;
+    bench.hitAreas.triggerPositionMarker = {295, 67, 305, 80};
+    bench.pointer.OnLButtonDblClk({300, 70}, 0);
+    EXPECT_EQ(bench.KvTrig.positionPs, 0);
+    EXPECT_EQ(bench.hardware.sentTrigger.positionPs, 0);
+
+    bench.view.m_rcThumb = {280, 510, 320, 520};
+    bench.pointer.OnLButtonDblClk({300, 515}, 0);
+    EXPECT_EQ(bench.view.m_i64HorzPos, 0);
+    bench.pointer.OnLButtonUp({300, 515}, 0);
+
+    bench.KvTrig.SetDelayed(true);
+    bench.KvTrig.delayPs = 3'000'000;
+    bench.pointer.OnLButtonDblClk({300, 70}, 0);
+    EXPECT_EQ(bench.KvTrig.delayPs, 0);
+}
+
 TEST(Pointer, PassFailLocksTheScreenAndTheWindowMovesOutsideIt)
 {
     PointerBench bench;
