@@ -109,6 +109,8 @@ win::Reply PointerWiring::OnLeftDown(const win::Message& message, bool isDoubleC
     m_main.m_panel.EventCount().HideUnlessAt(point);
     const DWORD now = GetTickCount();
     ApplyPress(isDoubleClick ? m_pointer.OnLButtonDblClk(point, now) : m_pointer.OnLButtonDown(point, now));
+    if (m_main.m_instrument.pointer.m_iDragMode == DragMode::Window)
+        m_windowDrag = {win::PointerPosition(), m_main.ScreenRect().TopLeft()};
     return {};
 }
 
@@ -178,11 +180,13 @@ win::Reply PointerWiring::OnMove(const win::Message& message)
         DrawRegion();
         return {};
     }
+    // Queued moves carry client points of where the window was, so the window follows the pointer on the screen.
     if (move.windowOffset)
     {
-        const Rect frame = m_main.ScreenRect();
-        SetWindowPos(m_main, nullptr, frame.left + move.windowOffset->x, frame.top + move.windowOffset->y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const Point pointer = win::PointerPosition();
+        const Point& start = m_windowDrag.windowOrigin;
+        SetWindowPos(m_main, nullptr, start.x + pointer.x - m_windowDrag.pointer.x,
+                     start.y + pointer.y - m_windowDrag.pointer.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (move.repaintWindow)
         m_main.Invalidate(false);

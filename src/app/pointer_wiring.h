@@ -57,6 +57,12 @@ private:
     WheelInput m_wheel;
     KeyInput m_keys;
     KivKeyProc m_keyEdit;
+    struct WindowDrag
+    {
+        Point pointer;      ///< on the screen, at the press
+        Point windowOrigin; ///< the window's top-left corner then
+    };
+    WindowDrag m_windowDrag{};
     Rect m_bandShown{}; ///< normalised; empty when none is drawn
     Rect m_textShown{};
 };

@@ -112,12 +112,42 @@ TEST_F(Pointer, FitsAMarkedAreaAndZoomsWithTheWheel)
 
     // 110 columns are 4.4 us: the fastest time base that shows them has 1 us per division.
     ExpectCall(installation, "KivSetting(4, 0, 100000000)", [&] {
-        Drag(main, {150, 120}, {260, 300}, MouseButton::Right);
+        MovePointer(main, {150, 120});
+        PressButton(MouseButton::Right);
+        Settle(main);
+        MovePointer(main, {200, 200});
+        MovePointer(main, {260, 300});
+        Settle(main);
+        SaveScreenshot("area-readout", main);
+        ReleaseButton(MouseButton::Right);
+        Settle(main);
         SaveScreenshot("area-menu");
         kiv.ChooseFromMenu(1);
     });
     ExpectCall(installation, "KivSetting(4, 0, 250000000)", [&] { TurnWheel(main, {300, 250}, 1); });
     ExpectCall(installation, "KivSetting(4, 0, 100000000)", [&] { TurnWheel(main, {300, 250}, -1); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST_F(Pointer, TheWindowMovesByItsBackgroundAndResizesByItsGrip)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    const win::WindowRef main = panel.Main();
+    const Rect before = main.ScreenRect();
+    Drag(main, {600, 20}, {650, 60}); // each step is taken from where the window has got to
+    WaitUntil("the window to move", [&] { return main.ScreenRect().TopLeft() != before.TopLeft(); });
+    Settle(main);
+    // The point pressed stays under the pointer.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(main.ToClient({pointer.x, pointer.y}), (Point{600, 20}));
+
+    const int width = main.ClientRect().Width();
+    Drag(main, {857, 548}, {657, 398}); // the grip, towards a smaller size
+    WaitUntil("a smaller window", [&] { return main.ClientRect().Width() < width; });
+    Settle(main);
+    SaveScreenshot("smaller", main);
     EXPECT_EQ(kiv.Close(), 0);
 }
 

@@ -175,13 +175,11 @@ PointerInput::Press PointerInput::OnLButtonDown(Point point, std::uint32_t tickM
         m_iThumbGrab = point.x - instrument.view.m_rcThumb.left;
         return {PressOutcome::Capture, PointerShape::Grabbing};
     }
-    if (!passFail && layout.m_rcScope.Contains(point))
-    {
-        const Press press = PressOnScreen(point);
-        if (press.outcome != PressOutcome::None)
-            return press;
-    }
-    if (!pointer.m_fNoWindowDrag && !layout.m_rcWave.Contains(point))
+    const bool onScreen = layout.m_rcScope.Contains(point);
+    if (!passFail && onScreen)
+        return PressOnScreen(point);
+    // The background moves the window, and so does the screen while pass/fail locks it.
+    if (!pointer.m_fNoWindowDrag)
     {
         pointer.m_iDragMode = DragMode::Window;
         pointer.m_ptLast = point;
