@@ -73,6 +73,7 @@ PointerWiring::PointerWiring(CKivDlg& main)
     routes.OnMessage(UM_MEASURE_MENU, [this](const win::Message& message) { OnMeasureMenu(message); });
     routes.OnMessage(UM_STRING_MENU, [this](const win::Message& message) { OnRangeMenu(message); });
     routes.OnTimer(TIMER_POINTER_REPEAT, [this] { OnFlingTick(); });
+    routes.OnTimer(TIMER_TEMPERATURE, [this] { m_keys.OnTemperatureTimer(); });
 }
 
 void PointerWiring::AttachKeyEdit()

@@ -1,6 +1,8 @@
 #include "panel/core/keys.h"
 
 #include "base/arithmetic.h"
+#include "base/format.h"
+#include "base/local_time.h"
 #include "hwapi/hardware_calls.h"
 #include "instrument/view_geometry.h"
 #include "instrument/wo_sys.h"
@@ -172,6 +174,25 @@ bool KeyInput::OnHotKeyAction(const KeyPress& press)
     if (instrument.run.m_fStopped)
         Context().shell.Repaint();
     return true;
+}
+
+void KeyInput::OnTemperatureTimer()
+{
+    constexpr double kDegreesPerStep = 0.0625;
+    Instrument& instrument = Context().instrument;
+    HardwareLibrary& hardware = Context().hardware;
+    const std::int64_t elapsed = std::max<std::int64_t>(1, SecondsNow() - instrument.run.m_tCaptureStart);
+    int counted = 0;
+    const int frames = hardware.KivHwInfo(0, InfoSelector::FrameCounter, &counted);
+    const std::array<double, 4> extremes = instrument.engineering.m_dEngMonitor.Get();
+    instrument.display.temperatureText =
+        Format("%d X1=%3.2f N1=%3.2f X2=%3.2f N2=%3.2f %3.2f  %3.2f\u00B0C", frames, extremes[0], extremes[1],
+               extremes[2], extremes[3], static_cast<double>(instrument.run.m_iFrameCount) / elapsed,
+               hardware.KivTemperature() * kDegreesPerStep);
+    const Layout& layout = instrument.layout;
+    constexpr int kBandHeight = 60;
+    Context().shell.Invalidate(
+        {layout.m_rcWave.left, layout.m_rcWave.bottom, layout.m_rcScope.right, layout.m_rcWave.bottom + kBandHeight});
 }
 
 std::filesystem::path KeyInput::HelpFile() const

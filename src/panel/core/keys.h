@@ -49,6 +49,10 @@ public:
     /// A released key. True when it ran an action.
     bool OnHotKeyAction(const KeyPress& press);
 
+    /// TIMER_TEMPERATURE, while the engineering mode is on: the frame counter, the extremes, the rate and the
+    /// temperature on the status line.
+    void OnTemperatureTimer();
+
     /// The help file for the interface language, in the program's folder.
     std::filesystem::path HelpFile() const;
 

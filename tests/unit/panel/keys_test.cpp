@@ -94,6 +94,9 @@ TEST(Keys, UpAndDownTrimTheOffsetConverterOnlyInEngineeringMode)
     EXPECT_EQ(bench.engineering.g_iDacWork[1], 4094);
     EXPECT_THAT(bench.hardware.thresholds, ElementsAre(std::array{0, 2, 1, 4095}, std::array{0, 2, 1, 4094}));
     EXPECT_EQ(bench.shell.Log().timers.count(TIMER_TEMPERATURE), 1U);
+    bench.engineering.m_dEngMonitor.Set({1.5, -1.5, 0.25, 0});
+    bench.keys.OnTemperatureTimer();
+    EXPECT_THAT(bench.display.temperatureText, testing::StartsWith("1 X1=1.50 N1=-1.50 X2=0.25 N2=0.00 "));
 
     bench.Release(kF12, kHotKeyCtrl, true);
     EXPECT_FALSE(bench.engineering.m_fEngineering);
