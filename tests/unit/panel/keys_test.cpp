@@ -19,6 +19,7 @@ constexpr int kUp = 0x26;
 constexpr int kRight = 0x27;
 constexpr int kDown = 0x28;
 constexpr int kF12 = 0x7B;
+constexpr unsigned kCommandMessage = 0x111;
 
 class FakeKeyWindow : public KeyWindow
 {
@@ -123,6 +124,58 @@ TEST(Keys, AHotKeyNeedsItsExactModifiersAndTheLowestEntryWins)
     bench.engineering.m_fEngineering = true;
     EXPECT_TRUE(bench.Release('X', kHotKeyCtrl));
     EXPECT_TRUE(bench.engineering.g_fEtsHopping);
+}
+
+TEST(Keys, ActionsPostTheButtonsCommandsAndTheExports)
+{
+    const std::pair<HotKeyAction, ShellMessage> cases[] = {
+        {HotKeyAction::RunStop, {kCommandMessage, 0x101 << 16 | 2008}},
+        {HotKeyAction::AutoSet, {kCommandMessage, 0x101 << 16 | 2009}},
+        {HotKeyAction::SetTo50Percent, {kCommandMessage, 0x101 << 16 | 2011}},
+        {HotKeyAction::ForceTrigger, {kCommandMessage, 0x101 << 16 | 2010}},
+        {HotKeyAction::ExportToWord, {UM_WORD_REPORT}},
+        {HotKeyAction::ExportToExcel, {UM_EXCEL_REPORT}},
+        {HotKeyAction::ExportToText, {UM_EXPORT, 0, 2725}},
+        {HotKeyAction::ExportToBitmap, {UM_EXPORT, 0, 2733}},
+    };
+    for (const auto& [action, message] : cases)
+    {
+        KeyBench bench;
+        bench.hotKeys.iKeyValue[static_cast<int>(action)] = 'K';
+        bench.hotKeys.iKeyState[static_cast<int>(action)] = kHotKeyAlt;
+        EXPECT_TRUE(bench.Release('K', kHotKeyAlt));
+        EXPECT_THAT(bench.shell.Log().messages, ElementsAre(message)) << HotKeyActionName(static_cast<int>(action));
+    }
+}
+
+TEST(Keys, SetupKeysRunTheirSlotAndLeaveTheSetupModeAsItWas)
+{
+    KeyBench bench;
+    bench.panel.iSetupType = SetupType::Delete;
+    bench.files.m_i64SetupTime[1] = 1;
+    bench.Release(0x72); // F3: Load Setup 2
+    EXPECT_THAT(bench.host.calls, ElementsAre("RecallSetup 1"));
+    EXPECT_EQ(bench.panel.iSetupType, SetupType::Delete);
+
+    bench.hotKeys.iKeyValue[static_cast<int>(HotKeyAction::SaveSetupExtension)] = 'S';
+    bench.Release('S');
+    EXPECT_EQ(bench.files.m_iSetupKeyMode, SetupKeyMode::Save);
+    bench.hotKeys.iKeyValue[static_cast<int>(HotKeyAction::Channel1) + 1] = '3';
+    bench.layout.channelButtons[1] = {700, 100, 740, 130};
+    bench.Release('3');
+    EXPECT_THAT(bench.window.calls, ElementsAre("setup key", "click 700 100"));
+}
+
+TEST(Keys, EscLeavesTheLoggerOnTheSamePage)
+{
+    KeyBench bench;
+    bench.controls.BuildPanelPage(PanelPage::Cursor);
+    bench.keys.OnKeyNavigate({.key = 0x1B});
+    EXPECT_EQ(bench.panel.iFlowFunc, PanelPage::Cursor);
+    bench.logger.m_fLoggerMode = true;
+    bench.keys.OnKeyNavigate({.key = 0x1B});
+    EXPECT_FALSE(bench.logger.m_fLoggerMode);
+    EXPECT_EQ(bench.panel.iFlowFunc, PanelPage::Cursor);
 }
 
 TEST(Keys, ClearingAllSetupsAsksAndThenDeletesEveryExtensionSlot)
