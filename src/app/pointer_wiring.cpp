@@ -24,12 +24,6 @@ Point PointOf(LPARAM lParam)
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
-std::int32_t ModifiersNow()
-{
-    return (win::IsKeyDown(VK_SHIFT) ? kHotKeyShift : 0) | (win::IsKeyDown(VK_CONTROL) ? kHotKeyCtrl : 0) |
-           (win::IsKeyDown(VK_MENU) ? kHotKeyAlt : 0);
-}
-
 void ShowPointer(std::optional<PointerShape> shape)
 {
     if (shape)
@@ -298,8 +292,9 @@ void PointerWiring::OnWheelAt(const win::Message& message)
 
 void PointerWiring::OnKey(const win::Message& message, bool isRelease)
 {
-    const KeyPress press{
-        .key = static_cast<int>(message.wParam), .modifiers = ModifiersNow(), .rightCtrl = win::IsKeyDown(VK_RCONTROL)};
+    const KeyPress press{.key = static_cast<int>(message.wParam),
+                         .modifiers = HotKeyModifiersNow(),
+                         .rightCtrl = win::IsKeyDown(VK_RCONTROL)};
     if (isRelease)
         m_keys.OnHotKeyAction(press);
     else

@@ -1,9 +1,17 @@
 #include "panel/key_edit.h"
 
+#include "instrument/hot_keys.h"
 #include "instrument/messages.h"
+#include "win/system.h"
 
 namespace kiv
 {
+
+std::int32_t HotKeyModifiersNow()
+{
+    return (win::IsKeyDown(VK_SHIFT) ? kHotKeyShift : 0) | (win::IsKeyDown(VK_CONTROL) ? kHotKeyCtrl : 0) |
+           (win::IsKeyDown(VK_MENU) ? kHotKeyAlt : 0);
+}
 
 win::Reply KivKeyProc::OnMessage(const win::Message& message)
 {

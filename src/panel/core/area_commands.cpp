@@ -38,16 +38,6 @@ AreaTimes TimesOfArea(const Instrument& instrument)
     return {std::min(a, b), std::max(a, b)};
 }
 
-std::optional<int> SourceChannelOf(const TriggerRecord& trigger)
-{
-    const int unit = trigger.SourceUnit();
-    if (trigger.SourceA() == TriggerInput::First)
-        return 2 * unit;
-    if (trigger.SourceA() == TriggerInput::Second)
-        return 2 * unit + 1;
-    return std::nullopt;
-}
-
 // The rows that a channel's samples take on the screen, counted where they fall strictly between two rows.
 int SamplesBetweenRows(const Instrument& instrument, int channel, int upper, int lower)
 {
@@ -106,7 +96,7 @@ std::int32_t SmallestVoltDivFor(std::int64_t heightUv, std::int64_t offsetUv)
 void SetLevelTo50Percent(const PanelContext& panel)
 {
     Instrument& instrument = panel.instrument;
-    const std::optional<int> channel = SourceChannelOf(instrument.KvTrig);
+    const std::optional<int> channel = instrument.KvTrig.LevelChannel(instrument.KvTrig.SourceA());
     if (instrument.roll.m_fRollMode || !channel)
         return;
     const int unit = *channel / 2;

@@ -37,22 +37,6 @@ std::optional<int> FirstHit(const Rects& areas, Point point, int count, auto&& i
     return std::nullopt;
 }
 
-// Level A is kept per channel: the source's unit and input give it. The external input has none.
-std::optional<int> LevelChannel(const TriggerRecord& trigger, TriggerInput input)
-{
-    const int unit = trigger.SourceUnit();
-    switch (input)
-    {
-    case TriggerInput::First:
-        return 2 * unit;
-    case TriggerInput::Second:
-        return 2 * unit + 1;
-    case TriggerInput::External:
-        break;
-    }
-    return std::nullopt;
-}
-
 // The level under a row of the grid, in microvolts at the input of the channel.
 std::int64_t LevelAt(const Instrument& instrument, int channel, int y)
 {
@@ -562,7 +546,7 @@ void PointerInput::DragLevel(Point point, bool levelB)
     ChannelSettings& channels = instrument.channels;
     if (!levelB)
     {
-        const std::optional<int> channel = LevelChannel(trigger, trigger.SourceA());
+        const std::optional<int> channel = trigger.LevelChannel(trigger.SourceA());
         if (!channel)
             return;
         std::int64_t level = LevelAt(instrument, *channel, point.y);
@@ -578,7 +562,7 @@ void PointerInput::DragLevel(Point point, bool levelB)
     else
     {
         const bool ownPair = LevelsOf(trigger.type).secondLevelA;
-        const std::optional<int> channel = LevelChannel(trigger, ownPair ? trigger.SourceA() : trigger.SourceB());
+        const std::optional<int> channel = trigger.LevelChannel(ownPair ? trigger.SourceA() : trigger.SourceB());
         if (!channel)
             return;
         channels.i64VoltThresB[*channel] = LevelAt(instrument, *channel, point.y);

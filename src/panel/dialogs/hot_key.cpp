@@ -3,6 +3,7 @@
 #include "instrument/messages.h"
 #include "panel/core/keys.h"
 #include "panel/dialogs/hot_key_ids.h"
+#include "panel/key_edit.h"
 #include "win/system.h"
 
 namespace kiv
@@ -16,12 +17,6 @@ constexpr int kWarningMs = 1000;
 char CharacterOfKey(int key)
 {
     return static_cast<char>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_CHAR) & 0x7F);
-}
-
-std::int32_t ModifiersNow()
-{
-    return (win::IsKeyDown(VK_SHIFT) ? kHotKeyShift : 0) | (win::IsKeyDown(VK_CONTROL) ? kHotKeyCtrl : 0) |
-           (win::IsKeyDown(VK_MENU) ? kHotKeyAlt : 0);
 }
 
 // A single line, centred, on whatever the dialog's background is.
@@ -144,7 +139,7 @@ void KeyRec::OnKey(int key)
     const bool givesCharacter = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_CHAR) != 0;
     if (!IsRecordableKey(key, givesCharacter))
         return;
-    const std::int32_t modifiers = ModifiersNow();
+    const std::int32_t modifiers = HotKeyModifiersNow();
     if (key == VK_ESCAPE)
     {
         m_owner.m_iRecKey = (m_owner.m_iRecKey & kHotKeyHardwareButton) | VK_ESCAPE;
