@@ -234,6 +234,18 @@ TEST_F(Pointer, TheSetupKeyPromptAndTheProbeDialogsOpen)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(Pointer, TheAutoSetsHintOpensAfterAnAutoSet)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ClickButton(Command::AutoSet);
+    const win::WindowRef hint = kiv.WaitForWindow("KIV Information");
+    SaveScreenshot("auto-set-hint", hint);
+    Click(hint.Item(IDOK));
+    WaitUntilGone(hint);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(DemoDialogs, TheGeneratorsAskForFrequencyAndVoltage)
 {
     const Installation installation;
