@@ -24,12 +24,15 @@ win::Reply KivKeyProc::OnMessage(const win::Message& message)
         Parent().Send(UM_KEY_NAVIGATE, message.wParam, 0);
         return result;
     }
-    case WM_KEYUP:
-    case WM_SYSKEYUP: {
+    case WM_KEYUP: {
         const LRESULT result = Default(message);
         Parent().Send(UM_HOTKEY_ACTION, message.wParam, 0);
         return result;
     }
+    case WM_SYSKEYUP:
+        // The system would open the window menu on releasing Alt or F10, which would take the next keys.
+        Parent().Send(UM_HOTKEY_ACTION, message.wParam, 0);
+        return 0;
     case WM_SYSKEYDOWN:
         // F10 and Alt chords would open the window menu and take the focus away; Alt+F4 still closes.
         return message.wParam == VK_F4 ? win::Reply() : win::Reply(0);

@@ -172,7 +172,7 @@ TEST_F(Pointer, ARecordedHotKeySurvivesARestart)
         PressKey('T', {VK_CONTROL}); // Always On Top has it
         Settle(dialog);
         SaveScreenshot("key-in-use");
-        PressKey('Q', {VK_SHIFT});
+        PressKey('Q', {VK_MENU}); // an Alt chord arrives as a system key
         WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
         SaveScreenshot("key-recorded", dialog);
         PressKey(VK_RETURN); // does not end the dialog
@@ -187,7 +187,7 @@ TEST_F(Pointer, ARecordedHotKeySurvivesARestart)
     panel.ShowPage(PanelPage::Trigger);
     const Rect items = FrontPanel::ItemArea(0).Union(FrontPanel::ItemArea(kPanelItemCount - 1));
     const Picture before(panel.Main());
-    PressKey('Q', {VK_SHIFT});
+    PressKey('Q', {VK_MENU});
     WaitUntil("the DISPLAY page", [&] { return Picture(panel.Main()).Differs(before, items); });
     PressKey(VK_ESCAPE); // the hidden edit must not close the window
     Settle(panel.Main());
@@ -221,12 +221,12 @@ TEST_F(Pointer, TheSetupKeyPromptAndTheProbeDialogsOpen)
         PressKey(VK_DOWN);
     Click(dialog.Item(IDC_RECORD_KEY));
     Settle(dialog);
-    PressKey('P');
+    PressKey(VK_F10);
     WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
     Click(dialog.Item(IDC_HOT_KEY_OK));
     WaitUntilGone(dialog);
 
-    PressKey('P');
+    PressKey(VK_F10); // a system key too, which must not open the window menu
     WaitUntil("the setup key prompt", [&] { return kiv.Windows().size() == 2; });
     SaveScreenshot("setup-key-prompt");
     PressKey(VK_ESCAPE);
