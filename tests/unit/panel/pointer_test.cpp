@@ -231,6 +231,24 @@ TEST(Pointer, ADoubleClickReturnsTheTriggerPointAndTheViewToTheCentre)
     EXPECT_EQ(bench.KvTrig.delayPs, 0);
 }
 
+TEST(Pointer, AChannelButtonLeavesAReferenceViewOnThePressAndTakesTheChannelOnTheRelease)
+{
+    PointerBench bench;
+    bench.layout.channelButtons[1] = {700, 100, 740, 130};
+    bench.references.m_iRefState[0] = RefState::Selected;
+    bench.references.slots[0].TimeDiv = bench.timeBase.i64TimeDiv;
+    bench.view.m_iSelect = Selection::Reference(0);
+    bench.pointer.OnLButtonDown({710, 110}, 0);
+    EXPECT_EQ(bench.view.m_iSelect, Selection::Channel(0));
+    EXPECT_EQ(bench.channels.iCurCh, 0);
+    bench.pointer.OnLButtonUp({710, 110}, 0);
+    EXPECT_EQ(bench.channels.iCurCh, 1);
+
+    bench.acquire.iHwBits = 16; // the odd channels are the even ones' second converters
+    bench.pointer.OnLButtonDown({710, 110}, 0);
+    EXPECT_EQ(bench.PointerFlags().m_iDragMode, DragMode::None);
+}
+
 TEST(Pointer, PassFailLocksTheScreenAndTheWindowMovesOutsideIt)
 {
     PointerBench bench;
