@@ -150,7 +150,11 @@ void ToggleZoomWindow(const PanelContext& panel)
         view.m_i64ZoomRate = granted;
         view.m_i64ZoomTimeDiv = asked > 0 && granted != asked ? MulDiv(timeDiv, granted, asked) : timeDiv;
     }
-    ComputeLayout(instrument.layout, view.m_fZoom);
+    {
+        // The capture thread reads the layout under this lock.
+        const std::scoped_lock drawing(instrument.m_hDrawSem);
+        ComputeLayout(instrument.layout, view.m_fZoom);
+    }
     panel.Repaint();
 }
 

@@ -91,6 +91,36 @@ TEST(AreaCommands, TheOffsetGoesToTheChannelThroughTheAreaAndItsLevelFollowsOnIt
     EXPECT_EQ(bench.channels.i64VoltThres[0], 167'000);
 }
 
+TEST(AreaCommands, TheZoomWindowSplitsTheGridOnlyForOnBoardUnitsOutsideRollMode)
+{
+    AreaBench software;
+    software.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+    EXPECT_FALSE(software.view.m_fZoom);
+
+    AreaBench bench(kOnBoard);
+    const Rect grid = bench.layout.m_rcWave;
+    bench.timeBase.i64TimeDiv = 20'000'000;
+    bench.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+    EXPECT_TRUE(bench.view.m_fZoom);
+    EXPECT_EQ(bench.view.m_i64ZoomTimeDiv, 20'000'000);
+    EXPECT_LT(bench.layout.m_rcWave.bottom, grid.bottom);
+    bench.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+    EXPECT_FALSE(bench.view.m_fZoom);
+    EXPECT_EQ(bench.layout.m_rcWave, grid);
+
+    // The library offers at most 500 MS/s, less than this time base asks: its T shrinks alike.
+    bench.timeBase.i64TimeDiv = 5'000'000'000;
+    const std::int64_t asked = bench.timeBase.NominalRate();
+    bench.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+    EXPECT_EQ(bench.view.m_i64ZoomRate, 500'000'000);
+    EXPECT_EQ(bench.view.m_i64ZoomTimeDiv, 5'000'000'000 / (asked / 500'000'000));
+    bench.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+
+    bench.roll.m_fRollMode = true;
+    bench.controls.OnCommand(Command::Zoom, kNotifyLeftClick);
+    EXPECT_FALSE(bench.view.m_fZoom);
+}
+
 TEST(AreaCommands, FiftyPercentNeedsAChannelAsTheSource)
 {
     AreaBench bench;
