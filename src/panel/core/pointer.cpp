@@ -62,23 +62,6 @@ std::int64_t HalfRange(std::int64_t duration, std::int64_t span)
 
 } // namespace
 
-Rect NormalizeRect(const Rect& rectangle)
-{
-    return rectangle.Normalized();
-}
-
-Rect UnionOfRects(const Rect& a, const Rect& b, const Rect& c, const Rect& d)
-{
-    Rect all = a.Normalized();
-    for (const Rect& next : {b, c, d})
-    {
-        const Rect normal = next.Normalized();
-        all = {std::min(all.left, normal.left), std::min(all.top, normal.top), std::max(all.right, normal.right),
-               std::max(all.bottom, normal.bottom)};
-    }
-    return all;
-}
-
 std::int32_t ScreenUnitsAt(const Layout& layout, int y)
 {
     const Rect& wave = layout.m_rcWave;

@@ -101,11 +101,6 @@ private:
     bool m_fRegionTextBusy = false;
 };
 
-/// Swaps the corners so that left <= right and top <= bottom.
-Rect NormalizeRect(const Rect& rectangle);
-/// The bounding rectangle of four rectangles, each normalised first; empty ones count too.
-Rect UnionOfRects(const Rect& a, const Rect& b, const Rect& c, const Rect& d);
-
 /// A region of at most this many pixels each way is a click: it measures at once rather than offering the menu.
 inline constexpr int kRegionClickPixels = 3;
 
