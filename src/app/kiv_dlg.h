@@ -9,6 +9,7 @@
 #include "app/display_wiring.h"
 #include "app/files_wiring.h"
 #include "app/panel_wiring.h"
+#include "app/pointer_wiring.h"
 #include "app/progress_bar.h"
 #include "app/remote_wiring.h"
 #include "app/report_window_wiring.h"
@@ -61,6 +62,7 @@ public:
     DisplayWiring m_screen{*this};
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
+    PointerWiring m_pointer{*this};
     FilesWiring m_files{*this};
     RemoteWiring m_remote{*this};
     WebWiring m_web{*this};

@@ -152,6 +152,7 @@ void CKivDlg::SetUpFrame()
 
     // The edit that receives the keys keeps the focus out of sight.
     Item(IDC_KEY_EDIT).Move({-200, 0, 0, 10});
+    m_pointer.AttachKeyEdit();
 
     m_screen.FitWindow(*this);
 }

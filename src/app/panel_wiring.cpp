@@ -4,11 +4,8 @@
 #include "app/resource_ids.h"
 #include "display/skin.h"
 #include "instrument/wo_sys.h"
-#include "panel/core/button_presses.h"
 #include "panel/panel_files.h"
 #include "widgets/trig_sel.h"
-
-#include <windowsx.h>
 
 namespace kiv
 {
@@ -21,13 +18,6 @@ PanelWiring::PanelWiring(CKivDlg& main)
     routes.OnMessage(UM_SET_MODE, [this](const win::Message& message) { OnSetMode(message); });
     routes.OnMessage(WM_VSCROLL,
                      [this](const win::Message& message) { EventCount().OnVScroll(LOWORD(message.wParam)); });
-
-    for (const UINT id : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
-        routes.OnMessage(id, [this](const win::Message& message) { OnButtonDown(message, Button::Left); });
-    for (const UINT id : {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK})
-        routes.OnMessage(id, [this](const win::Message& message) { OnButtonDown(message, Button::Right); });
-    routes.OnMessage(WM_LBUTTONUP, [this] { ReleasePressedButton(Context(), Button::Left); });
-    routes.OnMessage(WM_RBUTTONUP, [this] { ReleasePressedButton(Context(), Button::Right); });
 }
 
 EventCountBar PanelWiring::EventCount() const
@@ -56,14 +46,6 @@ void PanelWiring::OnSetMode(const win::Message& message)
         BuildPanelPage(static_cast<PanelPage>(page));
     if (message.lParam != 0)
         m_main.m_shell.Repaint();
-}
-
-void PanelWiring::OnButtonDown(const win::Message& message, Button button)
-{
-    const Point point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
-    EventCount().HideUnlessAt(point);
-    if (PressPanelItem(Context(), point) || PressSkinButton(Context(), point, button))
-        SetCapture(m_main);
 }
 
 // ---- PanelWindow ----
@@ -144,6 +126,11 @@ void PanelWiring::ToggleVoltmeter()
 void PanelWiring::UpdateReportWindow()
 {
     m_main.m_bus.UpdateReportWindow();
+}
+
+void PanelWiring::ShowAreaMeasurement()
+{
+    m_main.m_analysis.ShowAreaMeasurement();
 }
 
 } // namespace kiv

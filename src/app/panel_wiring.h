@@ -26,7 +26,6 @@ public:
 private:
     win::Reply OnWindowCommand(const win::Message& message);
     void OnSetMode(const win::Message& message);
-    void OnButtonDown(const win::Message& message, Button button);
 
     // PanelWindow
     std::optional<int> Pick(const TrigSelParams& list) override;
@@ -47,6 +46,7 @@ private:
     void ResetStatistics() override;
     void ToggleVoltmeter() override;
     void UpdateReportWindow() override;
+    void ShowAreaMeasurement() override;
 
     // PanelDialogs (panel_wiring_dialogs.cpp)
     bool Run(PanelDialog dialog) override;

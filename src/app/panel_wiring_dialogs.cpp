@@ -46,7 +46,7 @@ bool PanelWiring::Run(PanelDialog dialog)
         return Accepted(Decode({instrument, m_main.m_bus}));
 
     case PanelDialog::HotKey:
-        return false;
+        return m_main.m_pointer.RunHotKeyDialog();
 
     case PanelDialog::Logger:
         return Accepted(Logger(instrument.logger, instrument.roll.m_fRollMode, instrument.KvTrig.mode));

@@ -241,6 +241,13 @@ int TriggerRecord::SourceBChannel() const
     return ChannelOf(SourceUnit(), InputIndex(SourceB()));
 }
 
+std::optional<int> TriggerRecord::LevelChannel(TriggerInput input) const
+{
+    if (input == TriggerInput::External)
+        return std::nullopt;
+    return ChannelOf(SourceUnit(), InputIndex(input));
+}
+
 void TriggerRecord::SetSourceChannel(int channel)
 {
     SetSourceUnit(UnitOf(channel));

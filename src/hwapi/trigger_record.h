@@ -6,6 +6,7 @@
 #include "hwapi/channels.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kiv
 {
@@ -233,6 +234,8 @@ struct TriggerRecord
     /// The channel (0..11) of source A or B; the external input counts as the unit's first channel.
     int SourceChannel() const;
     int SourceBChannel() const;
+    /// The channel whose levels an input of the source unit uses; none for the external input.
+    std::optional<int> LevelChannel(TriggerInput input) const;
     /// Makes a channel (0..11) source A: sets the unit and the input.
     void SetSourceChannel(int channel);
 

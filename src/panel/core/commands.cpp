@@ -4,6 +4,7 @@
 #include "display/core/skin_layout.h"
 #include "files/core/logger_signature.h"
 #include "instrument/view_geometry.h"
+#include "panel/core/area_commands.h"
 #include "panel/core/pages/lists.h"
 #include "panel/core/pages/pages.h"
 #include "panel/core/setting_steps.h"
@@ -165,6 +166,14 @@ void ImportKiv(const PanelContext& panel)
     panel.host.files.LoadKivFile();
 }
 
+// ---- The marked area ----
+
+void MeasureArea(const PanelContext& panel)
+{
+    if (MarkAreaSamples(panel.instrument))
+        panel.host.analysis.ShowAreaMeasurement();
+}
+
 template <bool show>
 void ShowMonitor(const PanelContext& panel)
 {
@@ -203,6 +212,8 @@ constexpr CommandRow kCommands[] = {
     {Command::AutoSet, AutoSet},
     {Command::ForceTrigger, ForceTrigger},
     {Command::HardCopyButton, HardCopy},
+    {Command::SetTo50Percent, SetLevelTo50Percent},
+    {Command::Zoom, ToggleZoomWindow},
 
     {Command::TimeDivKnob, StepTime<kDown>, StepTime<kUp>},
     {Command::IncTime, StepTime<kUp>},
@@ -232,6 +243,10 @@ constexpr CommandRow kCommands[] = {
     Always(Command::ImportCurrentSetup, LoadSetupFile<SetupFileScope::Current>),
     Always(Command::ImportAllSetups, LoadSetupFile<SetupFileScope::All>),
     Always(Command::ImportKiv, ImportKiv),
+
+    Always(Command::AreaMeasure, MeasureArea),
+    Always(Command::AreaSetOffset, FitOffsetToArea),
+    Always(Command::AreaFitWaveform, FitTimeBaseToArea),
 
     Always(Command::ShowMonitor, ShowMonitor<true>),
     Always(Command::ExitMonitor, ShowMonitor<false>),

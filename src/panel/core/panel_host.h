@@ -102,6 +102,8 @@ public:
     virtual void ToggleVoltmeter() = 0;
     /// With m_fDecodeOn, decodes the frame and shows it in the Report window; without, hides that window.
     virtual void UpdateReportWindow() = 0;
+    /// Measures the marked area (m_iAreaStart to m_iAreaEnd) and shows the table until the user closes it.
+    virtual void ShowAreaMeasurement() = 0;
 };
 
 /// Which setups a setup file is to hold or to give.

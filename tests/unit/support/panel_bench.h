@@ -78,6 +78,7 @@ private:
     void ResetStatistics() override { Note("ResetStatistics"); }
     void ToggleVoltmeter() override { Note("ToggleVoltmeter"); }
     void UpdateReportWindow() override { Note("UpdateReportWindow"); }
+    void ShowAreaMeasurement() override { Note("ShowAreaMeasurement"); }
     void RecallSetup(int slot) override { Note(Format("RecallSetup %d", slot)); }
     void SaveSetupSlot(int slot) override { Note(Format("SaveSetupSlot %d", slot)); }
     void DeleteSetupSlot(int slot) override { Note(Format("DeleteSetupSlot %d", slot)); }
