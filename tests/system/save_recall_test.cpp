@@ -84,6 +84,18 @@ TEST(SaveRecall, ASetupSavedInAFileAndASlotComesBack)
     EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), liveTimeDiv);
 }
 
+TEST(SaveRecall, ASetupNamedOnTheCommandLineIsAppliedAtStart)
+{
+    const Installation installation;
+    const std::filesystem::path setup = installation.DocumentsFolder() / "start.set";
+    std::ofstream(setup, std::ios::binary) << ContentsOf(Samples() / "setup_file" / "v102.set");
+    Program kiv(installation, "/SETUP \"" + setup.string() + "\"");
+    SaveScreenshot("started", FrontPanel(kiv).Main());
+    EXPECT_EQ(kiv.Close(), 0);
+    const std::string unit = ContentsOf(installation.SettingsFolder() / "Environment" / "Demo.ybr");
+    EXPECT_EQ(ValueOf(unit, "[i64TimeDiv]\r\n"), "5000000"); // a tenth in that version
+}
+
 TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
 {
     const Installation installation;
