@@ -64,7 +64,7 @@ struct WaveTextHeader
     std::optional<std::size_t> dataOffset; // in the file, just behind "Data="
 };
 
-// The keys in the order in which they are tried, each against the start of a piece.
+// The keys in the order in which they are tried, each against the start of a token.
 struct KeyReader
 {
     std::string_view key;
@@ -112,14 +112,14 @@ bool ReadKeys(std::string_view text, WaveTextHeader& header)
     while (at < text.size())
     {
         const std::size_t end = std::min(text.find_first_of(" \t;\r\n", at), text.size());
-        const std::string_view piece = text.substr(at, end - at);
-        if (piece.starts_with(kDataKey))
+        const std::string_view token = text.substr(at, end - at);
+        if (token.starts_with(kDataKey))
             header.dataOffset = at + kDataKey.size();
         at = end + 1;
         const auto reader =
-            std::ranges::find_if(kKeyReaders, [&](const KeyReader& r) { return piece.starts_with(r.key); });
+            std::ranges::find_if(kKeyReaders, [&](const KeyReader& r) { return token.starts_with(r.key); });
         if (reader != kKeyReaders.end())
-            reader->read(header, piece.substr(reader->key.size()), timeDivFactor);
+            reader->read(header, token.substr(reader->key.size()), timeDivFactor);
     }
     return true;
 }
@@ -144,13 +144,13 @@ bool CanBeDrawn(const RefSlot& slot)
 void ReadValues(std::istream& file, std::vector<std::int64_t>& values, std::int64_t most, std::int64_t factor)
 {
     std::int64_t stored = 0;
-    std::string piece;
+    std::string token;
     std::array<char, kChunkBytes> chunk{};
     bool ended = false;
     const auto store = [&] {
         if (stored < most)
-            values[static_cast<std::size_t>(stored++)] = SaturatingMul(LeadingInt64(piece), factor);
-        piece.clear();
+            values[static_cast<std::size_t>(stored++)] = SaturatingMul(LeadingInt64(token), factor);
+        token.clear();
     };
     while (!ended && stored < most && file)
     {
@@ -164,11 +164,11 @@ void ReadValues(std::istream& file, std::vector<std::int64_t>& values, std::int6
                 if ((ended = c == ';'))
                     break;
             }
-            else if (piece.size() < 64)
-                piece += c;
+            else if (token.size() < 64)
+                token += c;
         }
     }
-    if (!ended && !Trim(piece).empty())
+    if (!ended && !Trim(token).empty())
         store();
 }
 
