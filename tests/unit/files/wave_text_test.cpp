@@ -170,6 +170,7 @@ TEST_F(WaveText, RefusesWhatCannotBeDrawn)
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "VoltDiv=-5;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "End=0;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=9000000000000000000;\r\nData=1;\r\n",
+             "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=2000000;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys +
                  "Start=-9223372036854775807;\r\nEnd=9223372036854775807;\r\nData=1;\r\n",
          })

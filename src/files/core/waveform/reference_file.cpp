@@ -21,6 +21,8 @@ constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr std::int64_t kSpareValues = 1024;
 // Twice the longest record, for a channel that had both converters of its unit.
 constexpr std::int64_t kMostValues = 2 * std::int64_t{TriggerRecord::kMaxRecordLength};
+// How many more values than its text could hold a file may claim; the rest of the range reads as zero.
+constexpr std::int64_t kMostMissingValues = 1'000'000;
 
 constexpr std::array<std::string_view, 3> kHeaders{
     "Zorva Technology Inc. KIVW V1.00", "Zorva Technology Inc. KIVW V1.01", "Zorva Technology Inc. KIVW V1.02"};
@@ -198,7 +200,14 @@ std::optional<RefSlot> ReadWaveText(std::istream& file, const RefSlot& previous)
     if (!CanBeDrawn(slot))
         return std::nullopt;
 
+    // Each value takes at least a digit and a comma.
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::int64_t dataBytes = std::max<std::int64_t>(static_cast<std::int64_t>(file.tellg()), 0) -
+                                   static_cast<std::int64_t>(*header.dataOffset);
     const std::int64_t count = (slot.End - slot.Start) / slot.Period;
+    if (count > dataBytes / 2 + 1 + kMostMissingValues)
+        return std::nullopt;
     try
     {
         slot.Data.assign(static_cast<std::size_t>(count + kSpareValues), 0);
