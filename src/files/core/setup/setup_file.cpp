@@ -35,6 +35,18 @@ enum class SetupVersion
 
 // ---- Writing ----
 
+template <typename T>
+void JoinList(std::string& out, std::span<const T> values)
+{
+    for (std::size_t at = 0; at < values.size(); ++at)
+    {
+        if (at != 0)
+            out += ", ";
+        AppendInt(out, values[at]);
+    }
+    out += kLineEnd;
+}
+
 void AppendLine(std::string& out, std::string_view key, std::int64_t value)
 {
     out += key;
@@ -48,11 +60,7 @@ void AppendListLine(std::string& out, std::string_view key, const PerChannel<T>&
 {
     out += key;
     out += '=';
-    std::array<T, kMaxChannels> copy = values;
-    if constexpr (sizeof(T) == 8)
-        JoinInt64List(out, std::span(copy).first(static_cast<std::size_t>(channelCount)));
-    else
-        JoinIntList(out, std::span(copy).first(static_cast<std::size_t>(channelCount)));
+    JoinList(out, std::span<const T>(values).first(static_cast<std::size_t>(channelCount)));
 }
 
 template <typename E>
@@ -109,13 +117,6 @@ std::vector<std::int64_t> KvtrValues(const TriggerRecord& record)
     return values;
 }
 
-std::string FileFormOfLine(std::string_view line)
-{
-    std::string text(line.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(text, ';', '~');
-    return text;
-}
-
 void AppendBlock(std::string& out, const SetupBlock& block, int channelCount)
 {
     const SetupRecord& setup = block.setup;
@@ -142,11 +143,11 @@ void AppendBlock(std::string& out, const SetupBlock& block, int channelCount)
     AppendListLine(out, "BwLimt", setup.iBwLimit, channelCount); // sic: readers know this spelling
     AppendListLine(out, "uvVofs", setup.iuvVofs, channelCount);
     out += "KVTR=";
-    JoinInt64List(out, KvtrValues(setup.Kvtr));
+    JoinList<std::int64_t>(out, KvtrValues(setup.Kvtr));
     if (!setup.Fluke.empty())
     {
         out += "Fluke=";
-        out += FileFormOfLine(setup.Fluke);
+        out += KeptFormOfLine(setup.Fluke);
         out += kLineEnd;
     }
     out += kBlockEnd;
@@ -468,9 +469,7 @@ void SetupParser::UvVofs(std::string_view token)
 
 void SetupParser::Fluke(std::string_view value)
 {
-    std::string line(value.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(line, '~', ';');
-    m_working.Fluke = std::move(line);
+    m_working.Fluke = SentFormOfLine(value);
 }
 
 void SetupParser::Kvtr(std::string_view token)
@@ -520,24 +519,12 @@ std::optional<SetupVersion> VersionOf(std::string_view header)
 
 void JoinIntList(std::string& out, std::span<const std::int32_t> values)
 {
-    for (std::size_t at = 0; at < values.size(); ++at)
-    {
-        if (at != 0)
-            out += ", ";
-        AppendInt(out, values[at]);
-    }
-    out += kLineEnd;
+    JoinList(out, values);
 }
 
 void JoinInt64List(std::string& out, std::span<const std::int64_t> values)
 {
-    for (std::size_t at = 0; at < values.size(); ++at)
-    {
-        if (at != 0)
-            out += ", ";
-        AppendInt(out, values[at]);
-    }
-    out += kLineEnd;
+    JoinList(out, values);
 }
 
 std::string WriteSetupText(std::span<const SetupBlock> blocks, int channelCount)

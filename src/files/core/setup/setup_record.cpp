@@ -2,6 +2,7 @@
 
 #include "instrument/scales.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kiv
@@ -41,6 +42,20 @@ void KeepEachIf(PerChannel<T>& values, const PerChannel<T>& fallback, Check isPo
 }
 
 } // namespace
+
+std::string KeptFormOfLine(std::string_view line)
+{
+    std::string text(line.substr(0, kLongestInstrumentLine));
+    std::ranges::replace(text, ';', '~');
+    return text;
+}
+
+std::string SentFormOfLine(std::string_view kept)
+{
+    std::string text(kept.substr(0, kLongestInstrumentLine));
+    std::ranges::replace(text, '~', ';');
+    return text;
+}
 
 SetupRecord CurrentSetup(const Instrument& instrument)
 {

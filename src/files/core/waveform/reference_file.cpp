@@ -28,28 +28,22 @@ constexpr std::array<std::string_view, 3> kHeaders{
     "Zorva Technology Inc. KIVW V1.00", "Zorva Technology Inc. KIVW V1.01", "Zorva Technology Inc. KIVW V1.02"};
 constexpr std::string_view kTimeDivInTenthsHeader = kHeaders[1];
 
-std::int64_t TimeUnitFactor(std::string_view unit)
+struct UnitFactor
 {
-    unit = Trim(unit);
-    if (EqualsNoCase(unit, "ns"))
-        return 1'000;
-    if (EqualsNoCase(unit, "us"))
-        return 1'000'000;
-    if (EqualsNoCase(unit, "ms"))
-        return 1'000'000'000;
-    if (EqualsNoCase(unit, "s"))
-        return 1'000'000'000'000;
-    return 1;
-}
+    std::string_view unit;
+    std::int64_t factor;
+};
 
-std::int64_t VoltUnitFactor(std::string_view unit)
+// To picoseconds and microvolts; any other unit counts as those.
+constexpr std::array<UnitFactor, 4> kTimeUnits{
+    {{"ns", 1'000}, {"us", 1'000'000}, {"ms", 1'000'000'000}, {"s", 1'000'000'000'000}}};
+constexpr std::array<UnitFactor, 2> kVoltUnits{{{"mv", 1'000}, {"v", 1'000'000}}};
+
+std::int64_t FactorOf(std::span<const UnitFactor> units, std::string_view unit)
 {
-    unit = Trim(unit);
-    if (EqualsNoCase(unit, "mv"))
-        return 1'000;
-    if (EqualsNoCase(unit, "v"))
-        return 1'000'000;
-    return 1;
+    const auto found =
+        std::ranges::find_if(units, [&](const UnitFactor& u) { return EqualsNoCase(u.unit, Trim(unit)); });
+    return found == units.end() ? 1 : found->factor;
 }
 
 std::int32_t Int32(std::string_view text)
@@ -77,9 +71,9 @@ constexpr std::array kKeyReaders{
     KeyReader{"Channel=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Channel = Int32(v); }},
     KeyReader{"Time=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Time = Int32(v); }},
     KeyReader{"TimeUnit=",
-              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.timeFactor = TimeUnitFactor(v); }},
+              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.timeFactor = FactorOf(kTimeUnits, v); }},
     KeyReader{"VoltUnit=",
-              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.voltFactor = VoltUnitFactor(v); }},
+              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.voltFactor = FactorOf(kVoltUnits, v); }},
     KeyReader{"Start=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Start = LeadingInt64(v); }},
     KeyReader{"End=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.End = LeadingInt64(v); }},
     KeyReader{"Period=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Period = LeadingInt64(v); }},
