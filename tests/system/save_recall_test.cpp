@@ -101,7 +101,6 @@ TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
     const Installation installation;
     Program kiv(installation);
     const FrontPanel panel(kiv);
-    panel.ClickButton(Command::RunStop); // a still frame, whose saved copy the trace then covers
     panel.ShowPage(PanelPage::SaveRecall);
     panel.ClickItem(0);
     const auto dialog = kiv.WaitForWindow("Save/Recall");
@@ -120,7 +119,9 @@ TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
 
     Click(dialog.Item(IDOK));
     WaitUntilGone(dialog);
-    // The active reference is drawn in white across the grid.
+    // The capture, stopped for the save, runs again; the active reference is drawn in white across the grid.
+    const Picture closed(panel.Main());
+    WaitUntil("new frames", [&] { return Picture(panel.Main()).Differs(closed, kGrid); });
     WaitUntil("the reference", [&] { return Picture(panel.Main()).BoundsOf(kWhite, kGrid).Width() > 400; });
     SaveScreenshot("reference", panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
