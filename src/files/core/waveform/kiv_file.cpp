@@ -22,6 +22,7 @@ static_assert(kTag.size() == 32);
 constexpr std::size_t kSettingsBytes = 536 - 32;
 constexpr std::size_t kSamplesOffset = 2912;
 constexpr std::array kAdcBits{8, 12, 14, 15, 16};
+constexpr std::int64_t kFarthestCursorPs = 1000 * SpanFromTimeBase(kSlowestTimeDiv); // as the settings allow
 
 // The settings between the tag and the parameter block, in the order of the file.
 struct KivSettings
@@ -181,7 +182,8 @@ void TakeSettings(KivFile& file, const KivSettings& s, const Instrument& current
     for (int line = 0; line < 2; ++line)
     {
         cursors.m_iCsrVolt[line] = Checked(s.m_iCsrVolt[line], -kScreenUnits, kScreenUnits, now.m_iCsrVolt[line]);
-        cursors.i64CsrTime[line] = s.i64CsrTime[line];
+        cursors.i64CsrTime[line] =
+            Checked(s.i64CsrTime[line], -kFarthestCursorPs, kFarthestCursorPs, now.i64CsrTime[line]);
     }
     for (std::size_t line = 0; line < s.cursorSelected.size(); ++line)
         cursors.m_fCsrLast[line] = s.cursorSelected[line] != 0;
