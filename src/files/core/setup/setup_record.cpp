@@ -15,6 +15,7 @@ constexpr std::int32_t kMaxPersistence = 1024;
 constexpr std::int32_t kMaxEnvelope = 1024;
 constexpr int kLegacyVoltDivChannels = 6;
 constexpr std::int32_t kLegacyVoltDivFallback = 200;
+constexpr std::int64_t kHighestLevelUv = 100'000'000'000; // as the settings allow
 
 bool IsChannelMask(std::int32_t mask, int channelCount)
 {
@@ -154,6 +155,12 @@ void ReplaceImpossibleValues(SetupRecord& setup, const SetupRecord& fallback, in
     KeepIf(setup.MathVoltDiv, fallback.MathVoltDiv, isPositive);
 
     KeepEachIf(setup.iGnd, fallback.iGnd, isScreenPosition);
+    const auto isLevel = [](std::int64_t level) { return level >= -kHighestLevelUv && level <= kHighestLevelUv; };
+    KeepEachIf(setup.i64VoltThres, fallback.i64VoltThres, isLevel);
+    KeepEachIf(setup.i64VoltThresB, fallback.i64VoltThresB, isLevel);
+    KeepEachIf(setup.iChFlag, fallback.iChFlag, [](std::int32_t flags) {
+        return (flags & ChannelSettings::kCouplingBits) != ChannelSettings::kCouplingBits; // one coupling
+    });
     KeepEachIf(setup.iVoltDiv, fallback.iVoltDiv, IsVoltDivValid);
     KeepEachIf(setup.iBwLimit, fallback.iBwLimit,
                [](std::int32_t limit) { return limit >= kFullBandwidth && limit <= kBandwidth100MHz; });
