@@ -169,6 +169,7 @@ TEST_F(WaveText, RefusesWhatCannotBeDrawn)
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "TimeDiv=0;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "VoltDiv=-5;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "End=0;\r\nData=1;\r\n",
+             "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "End=9;\r\nData=1;\r\n", // less than a period
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=9000000000000000000;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=2000000;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys +

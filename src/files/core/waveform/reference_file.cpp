@@ -132,8 +132,10 @@ void ApplyUnits(WaveTextHeader& header)
 
 bool CanBeDrawn(const RefSlot& slot)
 {
-    return slot.Period > 0 && slot.TimeDiv > 0 && slot.VoltDiv > 0 && slot.End > slot.Start &&
-           SaturatingSub(slot.End, slot.Start) / slot.Period <= kMostValues;
+    if (slot.Period <= 0 || slot.TimeDiv <= 0 || slot.VoltDiv <= 0 || slot.End <= slot.Start)
+        return false;
+    const std::int64_t count = SaturatingSub(slot.End, slot.Start) / slot.Period;
+    return count >= 1 && count <= kMostValues;
 }
 
 // The comma-separated values from the stream's position up to the ";" that ends them.
