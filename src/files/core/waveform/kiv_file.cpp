@@ -115,6 +115,8 @@ bool IsChannelMask(std::int32_t mask, int channelCount)
 // What the samples need to be read and drawn: a refusal here leaves the file unread.
 bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
 {
+    if (!Within(s.unitCount, 1, kMaxUnits))
+        return false;
     const int channels = s.unitCount * kChannelsPerUnit;
     const TriggerRecord& trigger = block.trigger;
     const auto allChannels = [channels](auto check) {
@@ -127,8 +129,8 @@ bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
     };
     TriggerRecord checked = trigger;
     CheckLoadedTrigger(checked, {s.unitCount, true, false});
-    return Within(s.unitCount, 1, kMaxUnits) && std::ranges::count(kAdcBits, s.iHwBits) != 0 &&
-           Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) && Within(s.iCurCh, 0, channels - 1) &&
+    return std::ranges::count(kAdcBits, s.iHwBits) != 0 && Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) &&
+           Within(s.iCurCh, 0, channels - 1) &&
            Within(trigger.bufferLength, 1, TriggerRecord::kMaxRecordLength + kOnBoardExtraSamples) &&
            Within(block.sampleCount, 1, trigger.bufferLength) && block.sampleRate > 0 && checked.type == trigger.type &&
            checked.mode == trigger.mode &&
@@ -286,6 +288,10 @@ std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current
         loaded.block.samples[channel] = nullptr;
     loaded.block.interpolated = {};
     loaded.block.viewFlags &= ~AcqParamBlock::kInterpolated;
+    // The screen window is the display's to place; until it does, the trigger lies in the middle.
+    loaded.block.firstSample = 0;
+    loaded.block.lastSample = loaded.block.sampleCount - 1;
+    loaded.block.triggerIndex = loaded.block.sampleCount / 2;
     TakeSettings(loaded, settings, current);
     return loaded;
 }
