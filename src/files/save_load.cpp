@@ -54,7 +54,7 @@ void SaveLoad::OnInitDialog()
     for (int slot = 0; slot < kRefSlotCount; ++slot)
     {
         if (references.m_iRefState[slot] != RefState::Empty)
-            ShowSlot(slot, ReferenceLabelOf(references.slots[slot].Time));
+            UpdateRefButton(slot, ReferenceLabelOf(references.slots[slot].Time));
     }
     FillList();
 }
@@ -79,32 +79,12 @@ void SaveLoad::ShowChannel()
 
 void SaveLoad::FillList()
 {
-    const win::ListBox list = Item<win::ListBox>(IDC_FILE_LIST);
-    list.Clear();
-    m_names = m_saveRecall.ListFiles();
-    for (const std::string& name : m_names)
-        list.Add(name);
-    if (!m_names.empty())
-        list.Send(LB_SETSEL, TRUE, 0);
-}
-
-void SaveLoad::AddToList(const std::string& name)
-{
-    const std::size_t place = SaveRecall::PlaceOf(m_names, name);
-    m_names.insert(m_names.begin() + static_cast<std::ptrdiff_t>(place), name);
-    Item<win::ListBox>(IDC_FILE_LIST).Insert(static_cast<int>(place), name);
-}
-
-std::optional<std::string> SaveLoad::SingleSelection() const
-{
-    const win::ListBox list = Item<win::ListBox>(IDC_FILE_LIST);
-    if (list.Send(LB_GETSELCOUNT) != 1)
-        return std::nullopt;
-    int index = -1;
-    list.Send(LB_GETSELITEMS, 1, &index);
-    if (index < 0 || index >= std::ssize(m_names))
-        return std::nullopt;
-    return m_names[static_cast<std::size_t>(index)];
+    m_list.Attach(Item(IDC_FILE_LIST));
+    m_list.Clear();
+    for (const std::string& name : m_saveRecall.ListFiles())
+        m_list.AddString(name);
+    if (m_list.Count() != 0)
+        m_list.Select(0);
 }
 
 bool SaveLoad::OnCommand(int id, int notification)
@@ -137,7 +117,7 @@ WaveRange SaveLoad::ChosenRange() const
 
 void SaveLoad::OnSave()
 {
-    const std::optional<SaveRecall::SaveOutcome> outcome = m_saveRecall.Save(m_channel, ChosenRange());
+    const std::optional<SaveRecall::SaveOutcome> outcome = m_saveRecall.QuickSave(m_channel, ChosenRange());
     if (!outcome)
     {
         // Again once the capture has had its turn.
@@ -145,26 +125,27 @@ void SaveLoad::OnSave()
         return;
     }
     if (outcome->result == WaveSaveResult::Saved)
-        AddToList(outcome->name);
+        m_list.AddString(outcome->name);
     Focus();
 }
 
 void SaveLoad::OnLoadRef(int slot)
 {
-    const std::optional<std::string> name = SingleSelection();
-    if (m_saveRecall.LoadReference(slot, name.value_or("")))
-        ShowSlot(slot, ReferenceLabelOf(*name).value_or(*name));
+    const std::optional<int> item = m_list.SingleSelection();
+    const std::string name = item ? m_list.GetItemText(*item) : std::string();
+    if (m_saveRecall.LoadReference(slot, name))
+        UpdateRefButton(slot, ReferenceLabelOf(name).value_or(name));
     Focus();
 }
 
 void SaveLoad::OnClearRef(int slot)
 {
     m_saveRecall.ClearReference(slot);
-    ShowSlot(slot, std::nullopt);
+    UpdateRefButton(slot, std::nullopt);
     Focus();
 }
 
-void SaveLoad::ShowSlot(int slot, const std::optional<std::string>& label)
+void SaveLoad::UpdateRefButton(int slot, const std::optional<std::string>& label)
 {
     const auto button = Item(kSlotButtons[slot]);
     button.SetText(label ? *label : EmptyReferenceLabel(slot));
@@ -179,21 +160,12 @@ void SaveLoad::OnChannel()
 
 void SaveLoad::OnDelete()
 {
-    const win::ListBox list = Item<win::ListBox>(IDC_FILE_LIST);
-    for (int index = 0; index < std::ssize(m_names);)
+    for (int item = 0; item < m_list.Count();)
     {
-        if (list.Send(LB_GETSEL, index) <= 0)
-        {
-            ++index;
-            continue;
-        }
-        if (!m_saveRecall.RemoveFile(m_names[static_cast<std::size_t>(index)]))
-        {
-            ++index;
-            continue;
-        }
-        list.Remove(index);
-        m_names.erase(m_names.begin() + index);
+        if (m_list.IsSelected(item) && m_saveRecall.RemoveFile(m_list.GetItemText(item)))
+            m_list.Remove(item); // the next one moves up
+        else
+            ++item;
     }
 }
 
@@ -201,13 +173,10 @@ win::Reply SaveLoad::OnMessage(const win::Message& message)
 {
     if (message.id == WM_MEASUREITEM)
     {
-        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.lParam);
-        if (measure.CtlType == ODT_LISTBOX)
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(message.lParam);
+        if (item.CtlType == ODT_LISTBOX)
         {
-            win::Dc dc(GetDC(Item(IDC_FILE_LIST)));
-            const win::Selected font(dc, Item(IDC_FILE_LIST).GetFont());
-            measure.itemHeight = static_cast<UINT>(dc.TextSize("ABCabc").cy + 2);
-            ReleaseDC(Item(IDC_FILE_LIST), dc);
+            WoListBox::MeasureItem(*this, item);
             return TRUE;
         }
     }
@@ -217,28 +186,12 @@ win::Reply SaveLoad::OnMessage(const win::Message& message)
 bool SaveLoad::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.CtlType == ODT_LISTBOX)
-        DrawListItem(item);
+        m_list.DrawItem(item);
     else if (item.CtlType == ODT_BUTTON)
         DrawPictureButton(item);
     else
         return false;
     return true;
-}
-
-void SaveLoad::DrawListItem(const DRAWITEMSTRUCT& item) const
-{
-    const win::Dc dc(item.hDC);
-    const Rect area = win::FromNative(item.rcItem);
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    dc.Fill(area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const auto index = static_cast<std::size_t>(item.itemID);
-    if (item.itemID != static_cast<UINT>(-1) && index < m_names.size() && IsQuickSaveName(m_names[index]))
-    {
-        dc.UseTextColour(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        dc.Text(area.Inflated(-2, 0), m_names[index], DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    }
-    if ((item.itemState & ODS_FOCUS) != 0)
-        dc.Frame(area, GetSysColor(COLOR_HIGHLIGHT));
 }
 
 const CGdiPlusBitmapResource* SaveLoad::PictureOf(int id) const

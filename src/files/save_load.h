@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/core/waveform/save_recall.h"
+#include "files/wo_list_box.h"
 #include "widgets/bitmap_resource.h"
 #include "win/dialog.h"
 
@@ -25,25 +26,24 @@ private:
     void ApplyLanguage();
     void ShowChannel();
     void FillList();
-    void AddToList(const std::string& name);
-    [[nodiscard]] std::optional<std::string> SingleSelection() const;
 
     void OnSave();
+    /// The slot buttons, 1 to 4, as slots 0 to 3.
     void OnLoadRef(int slot);
     void OnClearRef(int slot);
     void OnChannel();
     void OnDelete();
-    void ShowSlot(int slot, const std::optional<std::string>& label);
+    /// Labels the slot's button with the time of what it holds, or as empty.
+    void UpdateRefButton(int slot, const std::optional<std::string>& label);
     [[nodiscard]] WaveRange ChosenRange() const;
 
-    void DrawListItem(const DRAWITEMSTRUCT& item) const;
     void DrawPictureButton(const DRAWITEMSTRUCT& item) const;
     [[nodiscard]] const CGdiPlusBitmapResource* PictureOf(int id) const;
 
     const FileLinks& m_links;
     SaveRecall m_saveRecall;
-    int m_channel = 0;                ///< the one to save, counted from 0
-    std::vector<std::string> m_names; ///< the list's entries, in their order
+    int m_channel = 0; ///< the one to save, counted from 0
+    WoListBox m_list;
 
     CGdiPlusBitmapResource m_saveIcon;
     CGdiPlusBitmapResource m_loadIcon;

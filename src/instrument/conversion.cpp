@@ -108,6 +108,15 @@ double GetCalVoltOffset(const Instrument& instrument, int channel)
     return BringsOwnCalibration(instrument, channel) ? instrument.frame.m_AcqBlock.baseMv[channel] : 0;
 }
 
+ChannelCalibration CalibrationOf(const Instrument& instrument, int channel)
+{
+    if (!BringsOwnCalibration(instrument, channel))
+        return TableCalibration(instrument, channel, channel);
+    ChannelCalibration calibration = LiveFrameView(instrument).Calibration(channel);
+    calibration.probe = instrument.channels.iProbe[channel];
+    return calibration;
+}
+
 std::optional<RecordReader> RecordReader::Open(const Instrument& instrument, int channel)
 {
     if (LiveFrameView(instrument).Samples(channel).empty())

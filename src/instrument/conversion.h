@@ -22,6 +22,10 @@ double GetCalOffset(const Instrument& instrument, int channel, std::int32_t volt
 double GetCalGain(const Instrument& instrument, int channel, std::int32_t voltDiv = 0); // 0: the channel's setting
 double GetCalVoltOffset(const Instrument& instrument, int channel);
 
+// What a code in the channel's own buffer means: the frame's own values on an on-board unit, the calibration tables
+// otherwise, with the channel's probe factor either way.
+ChannelCalibration CalibrationOf(const Instrument& instrument, int channel);
+
 // Where the values of a converted record lie in time, in picoseconds from the trigger.
 struct RecordTiming
 {

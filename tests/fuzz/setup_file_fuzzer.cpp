@@ -49,5 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             setups.RecallSetup(block.setup);
     }
     bench.controls.calls.clear();
+    bench.instrument.shell.Clear();
+    bench.instrument.hardware = {};
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace kiv::test
@@ -13,6 +14,7 @@ namespace
 constexpr Rect kGrid{70, 70, 520, 460}; // without the markers at its edges
 constexpr Colour kFirstTrace = Rgb(255, 255, 0);
 constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr Colour kFourthTrace = Rgb(255, 0, 255);
 constexpr int kSetupActionItem = static_cast<int>(SaveRecallItem::SetupAction);
 constexpr int kFirstSetupItem = static_cast<int>(SaveRecallItem::Setup1);
 
@@ -82,12 +84,23 @@ TEST(SaveRecall, ASetupSavedInAFileAndASlotComesBack)
     EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), liveTimeDiv);
 }
 
+TEST(SaveRecall, ASetupNamedOnTheCommandLineIsAppliedAtStart)
+{
+    const Installation installation;
+    const std::filesystem::path setup = installation.DocumentsFolder() / "start.set";
+    std::ofstream(setup, std::ios::binary) << ContentsOf(Samples() / "setup_file" / "v102.set");
+    Program kiv(installation, "/SETUP \"" + setup.string() + "\"");
+    SaveScreenshot("started", FrontPanel(kiv).Main());
+    EXPECT_EQ(kiv.Close(), 0);
+    const std::string unit = ContentsOf(installation.SettingsFolder() / "Environment" / "Demo.ybr");
+    EXPECT_EQ(ValueOf(unit, "[i64TimeDiv]\r\n"), "5000000"); // a tenth in that version
+}
+
 TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
 {
     const Installation installation;
     Program kiv(installation);
     const FrontPanel panel(kiv);
-    panel.ClickButton(Command::RunStop); // a still frame, whose saved copy the trace then covers
     panel.ShowPage(PanelPage::SaveRecall);
     panel.ClickItem(0);
     const auto dialog = kiv.WaitForWindow("Save/Recall");
@@ -106,24 +119,44 @@ TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
 
     Click(dialog.Item(IDOK));
     WaitUntilGone(dialog);
-    // The active reference is drawn in white across the grid.
+    // The capture, stopped for the save, runs again; the active reference is drawn in white across the grid.
+    const Picture closed(panel.Main());
+    WaitUntil("new frames", [&] { return Picture(panel.Main()).Differs(closed, kGrid); });
     WaitUntil("the reference", [&] { return Picture(panel.Main()).BoundsOf(kWhite, kGrid).Width() > 400; });
     SaveScreenshot("reference", panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
+}
+
+// The sample frame of one unit, as a frame of two whose second unit repeats the first.
+std::string TwoUnitsOf(std::string frame)
+{
+    constexpr std::size_t kSamplesAt = 2912;
+    const std::int32_t units = 2;
+    std::memcpy(frame.data() + 32, &units, sizeof units);
+    return frame + frame.substr(kSamplesAt);
 }
 
 TEST(SaveRecall, ASavedFrameIsReviewedUntilRunBringsTheUnitsBack)
 {
     const Installation installation;
     const std::filesystem::path frame = installation.DocumentsFolder() / "sine.kiv";
+    const std::filesystem::path wider = installation.DocumentsFolder() / "two units.kiv";
     std::ofstream(frame, std::ios::binary) << ContentsOf(Samples() / "kiv_file" / "sine.kiv");
+    std::ofstream(wider, std::ios::binary) << TwoUnitsOf(ContentsOf(frame));
     Program kiv(installation);
     const FrontPanel panel(kiv);
     RunFileCommand(kiv, panel.Main(), Command::ImportKiv, frame, "Open");
+    WaitUntil("the frame", [&] { return Picture(panel.Main()).BoundsOf(kFirstTrace, kGrid).Width() > 400; });
     SaveScreenshot("review", panel.Main());
 
+    // The demo instrument has one unit; the file's second one shows as channels 3 and 4, drawn over channels 1 and 2.
+    RunFileCommand(kiv, panel.Main(), Command::ImportKiv, wider, "Open");
+    WaitUntil("the fourth channel", [&] { return Picture(panel.Main()).BoundsOf(kFourthTrace, kGrid).Width() > 400; });
+    SaveScreenshot("two-units", panel.Main());
+
     panel.ClickButton(Command::RunStop);
-    WaitUntil("the live frames", [&] { return Picture(panel.Main()).BoundsOf(kFirstTrace, kGrid).Width() > 400; });
+    WaitUntil("the live frames", [&] { return Picture(panel.Main()).BoundsOf(kFourthTrace, kGrid).IsEmpty(); });
+    WaitUntil("the live trace", [&] { return Picture(panel.Main()).BoundsOf(kFirstTrace, kGrid).Width() > 400; });
     SaveScreenshot("live-again", panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
 }

@@ -70,14 +70,14 @@ TEST_F(SaveRecallDialog, SavesOnceTheCaptureHasStoppedAndLetsItRunAgain)
     instrument.run.m_fStopped = false;
     instrument.run.m_iRunState = RunState::Armed;
 
-    EXPECT_FALSE(saveRecall.Save(1, WaveRange::Record));
+    EXPECT_FALSE(saveRecall.QuickSave(1, WaveRange::Record));
     EXPECT_TRUE(instrument.run.m_fRunStopRequest.exchange(false));
-    EXPECT_FALSE(saveRecall.Save(1, WaveRange::Record));
+    EXPECT_FALSE(saveRecall.QuickSave(1, WaveRange::Record));
     EXPECT_FALSE(instrument.run.m_fRunStopRequest); // asked once only
 
     instrument.run.m_fStopped = true;
     instrument.run.m_iRunState = RunState::Stop;
-    const auto outcome = saveRecall.Save(1, WaveRange::Record);
+    const auto outcome = saveRecall.QuickSave(1, WaveRange::Record);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->result, WaveSaveResult::Saved);
     EXPECT_TRUE(outcome->name.starts_with("CH2_"));
@@ -86,14 +86,14 @@ TEST_F(SaveRecallDialog, SavesOnceTheCaptureHasStoppedAndLetsItRunAgain)
 
     // Stopped before, it stays stopped.
     instrument.run.m_fRunStopRequest = false;
-    ASSERT_TRUE(saveRecall.Save(0, WaveRange::Screen));
+    ASSERT_TRUE(saveRecall.QuickSave(0, WaveRange::Screen));
     EXPECT_FALSE(instrument.run.m_fRunStopRequest);
 }
 
 TEST_F(SaveRecallDialog, TellsWhyAWaveformCannotBeSavedOrLoaded)
 {
     bench.instrument.cursors.i64CsrTime = {0, 1};
-    EXPECT_EQ(saveRecall.Save(0, WaveRange::Cursors)->result, WaveSaveResult::RangeTooSmall);
+    EXPECT_EQ(saveRecall.QuickSave(0, WaveRange::Cursors)->result, WaveSaveResult::RangeTooSmall);
     EXPECT_FALSE(saveRecall.LoadReference(0, "CH1_2020-06-01_10-00-00_000.kivw"));
     ASSERT_TRUE(WriteWholeFile(bench.folder / "QuickSave" / "CH1_bad.kivw", "not a waveform"));
     EXPECT_FALSE(saveRecall.LoadReference(1, "CH1_bad.kivw"));

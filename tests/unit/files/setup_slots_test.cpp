@@ -124,6 +124,8 @@ TEST_F(SetupSlots, TakeWhatTheyLackOrCannotHoldFromTheState)
     key->SetDWORDValue("iCurCh", 11); // the instrument has four channels
     key->SetRecord("iProbe", PerChannel<std::int32_t>{0, 50, -3});
     key->SetBinaryValue("iGnd", Bytes(7, 0)); // shorter than its array
+    key->SetRecord("i64VoltThres", PerChannel<std::int64_t>{std::numeric_limits<std::int64_t>::max(), -5});
+    key->SetRecord("iChFlag", PerChannel<std::int32_t>{6, 2});
     key->Close();
     instrument.channels.iCurCh = 2;
     instrument.channels.iGnd.fill(1234);
@@ -132,6 +134,10 @@ TEST_F(SetupSlots, TakeWhatTheyLackOrCannotHoldFromTheState)
     EXPECT_EQ(loaded.iCurCh, 2);
     EXPECT_THAT(std::span(loaded.iProbe).first(3), ElementsAre(10, 50, 10));
     EXPECT_EQ(loaded.iGnd[0], 1234);
+    EXPECT_EQ(loaded.i64VoltThres[0], instrument.channels.i64VoltThres[0]);
+    EXPECT_EQ(loaded.i64VoltThres[1], -5);
+    EXPECT_EQ(loaded.iChFlag[0], instrument.channels.iChFlag[0]); // AC and ground at once
+    EXPECT_EQ(loaded.iChFlag[1], 2);
     EXPECT_EQ(loaded.i64TimeDiv, instrument.timeBase.i64TimeDiv);
 }
 

@@ -17,7 +17,7 @@ using testing::HasSubstr;
 
 constexpr int kFrameLength = 14096; // 10,000 samples and the margins
 constexpr std::int64_t kRate = 100'000'000;
-constexpr std::int64_t kPeriod = 10'000;
+constexpr std::int64_t kPeriod = 10'000; // at kRate
 
 struct WaveText : testing::Test
 {
@@ -80,6 +80,30 @@ TEST_F(WaveText, BothWritersReadBackToTheSameValues)
         return std::vector(slot.Data.begin(), slot.Data.begin() + (slot.End - slot.Start) / slot.Period + 1);
     };
     EXPECT_EQ(values(fromWhole), values(fromRange));
+}
+
+TEST(WaveTextOfSoftwareCalibratedUnits, TakesTheCalibrationTablesAndTheChannelsProbe)
+{
+    FileBench<SoftwareCalInstrument> bench;
+    SoftwareCalInstrument& instrument = bench.instrument;
+    instrument.channels.iProbe[0] = 100;
+    instrument.SetFrame(2000, kRate, [](int, int index) { return index % 100; });
+    instrument.frame.m_AcqBlock.gainMv.fill(0); // only on-board units bring their own
+    ASSERT_TRUE(WriteWholeRecord(instrument, bench.folder / "whole.kivw", 0));
+    ASSERT_EQ(SaveWaveTextFile(instrument, bench.folder / "range.kivw", 0, WaveRange::Record), WaveSaveResult::Saved);
+
+    std::ifstream wholeFile(bench.folder / "whole.kivw", std::ios::binary);
+    std::ifstream rangeFile(bench.folder / "range.kivw", std::ios::binary);
+    const RefSlot whole = *ReadWaveText(wholeFile);
+    const RefSlot range = *ReadWaveText(rangeFile);
+    const auto valueAt = [](const RefSlot& slot, std::int64_t time) {
+        return slot.Data[static_cast<std::size_t>((time - slot.Start) / slot.Period)];
+    };
+    for (const std::int64_t time : {5 * kPeriod, -37 * kPeriod})
+    {
+        EXPECT_NE(valueAt(range, time), 0);
+        EXPECT_EQ(valueAt(range, time), valueAt(whole, time));
+    }
 }
 
 TEST_F(WaveText, SavesACursorRangeOfTenPeriodsUpToTheEndOfTheRecord)
@@ -145,7 +169,9 @@ TEST_F(WaveText, RefusesWhatCannotBeDrawn)
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "TimeDiv=0;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "VoltDiv=-5;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "End=0;\r\nData=1;\r\n",
+             "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "End=9;\r\nData=1;\r\n", // less than a period
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=9000000000000000000;\r\nData=1;\r\n",
+             "Zorva Technology Inc. KIVW V1.02;\r\n" + keys + "Period=1;\r\nEnd=2000000;\r\nData=1;\r\n",
              "Zorva Technology Inc. KIVW V1.02;\r\n" + keys +
                  "Start=-9223372036854775807;\r\nEnd=9223372036854775807;\r\nData=1;\r\n",
          })

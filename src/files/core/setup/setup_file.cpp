@@ -35,6 +35,18 @@ enum class SetupVersion
 
 // ---- Writing ----
 
+template <typename T>
+void JoinList(std::string& out, std::span<const T> values)
+{
+    for (std::size_t at = 0; at < values.size(); ++at)
+    {
+        if (at != 0)
+            out += ", ";
+        AppendInt(out, values[at]);
+    }
+    out += kLineEnd;
+}
+
 void AppendLine(std::string& out, std::string_view key, std::int64_t value)
 {
     out += key;
@@ -48,11 +60,7 @@ void AppendListLine(std::string& out, std::string_view key, const PerChannel<T>&
 {
     out += key;
     out += '=';
-    std::array<T, kMaxChannels> copy = values;
-    if constexpr (sizeof(T) == 8)
-        JoinInt64List(out, std::span(copy).first(static_cast<std::size_t>(channelCount)));
-    else
-        JoinIntList(out, std::span(copy).first(static_cast<std::size_t>(channelCount)));
+    JoinList(out, std::span<const T>(values).first(static_cast<std::size_t>(channelCount)));
 }
 
 template <typename E>
@@ -61,38 +69,52 @@ std::int64_t Number(E value)
     return static_cast<std::int64_t>(value);
 }
 
-// The first 120 bytes of the trigger record, field by field.
-std::array<std::int64_t, 22> KvtrValues(const TriggerRecord& record)
+std::int32_t ToInt32(std::int64_t value)
 {
-    return {static_cast<std::int32_t>(record.flags),
-            static_cast<std::int32_t>(record.source),
-            record.levelUv,
-            record.bufferLength,
-            record.sampleRate,
-            record.positionPs,
-            Number(record.mode),
-            Number(record.captureMode),
-            record.equivalentTime,
-            Number(record.videoMode),
-            record.recordLength,
-            record.delayPs,
-            record.videoLine,
-            record.holdOffOn,
-            record.holdOffTicks,
-            Number(record.type),
-            record.widthCondition,
-            record.qualifierPs,
-            record.runtCondition,
-            record.patternCondition,
-            record.stateCondition,
-            Number(record.timeoutLevel)};
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string FileFormOfLine(std::string_view line)
+// One field of the "KVTR=" line: a field of the first 120 bytes of the trigger record, as a signed decimal.
+struct KvtrField
 {
-    std::string text(line.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(text, ';', '~');
-    return text;
+    std::int64_t (*get)(const TriggerRecord& record);
+    void (*set)(TriggerRecord& record, std::int64_t value);
+};
+
+template <auto member>
+constexpr KvtrField FieldOf()
+{
+    using T = std::remove_cvref_t<decltype(TriggerRecord{}.*member)>;
+    if constexpr (sizeof(T) == sizeof(std::int64_t))
+        return {[](const TriggerRecord& r) -> std::int64_t { return r.*member; },
+                [](TriggerRecord& r, std::int64_t value) { r.*member = value; }};
+    else // 32 bits, flags and enumerations too, written as signed numbers
+        return {[](const TriggerRecord& r) -> std::int64_t { return static_cast<std::int32_t>(r.*member); },
+                [](TriggerRecord& r, std::int64_t value) { r.*member = static_cast<T>(ToInt32(value)); }};
+}
+
+using R = TriggerRecord;
+constexpr std::array kKvtrFields{
+    FieldOf<&R::flags>(),         FieldOf<&R::source>(),           FieldOf<&R::levelUv>(),
+    FieldOf<&R::bufferLength>(),  FieldOf<&R::sampleRate>(),       FieldOf<&R::positionPs>(),
+    FieldOf<&R::mode>(),          FieldOf<&R::captureMode>(),      FieldOf<&R::equivalentTime>(),
+    FieldOf<&R::videoMode>(),     FieldOf<&R::recordLength>(),     FieldOf<&R::delayPs>(),
+    FieldOf<&R::videoLine>(),     FieldOf<&R::holdOffOn>(),        FieldOf<&R::holdOffTicks>(),
+    FieldOf<&R::type>(),          FieldOf<&R::widthCondition>(),   FieldOf<&R::qualifierPs>(),
+    FieldOf<&R::runtCondition>(), FieldOf<&R::patternCondition>(), FieldOf<&R::stateCondition>(),
+    FieldOf<&R::timeoutLevel>(),
+};
+constexpr std::size_t kSourceField = 1;
+constexpr std::size_t kModeField = 6; // missing from V1.01 lines
+constexpr std::size_t kV101FieldCount = 10;
+
+std::vector<std::int64_t> KvtrValues(const TriggerRecord& record)
+{
+    std::vector<std::int64_t> values;
+    for (const KvtrField& field : kKvtrFields)
+        values.push_back(field.get(record));
+    return values;
 }
 
 void AppendBlock(std::string& out, const SetupBlock& block, int channelCount)
@@ -121,11 +143,11 @@ void AppendBlock(std::string& out, const SetupBlock& block, int channelCount)
     AppendListLine(out, "BwLimt", setup.iBwLimit, channelCount); // sic: readers know this spelling
     AppendListLine(out, "uvVofs", setup.iuvVofs, channelCount);
     out += "KVTR=";
-    JoinInt64List(out, KvtrValues(setup.Kvtr));
+    JoinList<std::int64_t>(out, KvtrValues(setup.Kvtr));
     if (!setup.Fluke.empty())
     {
         out += "Fluke=";
-        out += FileFormOfLine(setup.Fluke);
+        out += KeptFormOfLine(setup.Fluke);
         out += kLineEnd;
     }
     out += kBlockEnd;
@@ -134,12 +156,6 @@ void AppendBlock(std::string& out, const SetupBlock& block, int channelCount)
 }
 
 // ---- Reading ----
-
-std::int32_t ToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 bool IsZeroOrPowerOfTwo(std::int32_t value)
 {
@@ -453,95 +469,21 @@ void SetupParser::UvVofs(std::string_view token)
 
 void SetupParser::Fluke(std::string_view value)
 {
-    std::string line(value.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(line, '~', ';');
-    m_working.Fluke = std::move(line);
+    m_working.Fluke = SentFormOfLine(value);
 }
 
 void SetupParser::Kvtr(std::string_view token)
 {
     TriggerRecord& record = m_working.Kvtr;
-    const std::vector<std::int64_t> values = ListValues(token, m_version == SetupVersion::V101 ? 10 : 22);
-    // The fields in the order of the line; a V1.01 line lacks the trigger mode (field 6).
-    std::vector<int> fields(22);
-    for (int field = 0; field < 22; ++field)
-        fields[field] = field;
-    if (m_version == SetupVersion::V101)
-        fields.erase(fields.begin() + 6);
-
-    const auto i32 = [](std::int64_t value) { return ToInt32(value); };
+    const bool v101 = m_version == SetupVersion::V101;
+    const std::vector<std::int64_t> values = ListValues(token, v101 ? kV101FieldCount : kKvtrFields.size());
     for (std::size_t at = 0; at < values.size(); ++at)
     {
-        const std::int64_t v = values[at];
-        switch (fields[at])
-        {
-        case 0:
-            record.flags = static_cast<std::uint32_t>(i32(v));
-            break;
-        case 1:
-            record.source = ReadSourceWord(v, m_current.devices.m_iDevCount);
-            break;
-        case 2:
-            record.levelUv = v;
-            break;
-        case 3:
-            record.bufferLength = i32(v);
-            break;
-        case 4:
-            record.sampleRate = v;
-            break;
-        case 5:
-            record.positionPs = v;
-            break;
-        case 6:
-            record.mode = static_cast<TriggerMode>(i32(v));
-            break;
-        case 7:
-            record.captureMode = static_cast<AcquireMode>(i32(v));
-            break;
-        case 8:
-            record.equivalentTime = i32(v);
-            break;
-        case 9:
-            record.videoMode = static_cast<VideoMode>(i32(v));
-            break;
-        case 10:
-            record.recordLength = i32(v);
-            break;
-        case 11:
-            record.delayPs = v;
-            break;
-        case 12:
-            record.videoLine = i32(v);
-            break;
-        case 13:
-            record.holdOffOn = i32(v);
-            break;
-        case 14:
-            record.holdOffTicks = i32(v);
-            break;
-        case 15:
-            record.type = static_cast<TriggerType>(i32(v));
-            break;
-        case 16:
-            record.widthCondition = i32(v);
-            break;
-        case 17:
-            record.qualifierPs = v;
-            break;
-        case 18:
-            record.runtCondition = i32(v);
-            break;
-        case 19:
-            record.patternCondition = i32(v);
-            break;
-        case 20:
-            record.stateCondition = i32(v);
-            break;
-        default:
-            record.timeoutLevel = static_cast<TimeoutLevel>(i32(v));
-            break;
-        }
+        const std::size_t field = v101 && at >= kModeField ? at + 1 : at;
+        if (field == kSourceField)
+            record.source = ReadSourceWord(values[at], m_current.devices.m_iDevCount);
+        else
+            kKvtrFields[field].set(record, values[at]);
     }
     if (m_version == SetupVersion::V101)
     {
@@ -577,24 +519,12 @@ std::optional<SetupVersion> VersionOf(std::string_view header)
 
 void JoinIntList(std::string& out, std::span<const std::int32_t> values)
 {
-    for (std::size_t at = 0; at < values.size(); ++at)
-    {
-        if (at != 0)
-            out += ", ";
-        AppendInt(out, values[at]);
-    }
-    out += kLineEnd;
+    JoinList(out, values);
 }
 
 void JoinInt64List(std::string& out, std::span<const std::int64_t> values)
 {
-    for (std::size_t at = 0; at < values.size(); ++at)
-    {
-        if (at != 0)
-            out += ", ";
-        AppendInt(out, values[at]);
-    }
-    out += kLineEnd;
+    JoinList(out, values);
 }
 
 std::string WriteSetupText(std::span<const SetupBlock> blocks, int channelCount)

@@ -2,6 +2,7 @@
 
 #include "instrument/scales.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kiv
@@ -14,6 +15,7 @@ constexpr std::int32_t kMaxPersistence = 1024;
 constexpr std::int32_t kMaxEnvelope = 1024;
 constexpr int kLegacyVoltDivChannels = 6;
 constexpr std::int32_t kLegacyVoltDivFallback = 200;
+constexpr std::int64_t kHighestLevelUv = 100'000'000'000; // as the settings allow
 
 bool IsChannelMask(std::int32_t mask, int channelCount)
 {
@@ -41,6 +43,20 @@ void KeepEachIf(PerChannel<T>& values, const PerChannel<T>& fallback, Check isPo
 }
 
 } // namespace
+
+std::string KeptFormOfLine(std::string_view line)
+{
+    std::string text(line.substr(0, kLongestInstrumentLine));
+    std::ranges::replace(text, ';', '~');
+    return text;
+}
+
+std::string SentFormOfLine(std::string_view kept)
+{
+    std::string text(kept.substr(0, kLongestInstrumentLine));
+    std::ranges::replace(text, '~', ';');
+    return text;
+}
 
 SetupRecord CurrentSetup(const Instrument& instrument)
 {
@@ -139,6 +155,12 @@ void ReplaceImpossibleValues(SetupRecord& setup, const SetupRecord& fallback, in
     KeepIf(setup.MathVoltDiv, fallback.MathVoltDiv, isPositive);
 
     KeepEachIf(setup.iGnd, fallback.iGnd, isScreenPosition);
+    const auto isLevel = [](std::int64_t level) { return level >= -kHighestLevelUv && level <= kHighestLevelUv; };
+    KeepEachIf(setup.i64VoltThres, fallback.i64VoltThres, isLevel);
+    KeepEachIf(setup.i64VoltThresB, fallback.i64VoltThresB, isLevel);
+    KeepEachIf(setup.iChFlag, fallback.iChFlag, [](std::int32_t flags) {
+        return (flags & ChannelSettings::kCouplingBits) != ChannelSettings::kCouplingBits; // one coupling
+    });
     KeepEachIf(setup.iVoltDiv, fallback.iVoltDiv, IsVoltDivValid);
     KeepEachIf(setup.iBwLimit, fallback.iBwLimit,
                [](std::int32_t limit) { return limit >= kFullBandwidth && limit <= kBandwidth100MHz; });

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kiv
 {
@@ -41,6 +42,12 @@ struct SetupRecord
     std::int32_t iMathGnd = 0;
     std::int32_t MathVoltDiv = 0;
 };
+
+/// The instrument line as slots and setup files keep it: at most kLongestInstrumentLine characters, with "~" for each
+/// ";", which would end the value there.
+std::string KeptFormOfLine(std::string_view line);
+/// The line as it goes to the instrument.
+std::string SentFormOfLine(std::string_view kept);
 
 /// The settings in force, without a time, a page or an instrument line.
 SetupRecord CurrentSetup(const Instrument& instrument);

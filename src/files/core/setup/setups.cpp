@@ -27,21 +27,6 @@ bool IsSlot(int slot)
     return slot >= 0 && slot < kSetupSlotCount;
 }
 
-// The store keeps the line with "~" for ";", which would end a stored text.
-std::string StoredFormOfLine(std::string_view line)
-{
-    std::string text(line.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(text, ';', '~');
-    return text;
-}
-
-std::string PlainFormOfLine(std::string_view stored)
-{
-    std::string text(stored.substr(0, kLongestInstrumentLine));
-    std::ranges::replace(text, '~', ';');
-    return text;
-}
-
 enum class SaveFrom
 {
     State,
@@ -79,7 +64,7 @@ void WriteSlot(CWoFileKey& key, int slot, const SetupRecord& setup, SaveFrom fro
     if (slot >= kFirstKeySetupSlot)
         key.SetDWORDValue("iFlowFunc", setup.iFlowFunc);
     if (from == SaveFrom::Record && !setup.Fluke.empty())
-        key.SetStringValue("Fluke", StoredFormOfLine(setup.Fluke));
+        key.SetStringValue("Fluke", KeptFormOfLine(setup.Fluke));
 }
 
 template <typename E>
@@ -115,7 +100,7 @@ SetupRecord ReadSlot(const CWoFileKey& key, const Instrument& instrument)
     key.QueryRecord("iProbeType", setup.iProbeType);
     key.QueryRecord("iProbeCurrent", setup.iProbeCurrent);
     key.QueryRecord("iuvVofs", setup.iuvVofs);
-    setup.Fluke = PlainFormOfLine(key.QueryStringValue("Fluke"));
+    setup.Fluke = SentFormOfLine(key.QueryStringValue("Fluke"));
     if (hasVoltDiv)
         FixLegacyVoltDiv(setup);
     FitToInstrument(setup, instrument);
@@ -203,7 +188,7 @@ std::string Setups::InstrumentCommand(int slot) const
     CWoFileKey key(m_links.instrument.files.documentsFolder);
     if (!IsSlot(slot) || key.Create(SetupSlotKey(slot)) == KeyState::Unusable)
         return {};
-    std::string line = PlainFormOfLine(key.QueryStringValue("Fluke"));
+    std::string line = SentFormOfLine(key.QueryStringValue("Fluke"));
     if (!line.empty())
         line += '\n';
     return line;

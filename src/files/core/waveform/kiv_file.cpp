@@ -22,6 +22,7 @@ static_assert(kTag.size() == 32);
 constexpr std::size_t kSettingsBytes = 536 - 32;
 constexpr std::size_t kSamplesOffset = 2912;
 constexpr std::array kAdcBits{8, 12, 14, 15, 16};
+constexpr std::int64_t kFarthestCursorPs = 1000 * SpanFromTimeBase(kSlowestTimeDiv); // as the settings allow
 
 // The settings between the tag and the parameter block, in the order of the file.
 struct KivSettings
@@ -114,6 +115,8 @@ bool IsChannelMask(std::int32_t mask, int channelCount)
 // What the samples need to be read and drawn: a refusal here leaves the file unread.
 bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
 {
+    if (!Within(s.unitCount, 1, kMaxUnits))
+        return false;
     const int channels = s.unitCount * kChannelsPerUnit;
     const TriggerRecord& trigger = block.trigger;
     const auto allChannels = [channels](auto check) {
@@ -126,8 +129,8 @@ bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
     };
     TriggerRecord checked = trigger;
     CheckLoadedTrigger(checked, {s.unitCount, true, false});
-    return Within(s.unitCount, 1, kMaxUnits) && std::ranges::count(kAdcBits, s.iHwBits) != 0 &&
-           Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) && Within(s.iCurCh, 0, channels - 1) &&
+    return std::ranges::count(kAdcBits, s.iHwBits) != 0 && Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) &&
+           Within(s.iCurCh, 0, channels - 1) &&
            Within(trigger.bufferLength, 1, TriggerRecord::kMaxRecordLength + kOnBoardExtraSamples) &&
            Within(block.sampleCount, 1, trigger.bufferLength) && block.sampleRate > 0 && checked.type == trigger.type &&
            checked.mode == trigger.mode &&
@@ -181,7 +184,8 @@ void TakeSettings(KivFile& file, const KivSettings& s, const Instrument& current
     for (int line = 0; line < 2; ++line)
     {
         cursors.m_iCsrVolt[line] = Checked(s.m_iCsrVolt[line], -kScreenUnits, kScreenUnits, now.m_iCsrVolt[line]);
-        cursors.i64CsrTime[line] = s.i64CsrTime[line];
+        cursors.i64CsrTime[line] =
+            Checked(s.i64CsrTime[line], -kFarthestCursorPs, kFarthestCursorPs, now.i64CsrTime[line]);
     }
     for (std::size_t line = 0; line < s.cursorSelected.size(); ++line)
         cursors.m_fCsrLast[line] = s.cursorSelected[line] != 0;
@@ -284,6 +288,10 @@ std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current
         loaded.block.samples[channel] = nullptr;
     loaded.block.interpolated = {};
     loaded.block.viewFlags &= ~AcqParamBlock::kInterpolated;
+    // The screen window is the display's to place; until it does, the trigger lies in the middle.
+    loaded.block.firstSample = 0;
+    loaded.block.lastSample = loaded.block.sampleCount - 1;
+    loaded.block.triggerIndex = loaded.block.sampleCount / 2;
     TakeSettings(loaded, settings, current);
     return loaded;
 }

@@ -21,33 +21,29 @@ constexpr std::size_t kChunkBytes = 1 << 16;
 constexpr std::int64_t kSpareValues = 1024;
 // Twice the longest record, for a channel that had both converters of its unit.
 constexpr std::int64_t kMostValues = 2 * std::int64_t{TriggerRecord::kMaxRecordLength};
+// How many more values than its text could hold a file may claim; the rest of the range reads as zero.
+constexpr std::int64_t kMostMissingValues = 1'000'000;
 
 constexpr std::array<std::string_view, 3> kHeaders{
     "Zorva Technology Inc. KIVW V1.00", "Zorva Technology Inc. KIVW V1.01", "Zorva Technology Inc. KIVW V1.02"};
 constexpr std::string_view kTimeDivInTenthsHeader = kHeaders[1];
 
-std::int64_t TimeUnitFactor(std::string_view unit)
+struct UnitFactor
 {
-    unit = Trim(unit);
-    if (EqualsNoCase(unit, "ns"))
-        return 1'000;
-    if (EqualsNoCase(unit, "us"))
-        return 1'000'000;
-    if (EqualsNoCase(unit, "ms"))
-        return 1'000'000'000;
-    if (EqualsNoCase(unit, "s"))
-        return 1'000'000'000'000;
-    return 1;
-}
+    std::string_view unit;
+    std::int64_t factor;
+};
 
-std::int64_t VoltUnitFactor(std::string_view unit)
+// To picoseconds and microvolts; any other unit counts as those.
+constexpr std::array<UnitFactor, 4> kTimeUnits{
+    {{"ns", 1'000}, {"us", 1'000'000}, {"ms", 1'000'000'000}, {"s", 1'000'000'000'000}}};
+constexpr std::array<UnitFactor, 2> kVoltUnits{{{"mv", 1'000}, {"v", 1'000'000}}};
+
+std::int64_t FactorOf(std::span<const UnitFactor> units, std::string_view unit)
 {
-    unit = Trim(unit);
-    if (EqualsNoCase(unit, "mv"))
-        return 1'000;
-    if (EqualsNoCase(unit, "v"))
-        return 1'000'000;
-    return 1;
+    const auto found =
+        std::ranges::find_if(units, [&](const UnitFactor& u) { return EqualsNoCase(u.unit, Trim(unit)); });
+    return found == units.end() ? 1 : found->factor;
 }
 
 std::int32_t Int32(std::string_view text)
@@ -64,7 +60,7 @@ struct WaveTextHeader
     std::optional<std::size_t> dataOffset; // in the file, just behind "Data="
 };
 
-// The keys in the order in which they are tried, each against the start of a piece.
+// The keys in the order in which they are tried, each against the start of a token.
 struct KeyReader
 {
     std::string_view key;
@@ -75,9 +71,9 @@ constexpr std::array kKeyReaders{
     KeyReader{"Channel=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Channel = Int32(v); }},
     KeyReader{"Time=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Time = Int32(v); }},
     KeyReader{"TimeUnit=",
-              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.timeFactor = TimeUnitFactor(v); }},
+              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.timeFactor = FactorOf(kTimeUnits, v); }},
     KeyReader{"VoltUnit=",
-              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.voltFactor = VoltUnitFactor(v); }},
+              [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.voltFactor = FactorOf(kVoltUnits, v); }},
     KeyReader{"Start=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Start = LeadingInt64(v); }},
     KeyReader{"End=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.End = LeadingInt64(v); }},
     KeyReader{"Period=", [](WaveTextHeader& h, std::string_view v, std::int64_t) { h.slot.Period = LeadingInt64(v); }},
@@ -112,14 +108,14 @@ bool ReadKeys(std::string_view text, WaveTextHeader& header)
     while (at < text.size())
     {
         const std::size_t end = std::min(text.find_first_of(" \t;\r\n", at), text.size());
-        const std::string_view piece = text.substr(at, end - at);
-        if (piece.starts_with(kDataKey))
+        const std::string_view token = text.substr(at, end - at);
+        if (token.starts_with(kDataKey))
             header.dataOffset = at + kDataKey.size();
         at = end + 1;
         const auto reader =
-            std::ranges::find_if(kKeyReaders, [&](const KeyReader& r) { return piece.starts_with(r.key); });
+            std::ranges::find_if(kKeyReaders, [&](const KeyReader& r) { return token.starts_with(r.key); });
         if (reader != kKeyReaders.end())
-            reader->read(header, piece.substr(reader->key.size()), timeDivFactor);
+            reader->read(header, token.substr(reader->key.size()), timeDivFactor);
     }
     return true;
 }
@@ -136,21 +132,23 @@ void ApplyUnits(WaveTextHeader& header)
 
 bool CanBeDrawn(const RefSlot& slot)
 {
-    return slot.Period > 0 && slot.TimeDiv > 0 && slot.VoltDiv > 0 && slot.End > slot.Start &&
-           SaturatingSub(slot.End, slot.Start) / slot.Period <= kMostValues;
+    if (slot.Period <= 0 || slot.TimeDiv <= 0 || slot.VoltDiv <= 0 || slot.End <= slot.Start)
+        return false;
+    const std::int64_t count = SaturatingSub(slot.End, slot.Start) / slot.Period;
+    return count >= 1 && count <= kMostValues;
 }
 
 // The comma-separated values from the stream's position up to the ";" that ends them.
 void ReadValues(std::istream& file, std::vector<std::int64_t>& values, std::int64_t most, std::int64_t factor)
 {
     std::int64_t stored = 0;
-    std::string piece;
+    std::string token;
     std::array<char, kChunkBytes> chunk{};
     bool ended = false;
     const auto store = [&] {
         if (stored < most)
-            values[static_cast<std::size_t>(stored++)] = SaturatingMul(LeadingInt64(piece), factor);
-        piece.clear();
+            values[static_cast<std::size_t>(stored++)] = SaturatingMul(LeadingInt64(token), factor);
+        token.clear();
     };
     while (!ended && stored < most && file)
     {
@@ -164,11 +162,11 @@ void ReadValues(std::istream& file, std::vector<std::int64_t>& values, std::int6
                 if ((ended = c == ';'))
                     break;
             }
-            else if (piece.size() < 64)
-                piece += c;
+            else if (token.size() < 64)
+                token += c;
         }
     }
-    if (!ended && !Trim(piece).empty())
+    if (!ended && !Trim(token).empty())
         store();
 }
 
@@ -198,7 +196,14 @@ std::optional<RefSlot> ReadWaveText(std::istream& file, const RefSlot& previous)
     if (!CanBeDrawn(slot))
         return std::nullopt;
 
+    // Each value takes at least a digit and a comma.
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::int64_t dataBytes = std::max<std::int64_t>(static_cast<std::int64_t>(file.tellg()), 0) -
+                                   static_cast<std::int64_t>(*header.dataOffset);
     const std::int64_t count = (slot.End - slot.Start) / slot.Period;
+    if (count > dataBytes / 2 + 1 + kMostMissingValues)
+        return std::nullopt;
     try
     {
         slot.Data.assign(static_cast<std::size_t>(count + kSpareValues), 0);

@@ -138,20 +138,13 @@ std::vector<std::string> SaveRecall::ListFiles() const
     return names;
 }
 
-std::size_t SaveRecall::PlaceOf(const std::vector<std::string>& names, std::string_view name)
-{
-    const auto after =
-        std::ranges::find_if(names, [&](const std::string& listed) { return CompareQuickSaveNames(name, listed) < 0; });
-    return static_cast<std::size_t>(after - names.begin());
-}
-
 int SaveRecall::NextChannel(int channel) const
 {
     const int count = std::max(m_links.instrument.devices.ChannelCount(), 1);
     return (channel + 1) % count;
 }
 
-std::optional<SaveRecall::SaveOutcome> SaveRecall::Save(int channel, WaveRange range)
+std::optional<SaveRecall::SaveOutcome> SaveRecall::QuickSave(int channel, WaveRange range)
 {
     if (!m_pausing)
     {

@@ -45,8 +45,6 @@ public:
     [[nodiscard]] std::filesystem::path Folder() const;
     /// The waveform text files in it, in the order of CompareQuickSaveNames.
     [[nodiscard]] std::vector<std::string> ListFiles() const;
-    /// Where `name` would go in `names`, which are in order.
-    [[nodiscard]] static std::size_t PlaceOf(const std::vector<std::string>& names, std::string_view name);
 
     /// The first channel after `channel` among those present.
     [[nodiscard]] int NextChannel(int channel) const;
@@ -58,7 +56,7 @@ public:
     };
     /// Stops the capture first: nothing while it has not yet stopped, and the caller asks again. Afterwards the
     /// capture runs again if it ran before.
-    [[nodiscard]] std::optional<SaveOutcome> Save(int channel, WaveRange range);
+    [[nodiscard]] std::optional<SaveOutcome> QuickSave(int channel, WaveRange range);
 
     /// Loads the named file of the folder into the slot, and tells the user why when that fails.
     bool LoadReference(int slot, std::string_view name);

@@ -143,7 +143,7 @@ WaveSaveResult SaveWaveTextFile(const Instrument& instrument, const std::filesys
     WaveTextKeys keys{channel, start, end, period, block.timeOffsetPs, block.triggerOffsetPs[UnitOf(channel)]};
     std::string header;
     AppendHeader(header, instrument, keys);
-    const ChannelCalibration calibration = frame.Calibration(channel);
+    const ChannelCalibration calibration = CalibrationOf(instrument, channel);
     const auto valueAt = [&](std::int64_t index) {
         const double code = samples[static_cast<std::size_t>(first + index)];
         // The offset is taken out in millivolts, as older files have it: references stay on the live trace.
