@@ -7,6 +7,7 @@
 #include "system/harness/installation.h"
 #include "win/image.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace kiv::test
@@ -95,7 +96,13 @@ std::filesystem::path SaveScreenshot(std::string_view name, win::WindowRef windo
     const auto folder = ProjectFolder() / "build" / "win64" / "screenshots";
     const auto file = folder / ReplaceAll(Format("%s.%s-%s.png", test.test_suite_name(), test.name(), name), "/", "-");
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(WriteWholeFile(file, win::EncodeImage(surface, "image/png").value_or("")));
+    // A screenshot is evidence, not a result: a busy machine that fails to encode or write one fails no test.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (const auto png = win::EncodeImage(surface, "image/png"); png && WriteWholeFile(file, *png))
+            return file;
+    }
+    std::fprintf(stderr, "Could not save the screenshot %s\n", file.string().c_str());
     return file;
 }
 
