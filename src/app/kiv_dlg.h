@@ -8,6 +8,7 @@
 #include "app/core/command_line.h"
 #include "app/display_wiring.h"
 #include "app/panel_wiring.h"
+#include "app/printing_wiring.h"
 #include "app/progress_bar.h"
 #include "app/report_window_wiring.h"
 #include "app/routes.h"
@@ -58,6 +59,7 @@ public:
     DisplayWiring m_screen{*this};
     AcquisitionWiring m_acquisition{*this};
     PanelWiring m_panel{*this};
+    PrintingWiring m_printing{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -1,0 +1,39 @@
+// The oscilloscope screen on paper and in pictures: the hard copy on the default printer, and the report's picture.
+#pragma once
+
+#include "win/window_ref.h"
+
+#include <filesystem>
+
+namespace kiv
+{
+
+class Screen;
+class Shell;
+struct Instrument;
+
+/// For the user-interface thread.
+class ScreenPrinting
+{
+public:
+    ScreenPrinting(Instrument& instrument, Shell& shell, Screen& screen)
+        : m_instrument(instrument), m_shell(shell), m_screen(screen)
+    {
+    }
+
+    /// UM_HARD_COPY: asks, then prints one page on the default printer. 1 when declined or printed, 0 when refused
+    /// or failed; a failure has been shown.
+    int OnHardCopy();
+
+    /// The screen as a JPEG file, as the Word report shows it. False when it could not be drawn or written.
+    bool SavePicture(const std::filesystem::path& file);
+
+private:
+    bool PrintOnePage();
+
+    Instrument& m_instrument;
+    Shell& m_shell;
+    Screen& m_screen;
+};
+
+} // namespace kiv
