@@ -11,6 +11,7 @@ PrintingWiring::PrintingWiring(CKivDlg& main)
 {
     Routes& routes = main.m_routes;
     routes.OnMessage(UM_HARD_COPY, [this] { return win::Reply(m_printing.OnHardCopy()); });
+    routes.OnMessage(UM_PRINT_PREVIEW, [this] { return win::Reply(m_printing.OnPrintPreview(m_main)); });
     routes.OnMessage(UM_WORD_REPORT, [this] {
         m_reports.SetOwner(m_main);
         m_reports.OnStartWordReport();

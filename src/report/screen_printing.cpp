@@ -6,6 +6,7 @@
 #include "instrument/shell.h"
 #include "instrument/wo_sys.h"
 #include "report/core/page_layout.h"
+#include "report/preview/preview.h"
 #include "win/convert.h"
 #include "win/image.h"
 
@@ -117,6 +118,60 @@ bool ScreenPrinting::PrintOnePage()
     m_screen.RenderScreen(printer.Get(), options.fPrintInvert, options.fPrintSmart);
     const bool pageEnded = EndPage(printer.Get()) > 0;
     return EndDoc(printer.Get()) > 0 && pageEnded;
+}
+
+int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
+{
+    struct EndRequest
+    {
+        ~EndRequest() { files.m_fExportBusy = false; }
+        FileState& files;
+    } endRequest{m_instrument.files};
+    if (m_instrument.display.printing)
+        return 0;
+
+    RunControl& run = m_instrument.run;
+    const bool wasRunning = !run.IsInStop();
+    if (wasRunning)
+        run.m_fRunStopRequest = true;
+    {
+        const FlagHold busy(m_instrument.display.printing);
+        const Rect& scope = m_instrument.layout.m_rcScope;
+        Preview preview([this](HDC dc, const PreviewPageInfo& page) { RenderPreviewPage(dc, page); },
+                        static_cast<int>(woSys::CurrentLanguage()), {scope.Width() + 1, scope.Height() + 1},
+                        LayoutMode::ModeOneToOne);
+        preview.DoModal(owner);
+    }
+    if (wasRunning && run.IsInStop())
+        run.m_fRunStopRequest = true;
+    m_shell.InvalidateAll();
+    return 1;
+}
+
+void ScreenPrinting::RenderPreviewPage(HDC dc, const PreviewPageInfo& page)
+{
+    const Rect& scope = m_instrument.layout.m_rcScope;
+    const Size screen{scope.Width() + 1, scope.Height() + 1};
+    const PrintOptions& options = m_instrument.print;
+    const bool onPaper = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+    const Size content = ContentSize(page, screen, onPaper);
+    if (onPaper)
+    {
+        // Drawn again at the printer's resolution rather than stretched from pixels.
+        ApplyMapping(dc, PictureMapping(scope, content, page.origin));
+        m_screen.RenderScreen(dc, options.fPreviewInvert, options.fPreviewSmart);
+        return;
+    }
+    const win::Surface picture(screen);
+    if (!picture.IsValid())
+        return;
+    picture.Fill({0, 0, screen.cx, screen.cy}, Rgb(255, 255, 255));
+    SetViewportOrgEx(picture, -scope.left, -scope.top, nullptr);
+    m_screen.RenderScreen(picture, options.fPreviewInvert, options.fPreviewSmart);
+    SetViewportOrgEx(picture, 0, 0, nullptr);
+    SetStretchBltMode(dc, HALFTONE);
+    StretchBlt(dc, page.origin.x, page.origin.y, content.cx + 1, content.cy + 1, picture, 0, 0, screen.cx, screen.cy,
+               SRCCOPY);
 }
 
 bool ScreenPrinting::SavePicture(const std::filesystem::path& file)

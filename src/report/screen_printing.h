@@ -1,6 +1,7 @@
 // The oscilloscope screen on paper and in pictures: the hard copy on the default printer, and the report's picture.
 #pragma once
 
+#include "report/core/page_layout.h"
 #include "win/window_ref.h"
 
 #include <filesystem>
@@ -25,10 +26,16 @@ public:
     /// or failed; a failure has been shown.
     int OnHardCopy();
 
+    /// UM_PRINT_PREVIEW: the preview window, run modally, with capture stopped while it is open. `owner` owns it.
+    int OnPrintPreview(win::WindowRef owner);
+
     /// The screen as a JPEG file, as the Word report shows it. False when it could not be drawn or written.
     bool SavePicture(const std::filesystem::path& file);
 
 private:
+    /// Draws one page of the preview: into its bitmap, stretched, or on paper at the printer's resolution.
+    void RenderPreviewPage(HDC dc, const PreviewPageInfo& page);
+
     bool PrintOnePage();
 
     Instrument& m_instrument;

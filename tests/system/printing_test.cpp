@@ -10,6 +10,35 @@ namespace
 {
 
 constexpr int kHardCopyCommand = 2720;
+constexpr int kPreviewCommand = 2721;
+constexpr int kPrintButton = 257;
+constexpr int kFitWidthButton = 274;
+constexpr int kZoomList = 264;
+
+/// A monitor a metre wide shows the screen so large that its true size needs several sheets.
+void CalibrateHugeMonitor()
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Morvik\\Preview\\Monitor Calibration", 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::int32_t centimetres = 0;
+    const double width = 100;
+    const double height = 62.5;
+    RegSetValueExW(key, L"Unit", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&centimetres), sizeof(centimetres));
+    RegSetValueExW(key, L"Width", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&width), sizeof(width));
+    RegSetValueExW(key, L"Height", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&height), sizeof(height));
+    RegCloseKey(key);
+}
+
+int PagesIn(const std::string& postScript)
+{
+    int pages = 0;
+    for (std::size_t at = postScript.find("%%Page: "); at != std::string::npos;
+         at = postScript.find("%%Page: ", at + 1))
+        ++pages;
+    return pages;
+}
 
 /// Beside the screenshots, for Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
 void KeepPrintout(std::string_view name, const std::string& postScript)
@@ -53,6 +82,59 @@ TEST(Printing, HardCopyWithoutAPrinterSaysSoAndWorksAgainLater)
     kiv.AnswerMessage("Start to print(Y/N)", IDYES);
     EXPECT_NE(printer.WaitForJob().find("%%Page: 1"), std::string::npos);
     EXPECT_EQ(kiv.WindowSaying("Hard Copy Error!"), win::WindowRef());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(Printing, PreviewTilesTheTrueSizeScreenAndPrintsEveryTile)
+{
+    const Installation installation;
+    const auto job = installation.DocumentsFolder() / "tiles.ps";
+    const TestPrinter printer(job);
+    ASSERT_TRUE(printer.IsInstalled());
+    CalibrateHugeMonitor();
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+
+    main.Post(WM_COMMAND, kPreviewCommand);
+    const auto preview = kiv.WaitForWindow("Preview");
+    Settle(preview);
+    // The window is maximised, so its frame lies outside the desktop.
+    SaveScreenshot("one-page");
+    Choose(preview.Item(kZoomList), 7);
+    Settle(preview);
+    SaveScreenshot("tiles");
+
+    Click(preview.Item(kPrintButton));
+    const auto range = kiv.WaitForWindow("Page Range");
+    Settle(range);
+    SaveScreenshot("page-range", range);
+    Click(range.Item(IDOK));
+    const std::string postScript = printer.WaitForJob();
+    EXPECT_GE(PagesIn(postScript), 3);
+    KeepPrintout("pages", postScript);
+    WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(Printing, PreviewFitsThePictureToThePaperWidth)
+{
+    const Installation installation;
+    const TestPrinter printer(installation.DocumentsFolder() / "unused.ps");
+    ASSERT_TRUE(printer.IsInstalled());
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    main.Post(WM_COMMAND, kPreviewCommand);
+    const auto preview = kiv.WaitForWindow("Preview");
+    Click(preview.Item(kFitWidthButton));
+    Settle(preview);
+    SaveScreenshot("fit-width");
+    preview.Post(WM_SYSCOMMAND, 278);
+    const auto calibration = kiv.WaitForWindow("Monitor Calibration");
+    Settle(calibration);
+    SaveScreenshot("monitor-calibration", calibration);
+    calibration.Post(WM_COMMAND, IDCANCEL);
+    preview.Post(WM_CLOSE);
+    WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
     EXPECT_EQ(kiv.Close(), 0);
 }
 

@@ -8,7 +8,7 @@ from .svg import Drawing
 
 SPLASH_ID = 266
 ICON_ID = 128
-DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500,
+DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500, "PreviewToolbar": 284,
                    "PassFailMask": 276, "SpiTiming": 515, "VoltmeterMark": 518}
 ICON_SIDES = (16, 20, 24, 32, 48, 64, 256)
 LARGEST_PLAIN_ICON = 32
