@@ -85,11 +85,11 @@ std::optional<ExcelPlan> AskPlan(const ReportJob& job, const ReportRecord& recor
     dialog.SetPointCounts(record.all.Count(), record.screenPoints, rowLimit);
     if (dialog.DoModal(job.owner) != IDOK)
         return std::nullopt;
-    const ExcelChoice& choice = dialog.Choice();
+    const ExcelChoice& choice = dialog.GetChoice();
     plan.path = std::filesystem::absolute(choice.path);
     plan.confirmed = choice.confirmed;
     plan.chart = choice.chart;
-    plan.fallbackExtension = dialog.Extension().substr(1);
+    plan.fallbackExtension = dialog.GetExtension().substr(1);
     plan.parts = choice.range == ExcelRangeKind::MultipleFiles ? SplitRange(record.all, choice.files)
                                                                : std::vector{WindowOf(record, choice.range, rowLimit)};
     return plan;
@@ -118,7 +118,7 @@ void ConvertPart(const ReportJob& job, WoExcel& excel, const ReportSamples& samp
 {
     const std::filesystem::path csv = UnusedNameIn(job.instrument.files.g_szDataFolder, ".csv");
     const std::filesystem::path written = UnusedSiblingName(path);
-    if (csv.empty() || written.empty() || !WriteReportCsv(csv, samples, range, progress))
+    if (csv.empty() || written.empty() || !SaveReportCsv(csv, samples, range, progress))
     {
         RemoveFile(csv);
         ShowCannotOverwrite(job.shell, written.empty() ? path : csv);
@@ -148,7 +148,7 @@ void WriteParts(const ReportJob& job, WoExcel& excel, const ReportSamples& sampl
         const std::filesystem::path path = target.Part(static_cast<int>(part));
         if (format == ReportFormat::Csv)
         {
-            if (!WriteReportCsv(path, samples, plan.parts[part], progress))
+            if (!SaveReportCsv(path, samples, plan.parts[part], progress))
             {
                 ShowCannotOverwrite(job.shell, path);
                 break;
@@ -169,7 +169,7 @@ std::unique_ptr<ReportSamples> SamplesOf(const ReportJob& job, const ReportRecor
 
 } // namespace
 
-void WriteExcelReport(const ReportJob& job, bool html)
+void ExcelReport(const ReportJob& job, bool html)
 {
     WoExcel excel;
     const std::optional<ReportRecord> record = DescribeReportRecord(job.instrument, job.logMap);

@@ -36,8 +36,8 @@ public:
 
     void SetPointCounts(std::int64_t allPoints, std::int64_t screenPoints, std::int64_t rowLimit);
     /// ".xls" before version 12, else ".xlsx".
-    const std::string& Extension() const { return m_extension; }
-    const ExcelChoice& Choice() const { return m_choice; }
+    const std::string& GetExtension() const { return m_extension; }
+    const ExcelChoice& GetChoice() const { return m_choice; }
 
 private:
     void OnInitDialog() override;

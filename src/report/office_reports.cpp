@@ -58,13 +58,13 @@ OfficeReports::~OfficeReports()
 
 void OfficeReports::OnStartWordReport()
 {
-    Start([](const ReportJob& job) { WriteWordReport(job); });
+    Start([](const ReportJob& job) { WordReport(job); });
 }
 
 void OfficeReports::OnStartExcelReport(std::intptr_t mode)
 {
     const bool html = mode == kExcelHtml;
-    Start([html](const ReportJob& job) { WriteExcelReport(job, html); });
+    Start([html](const ReportJob& job) { ExcelReport(job, html); });
 }
 
 template <class Report>

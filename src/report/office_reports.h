@@ -26,9 +26,9 @@ struct ReportJob
 };
 
 /// On the report's worker thread, which has started OLE.
-void WriteWordReport(const ReportJob& job);
+void WordReport(const ReportJob& job);
 /// `html` asks Excel for a web page instead of a workbook.
-void WriteExcelReport(const ReportJob& job, bool html);
+void ExcelReport(const ReportJob& job, bool html);
 
 /// For the user-interface thread.
 class OfficeReports

@@ -22,7 +22,7 @@ class PrinterDc
 {
 public:
     /// The system's default printer, without a dialog; invalid when there is none.
-    static PrinterDc Default()
+    static PrinterDc GetDefaultPrinterDC()
     {
         PRINTDLGW request{.lStructSize = sizeof(PRINTDLGW), .Flags = PD_RETURNDC | PD_RETURNDEFAULT};
         const bool found = PrintDlgW(&request) != FALSE;
@@ -97,7 +97,7 @@ int ScreenPrinting::OnHardCopy()
 
 bool ScreenPrinting::PrintOnePage()
 {
-    const PrinterDc printer = PrinterDc::Default();
+    const PrinterDc printer = PrinterDc::GetDefaultPrinterDC();
     if (!printer.IsValid() || SetAbortProc(printer.Get(), PrintAbortProc) == SP_ERROR)
         return false;
     const std::wstring name = win::ToWide(woSys::LoadText(TextId::MessageCaption));
@@ -137,7 +137,7 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
     {
         const FlagHold busy(m_instrument.display.printing);
         const Rect& scope = m_instrument.layout.m_rcScope;
-        Preview preview([this](HDC dc, const PreviewPageInfo& page) { RenderPreviewPage(dc, page); },
+        Preview preview([this](HDC dc, const PreviewPageInfo& page) { OnRenderPreviewPage(dc, page); },
                         static_cast<int>(woSys::CurrentLanguage()), {scope.Width() + 1, scope.Height() + 1},
                         LayoutMode::ModeOneToOne);
         preview.DoModal(owner);
@@ -148,7 +148,7 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
     return 1;
 }
 
-void ScreenPrinting::RenderPreviewPage(HDC dc, const PreviewPageInfo& page)
+void ScreenPrinting::OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page)
 {
     const Rect& scope = m_instrument.layout.m_rcScope;
     const Size screen{scope.Width() + 1, scope.Height() + 1};

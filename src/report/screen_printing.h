@@ -34,7 +34,7 @@ public:
 
 private:
     /// Draws one page of the preview: into its bitmap, stretched, or on paper at the printer's resolution.
-    void RenderPreviewPage(HDC dc, const PreviewPageInfo& page);
+    void OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page);
 
     bool PrintOnePage();
 

@@ -82,7 +82,7 @@ bool WriteDocument(const ReportJob& job, const std::filesystem::path& written, c
 
 } // namespace
 
-void WriteWordReport(const ReportJob& job)
+void WordReport(const ReportJob& job)
 {
     bool mayReplace = false;
     const std::optional<std::filesystem::path> target = ChooseTarget(job, mayReplace);

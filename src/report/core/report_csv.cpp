@@ -45,8 +45,8 @@ void ReportProgress::Advance()
     m_nextMark = m_rows + step;
 }
 
-bool WriteReportCsv(const std::filesystem::path& target, const ReportSamples& samples, SampleRange range,
-                    ReportProgress& progress)
+bool SaveReportCsv(const std::filesystem::path& target, const ReportSamples& samples, SampleRange range,
+                   ReportProgress& progress)
 {
     FileReplacement file(target);
     std::string buffer;

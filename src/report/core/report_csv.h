@@ -54,7 +54,7 @@ private:
 
 /// Writes the header and the rows of `range` beside `target`, which it replaces only when all is written: an old
 /// file stays whole after a failure. False when the file cannot be written.
-[[nodiscard]] bool WriteReportCsv(const std::filesystem::path& target, const ReportSamples& samples, SampleRange range,
-                                  ReportProgress& progress);
+[[nodiscard]] bool SaveReportCsv(const std::filesystem::path& target, const ReportSamples& samples, SampleRange range,
+                                 ReportProgress& progress);
 
 } // namespace kiv

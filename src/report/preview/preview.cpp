@@ -108,8 +108,8 @@ void Preview::OnInitDialog()
     const win::ComboBox printerList(Item(kPrinterSelect));
     for (const std::string& name : m_printers.Names())
         printerList.Add(name);
-    printerList.Select(std::max(m_printers.IndexOf(m_printers.DefaultName()), 0));
-    OnPrinterSelected();
+    printerList.Select(std::max(m_printers.IndexOf(m_printers.GetDefaultPrinterName()), 0));
+    OnPrinterSetup();
 
     Item(kPageNumber).SetText("1");
     ShowWindow(*this, SW_MAXIMIZE);
@@ -221,7 +221,7 @@ bool Preview::OnCommand(int id, int notification)
         return true;
     case kPrinterSelect:
         if (notification == CBN_SELCHANGE)
-            OnPrinterSelected();
+            OnPrinterSetup();
         return true;
     case kPriorPage:
     case kNextPage:
@@ -290,14 +290,14 @@ win::Reply Preview::OnMessage(const win::Message& message)
     case WM_HSCROLL:
         if (message.lParam == 0)
         {
-            OnScroll(SB_HORZ, LOWORD(message.wParam));
+            OnHScroll(LOWORD(message.wParam));
             return 0;
         }
         break;
     case WM_VSCROLL:
         if (reinterpret_cast<HWND>(message.lParam) == Item(kVerticalBar).Hwnd())
         {
-            OnScroll(SB_VERT, LOWORD(message.wParam));
+            OnVScroll(LOWORD(message.wParam));
             return 0;
         }
         break;
@@ -309,22 +309,22 @@ win::Reply Preview::OnMessage(const win::Message& message)
     return Dialog::OnMessage(message);
 }
 
-void Preview::OnPrinterSelected()
+void Preview::OnPrinterSetup()
 {
     const int index = win::ComboBox(Item(kPrinterSelect)).Selection();
-    if (!m_printers.Load(index))
+    if (!m_printers.LoadPrinterSettings(index))
     {
         ShowMessage(m_texts.cannotConnect, {}, MB_ICONERROR);
         // Back to the default printer once; if even that fails, the preview cannot go on.
-        const int fallback = std::max(m_printers.IndexOf(m_printers.DefaultName()), 0);
-        if (fallback == index || !m_printers.Load(fallback))
+        const int fallback = std::max(m_printers.IndexOf(m_printers.GetDefaultPrinterName()), 0);
+        if (fallback == index || !m_printers.LoadPrinterSettings(fallback))
         {
             ShowMessage(m_texts.deviceError, {}, MB_ICONERROR);
             EndDialog(IDCANCEL);
             return;
         }
         win::ComboBox(Item(kPrinterSelect)).Select(fallback);
-        OnPrinterSelected();
+        OnPrinterSetup();
         return;
     }
     win::OwnedDc printer = m_printers.CreateDc(index);
@@ -462,7 +462,7 @@ void Preview::OnSize(Size)
     InvalidateRect(*this, nullptr, TRUE);
 }
 
-Rect Preview::ViewRect() const
+Rect Preview::GetViewRect() const
 {
     Rect view = ClientRect();
     view.top = m_toolbarHeight;
@@ -482,7 +482,7 @@ void Preview::UpdateScrollBars()
     const win::WindowRef vertical = Item(kVerticalBar);
     EnableWindow(vertical, FALSE);
     ShowWindow(vertical, SW_HIDE);
-    Rect view = ViewRect();
+    Rect view = GetViewRect();
     const Size page = PageOnScreen();
     SCROLLINFO horizontal{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_ALL | SIF_DISABLENOSCROLL};
     if (view.Width() > page.cx)
@@ -495,7 +495,7 @@ void Preview::UpdateScrollBars()
     horizontal.nPos = m_scrollX;
     SetScrollInfo(*this, SB_HORZ, &horizontal, TRUE);
 
-    view = ViewRect();
+    view = GetViewRect();
     SCROLLINFO down{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_ALL};
     if (view.Height() > page.cy)
         down.nMin = 0, down.nMax = 99, down.nPage = 100, m_scrollY = 0;
@@ -511,7 +511,7 @@ void Preview::UpdateScrollBars()
     SetScrollInfo(vertical, SB_CTL, &down, TRUE);
 }
 
-void Preview::OnScroll(int bar, int request)
+void Preview::Scroll(int bar, int request)
 {
     const HWND owner = bar == SB_HORZ ? Hwnd() : Item(kVerticalBar).Hwnd();
     const int kind = bar == SB_HORZ ? SB_HORZ : SB_CTL;
@@ -557,7 +557,7 @@ void Preview::OnScroll(int bar, int request)
 
 void Preview::RefreshView()
 {
-    const RECT view = win::ToNative(ViewRect());
+    const RECT view = win::ToNative(GetViewRect());
     InvalidateRect(*this, &view, FALSE);
     const RECT count{117, 3, 167, m_toolbarHeight - 4};
     InvalidateRect(*this, &count, TRUE);
@@ -628,7 +628,7 @@ bool Preview::OnPaint()
         return true;
     DrawToolbarDecoration(frame);
 
-    const Rect view = ViewRect();
+    const Rect view = GetViewRect();
     frame.Fill(view, win::SystemColour(COLOR_BTNSHADOW));
     const Size page = PageOnScreen();
     const bool onePage = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].fitsPage;

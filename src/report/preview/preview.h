@@ -44,19 +44,21 @@ private:
 
     void OnPrint();
     void OnPageSetup();
-    void OnPrinterSelected();
+    void OnPrinterSetup();
     void OnPageNumberChange();
     void GoToPage(int page);
     void OnZoomSelect();
     void StepZoom(bool in);
     void OnLayoutMode();
-    void OnScroll(int bar, int request);
+    void OnHScroll(int request) { Scroll(SB_HORZ, request); }
+    void OnVScroll(int request) { Scroll(SB_VERT, request); }
+    void Scroll(int bar, int request);
 
     void ComputeLayout();
     void UpdatePageButtons();
     void UpdateScrollBars();
     void RefreshView();
-    Rect ViewRect() const;
+    Rect GetViewRect() const;
     Size PageOnScreen() const;
     PreviewPageInfo PageInfo(int page, Size offsetUnit) const;
     void DrawSheet(HDC target, int page, const Rect& place);

@@ -41,7 +41,7 @@ win::GlobalMemory CopyBytes(const void* bytes, std::size_t size)
     return block;
 }
 
-win::GlobalMemory Duplicate(HGLOBAL memory)
+win::GlobalMemory DuplicateGlobal(HGLOBAL memory)
 {
     if (memory == nullptr)
         return {};
@@ -121,7 +121,7 @@ void PreviewPrinters::Enumerate()
     m_blocks.resize(m_names.size());
 }
 
-std::string PreviewPrinters::DefaultName() const
+std::string PreviewPrinters::GetDefaultPrinterName() const
 {
     wchar_t name[256] = {};
     DWORD size = std::size(name);
@@ -141,7 +141,7 @@ std::string PreviewPrinters::KeyOf(int index) const
     return std::string(kKeyRoot) + ReplaceAll(m_names[static_cast<std::size_t>(index)], "\\", "|");
 }
 
-bool PreviewPrinters::Load(int index)
+bool PreviewPrinters::LoadPrinterSettings(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_names.size()))
         return false;
@@ -220,12 +220,12 @@ std::optional<Margins> PreviewPrinters::StoredMargins(int index) const
 
 bool PreviewPrinters::RunPageSetup(win::WindowRef owner, int index, Margins& margins)
 {
-    if (!Load(index))
+    if (!LoadPrinterSettings(index))
         return false;
     PAGESETUPDLGW setup{.lStructSize = sizeof(setup),
                         .hwndOwner = owner,
-                        .hDevMode = Duplicate(m_blocks[index].devMode).Release(),
-                        .hDevNames = Duplicate(m_blocks[index].devNames).Release(),
+                        .hDevMode = DuplicateGlobal(m_blocks[index].devMode).Release(),
+                        .hDevNames = DuplicateGlobal(m_blocks[index].devNames).Release(),
                         .Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES | PSD_DISABLEPRINTER,
                         .rtMargin = {margins.left, margins.top, margins.right, margins.bottom}};
     const bool confirmed = PageSetupDlgW(&setup) != FALSE;

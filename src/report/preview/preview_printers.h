@@ -23,12 +23,12 @@ public:
     const std::vector<std::string>& Names() const { return m_names; }
     void Enumerate();
     /// The system's default printer, or the first one.
-    std::string DefaultName() const;
+    std::string GetDefaultPrinterName() const;
     int IndexOf(std::string_view name) const;
 
     /// Takes the printer's stored settings, or its driver's defaults when there are none or they are damaged. False
     /// when the printer cannot be reached.
-    bool Load(int index);
+    bool LoadPrinterSettings(int index);
     /// A context for the printer with its settings; null when the driver refuses.
     win::OwnedDc CreateDc(int index) const;
     std::optional<Margins> StoredMargins(int index) const;

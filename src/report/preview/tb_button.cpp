@@ -70,9 +70,14 @@ void TbButton::SetStateBitmap(HDC source, State state, const Rect& area)
 
 void TbButton::SetCheck(bool checked)
 {
+    SetCheckAndNotifyGroup(checked);
+}
+
+LRESULT TbButton::OnGroupCheck(bool checked)
+{
     m_checked = checked;
-    NotifyGroup(checked);
     Repaint();
+    return 1;
 }
 
 win::Reply TbButton::OnMessage(const win::Message& message)
@@ -99,8 +104,7 @@ win::Reply TbButton::OnMessage(const win::Message& message)
         if (m_groupMember)
         {
             Parent().Post(WM_COMMAND, MAKEWPARAM(Id(), kGroupPressed), Hwnd());
-            m_checked = true;
-            NotifyGroup(true);
+            SetCheckAndNotifyGroup(true);
         }
         else
             m_pressed = true;
@@ -117,9 +121,7 @@ win::Reply TbButton::OnMessage(const win::Message& message)
         Repaint();
         break;
     case kGroupCheckMessage:
-        m_checked = message.wParam != 0;
-        Repaint();
-        return 1;
+        return OnGroupCheck(message.wParam != 0);
     default:
         break;
     }
@@ -213,8 +215,9 @@ void TbButton::LeaveGroup()
     m_mapping.Reset();
 }
 
-void TbButton::NotifyGroup(bool checked)
+void TbButton::SetCheckAndNotifyGroup(bool checked)
 {
+    m_checked = checked;
     bool first = true;
     for (const std::int32_t slot : Table())
     {
@@ -227,6 +230,7 @@ void TbButton::NotifyGroup(bool checked)
         SendMessageW(WindowOf(slot), kGroupCheckMessage, other ? 1 : 0, 0);
         first = false;
     }
+    Repaint();
 }
 
 } // namespace kiv

@@ -46,7 +46,8 @@ private:
     void OnDestroy() override;
     void JoinGroup();
     void LeaveGroup();
-    void NotifyGroup(bool checked);
+    void SetCheckAndNotifyGroup(bool checked);
+    LRESULT OnGroupCheck(bool checked);
     void Repaint() const { InvalidateRect(*this, nullptr, FALSE); }
     void DrawFrame(HDC dc, bool sunken) const;
 

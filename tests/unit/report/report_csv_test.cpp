@@ -25,7 +25,7 @@ TEST(ReportCsv, RowsCarryTimeAndSixtyFourBitMicrovolts)
     ScratchFolder folder;
     std::vector<int> shown;
     ReportProgress progress(3, [&](int position) { shown.push_back(position); });
-    ASSERT_TRUE(WriteReportCsv(folder / "r.csv", Ramp(), {1, 4}, progress));
+    ASSERT_TRUE(SaveReportCsv(folder / "r.csv", Ramp(), {1, 4}, progress));
     EXPECT_EQ(ReadWholeText(folder / "r.csv"), "Unit:ps, Unit:uV, Unit:uV\r\n"
                                                "-1000000,-2999999000,0\r\n"
                                                "0,-2999998000,0\r\n"
@@ -51,7 +51,7 @@ TEST(ReportCsv, KeepsTheOldFileWhenTheDiskIsFull)
     ReportProgress progress(1'000'000, {});
     {
         const FullDisk disk(64 * 1024);
-        EXPECT_FALSE(WriteReportCsv(target, Ramp(), {0, 1'000'000}, progress));
+        EXPECT_FALSE(SaveReportCsv(target, Ramp(), {0, 1'000'000}, progress));
     }
     EXPECT_EQ(ReadWholeText(target), "old");
 }
