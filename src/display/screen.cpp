@@ -262,7 +262,9 @@ void Screen::RenderScreen(HDC dc, bool invert, bool smart)
         DrawCursorsA(canvas, m_instrument, hits);
     if (m_instrument.cursors.ShowsVoltPair())
         DrawCursorsB(canvas, m_instrument, hits);
-    DrawTriggerMarkers(canvas, m_instrument, hits);
+    // A recording has no trigger, so paper shows none of its markers.
+    if (!m_instrument.roll.m_fRollMode)
+        DrawTriggerMarkers(canvas, m_instrument, hits);
 }
 
 } // namespace kiv

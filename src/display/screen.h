@@ -41,7 +41,8 @@ public:
     /// Draws the oscilloscope screen, `layout.m_rcScope`, into any context. The caller has mapped the main window's
     /// client coordinates to where they belong, and the context's clip and state are kept.
     /// `invert` is for white paper: the background is left as it is and white texts turn black.
-    /// `smart` darkens the bright trace colours.
+    /// `smart` darkens the bright trace colours. Traces and references stay within the grids and within any clip the
+    /// caller has selected, such as the graticule of a printed page. In roll mode no trigger marker is drawn.
     void RenderScreen(HDC dc, bool invert, bool smart);
 
     /// The client area as it was last painted.
