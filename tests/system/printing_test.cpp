@@ -1,6 +1,8 @@
 // The screen on paper: a hard copy through the system's default printer, as PostScript and as a picture of it.
 #include "base/file.h"
 #include "base/format.h"
+#include "instrument/wo_sys.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/harness/test_printer.h"
 
@@ -14,6 +16,7 @@ constexpr int kPreviewCommand = 2721;
 constexpr int kPrintButton = 257;
 constexpr int kFitWidthButton = 274;
 constexpr int kZoomList = 264;
+constexpr int kPageNumberBox = 261;
 
 /// A monitor a metre wide shows the screen so large that its true size needs several sheets.
 void CalibrateHugeMonitor()
@@ -103,6 +106,12 @@ TEST(Printing, PreviewTilesTheTrueSizeScreenAndPrintsEveryTile)
     Choose(preview.Item(kZoomList), 7);
     Settle(preview);
     SaveScreenshot("tiles");
+    // A page number outside the document gives way to the nearest page.
+    for (const auto& [typed, shown] : {std::pair{"9", "4"}, std::pair{"0", "1"}})
+    {
+        ReplaceText(preview.Item(kPageNumberBox), typed);
+        WaitUntil("the page number", [&] { return preview.Item(kPageNumberBox).Text() == shown; });
+    }
 
     Click(preview.Item(kPrintButton));
     const auto range = kiv.WaitForWindow("Page Range");
@@ -135,6 +144,26 @@ TEST(Printing, PreviewFitsThePictureToThePaperWidth)
     calibration.Post(WM_COMMAND, IDCANCEL);
     preview.Post(WM_CLOSE);
     WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(Printing, PreviewSpeaksChineseWhenTheProgramDoes)
+{
+    const Installation installation;
+    const TestPrinter printer(installation.DocumentsFolder() / "unused.ps");
+    ASSERT_TRUE(printer.IsInstalled());
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.Choose(0, 0, std::ssize(kLanguages));
+    ASSERT_EQ(kLanguages[0], Language::ChineseTraditional);
+
+    panel.Main().Post(WM_COMMAND, kPreviewCommand);
+    const auto preview = kiv.WaitForWindow("\u9810\u89bd");
+    Settle(preview);
+    SaveScreenshot("chinese");
+    preview.Post(WM_CLOSE);
+    WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("\u9810\u89bd"); });
     EXPECT_EQ(kiv.Close(), 0);
 }
 
