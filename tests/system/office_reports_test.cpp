@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 constexpr int kWordCommand = 2722;
 constexpr int kExcelCommand = 2723;
 constexpr int kExcelPathEdit = 1237;
+constexpr int kExcelFileCount = 1085;
+constexpr int kExcelMultipleFiles = 1310;
 
 bool Contains(const std::vector<std::string>& lines, std::string_view piece)
 {
@@ -131,6 +133,32 @@ TEST(OfficeReports, WithoutExcelOnlyCommaSeparatedTextIsWritten)
     WaitUntil("the file", [&] { return std::ranges::count(ContentsOf(csv), '\n') == 2001; });
     EXPECT_TRUE(ContentsOf(csv).starts_with("Unit:ps, Unit:uV, Unit:uV\r\n-"));
     EXPECT_EQ(FilesIn(installation.DocumentsFolder()), std::vector<fs::path>{"frame.CSV"});
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(OfficeReports, SplitGivesTheRestToTheLastFileAndAsksBeforeReplacingOne)
+{
+    const Installation installation;
+    const fs::path documents = installation.DocumentsFolder();
+    ASSERT_TRUE(WriteWholeFile(documents / "part_1.csv", std::string_view("old")));
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    main.Post(WM_COMMAND, kExcelCommand);
+    const auto dialog = kiv.WaitForWindow("Excel Export Settings");
+    Settle(dialog);
+    ReplaceText(dialog.Item(kExcelPathEdit), (documents / "part.csv").string());
+    Click(dialog.Item(kExcelMultipleFiles));
+    ReplaceText(dialog.Item(kExcelFileCount), "3");
+    Settle(dialog);
+    SaveScreenshot("three-files", dialog);
+    Click(dialog.Item(IDOK));
+    kiv.AnswerMessage("part_1.csv already exists", IDYES);
+
+    // 2000 samples in three files: 666, 666 and the remaining 668, each under its header.
+    const std::pair<const char*, int> expected[] = {{"part.csv", 667}, {"part_1.csv", 667}, {"part_2.csv", 669}};
+    for (const auto& [name, lines] : expected)
+        WaitUntil(name, [&] { return std::ranges::count(ContentsOf(documents / name), '\n') == lines; });
+    EXPECT_EQ(FilesIn(documents).size(), 3u);
     EXPECT_EQ(kiv.Close(), 0);
 }
 
