@@ -103,6 +103,59 @@ win::GlobalMemory MakeDevNames(const std::wstring& driver, const std::wstring& d
     return CopyBytes(bytes.data(), bytes.size());
 }
 
+/// Whether the print server of a network printer ("\\\\server\\queue") is on the network. The list of servers
+/// comes from NETAPI32, loaded when needed; when it cannot be had, which is normal without a browser service, the
+/// printer itself is asked.
+bool EnumNetworkServers(const std::wstring& printer)
+{
+    if (!printer.starts_with(L"\\\\"))
+        return true;
+    const std::wstring server = printer.substr(2, printer.find(L'\\', 2) - 2);
+    const auto canOpen = [&] { return PrinterHandle(printer).handle != nullptr; };
+
+    using Enumerate =
+        DWORD(WINAPI*)(const wchar_t*, DWORD, BYTE**, DWORD, DWORD*, DWORD*, DWORD, const wchar_t*, DWORD*);
+    using Free = DWORD(WINAPI*)(void*);
+    const win::Owned<HMODULE, win::closers::Module> library(LoadLibraryW(L"NETAPI32.DLL"));
+    const auto enumerate =
+        library ? reinterpret_cast<Enumerate>(reinterpret_cast<void*>(GetProcAddress(library, "NetServerEnum")))
+                : nullptr;
+    const auto release =
+        library ? reinterpret_cast<Free>(reinterpret_cast<void*>(GetProcAddress(library, "NetApiBufferFree")))
+                : nullptr;
+    if (enumerate == nullptr || release == nullptr)
+        return true;
+
+    struct ServerInfo101
+    {
+        DWORD platform;
+        wchar_t* name;
+        DWORD major;
+        DWORD minor;
+        DWORD type;
+        wchar_t* comment;
+    };
+    constexpr DWORD kLevel = 101;
+    constexpr DWORD kServers = 0x2;
+    constexpr DWORD kWholeList = 0xFFFFFFFF;
+    BYTE* buffer = nullptr;
+    DWORD read = 0;
+    DWORD total = 0;
+    const DWORD status = enumerate(nullptr, kLevel, &buffer, kWholeList, &read, &total, kServers, nullptr, nullptr);
+    bool listed = false;
+    if (buffer != nullptr)
+    {
+        const auto* servers = reinterpret_cast<const ServerInfo101*>(buffer);
+        for (DWORD i = 0; i < read && !listed; ++i)
+            listed =
+                servers[i].name != nullptr && ToUpper(win::FromWide(servers[i].name)) == ToUpper(win::FromWide(server));
+        release(buffer);
+    }
+    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
+        return canOpen();
+    return listed;
+}
+
 } // namespace
 
 void PreviewPrinters::Enumerate()
@@ -147,6 +200,8 @@ bool PreviewPrinters::LoadPrinterSettings(int index)
         return false;
     if (m_blocks[index].devMode && m_blocks[index].devNames)
         return true;
+    if (!EnumNetworkServers(win::ToWide(m_names[index])))
+        return false;
     return LoadStored(index) || LoadDefaults(index);
 }
 
