@@ -125,11 +125,27 @@ TEST(Printing, PreviewTilesTheTrueSizeScreenAndPrintsEveryTile)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
-TEST(Printing, PreviewFitsThePictureToThePaperWidth)
+DWORD StoredSize(const wchar_t* value)
+{
+    DWORD size = 0;
+    RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Morvik\\Preview\\KIV Test Printer", value, RRF_RT_REG_BINARY, nullptr,
+                 nullptr, &size);
+    return size;
+}
+
+TEST(Printing, PreviewFitsThePictureToThePaperWidthAndKeepsThePrintersSettings)
 {
     const Installation installation;
     const TestPrinter printer(installation.DocumentsFolder() / "unused.ps");
     ASSERT_TRUE(printer.IsInstalled());
+    // Margins alone are no settings: the driver's own are taken, and kept on closing.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Morvik\\Preview\\KIV Test Printer", 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::int32_t margins[4] = {1000, 1000, 1000, 1000};
+    RegSetValueExW(key, L"Margin", 0, REG_BINARY, reinterpret_cast<const BYTE*>(margins), sizeof(margins));
+    RegCloseKey(key);
     Program kiv(installation);
     const auto main = kiv.WaitUntilReady();
     main.Post(WM_COMMAND, kPreviewCommand);
@@ -144,6 +160,9 @@ TEST(Printing, PreviewFitsThePictureToThePaperWidth)
     calibration.Post(WM_COMMAND, IDCANCEL);
     preview.Post(WM_CLOSE);
     WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
+    EXPECT_GT(StoredSize(L"DevMode"), sizeof(DEVMODEW) / 2);
+    EXPECT_GT(StoredSize(L"DevNames"), 4 * sizeof(WORD));
+    EXPECT_EQ(StoredSize(L"Margin"), sizeof(margins));
     EXPECT_EQ(kiv.Close(), 0);
 }
 
