@@ -91,8 +91,9 @@ void OfficeReports::Start(Report report)
         }
         m_instrument.files.m_fExportBusy = false;
         m_instrument.run.reportRunning = false;
-        m_running = false;
         m_shell.InvalidateAll();
+        // Last: once it is clear, the window may close and destroy this object.
+        m_running = false;
     });
     m_shell.Repaint();
 }

@@ -385,6 +385,7 @@ void Preview::ComputeLayout()
     if (m_zoom.Entries()[static_cast<std::size_t>(m_zoom.IndexOfFit())].value != fit)
         FillZoomList(m_zoom.SetFitValue(fit, m_zoomSelection));
     m_zoomFactor = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].value / 10.0;
+    UpdateZoomButtons();
 }
 
 void Preview::UpdatePageButtons()
@@ -427,11 +428,16 @@ void Preview::StepZoom(bool in)
     OnZoomSelect();
 }
 
+void Preview::UpdateZoomButtons()
+{
+    Item(kZoomIn).Enable(m_zoomSelection > 0);
+    Item(kZoomOut).Enable(m_zoomSelection + 1 < static_cast<int>(m_zoom.Entries().size()));
+}
+
 void Preview::OnZoomSelect()
 {
     const int value = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].value;
-    Item(kZoomIn).Enable(m_zoomSelection > 0);
-    Item(kZoomOut).Enable(m_zoomSelection + 1 < static_cast<int>(m_zoom.Entries().size()));
+    UpdateZoomButtons();
     m_zoomFactor = value / 10.0;
     UpdateScrollBars();
     InvalidateRect(*this, nullptr, TRUE);

@@ -49,6 +49,7 @@ private:
     void GoToPage(int page);
     void OnZoomSelect();
     void StepZoom(bool in);
+    void UpdateZoomButtons();
     void OnLayoutMode();
     void OnHScroll(int request) { Scroll(SB_HORZ, request); }
     void OnVScroll(int request) { Scroll(SB_VERT, request); }
