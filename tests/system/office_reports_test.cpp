@@ -96,6 +96,22 @@ TEST(OfficeReports, FailingSaveShowsWordsErrorAndKeepsTheOldDocument)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(OfficeReports, ABrokenCallShowsItsStatusAndLeavesNoDocument)
+{
+    const Installation installation;
+    const FakeOffice office(installation, {"Word"}, "refuse Word 0x66\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AskForReport(main, kWordCommand, installation.DocumentsFolder() / "never.doc", kiv);
+
+    kiv.AnswerMessage("COleException. SCODE: 80004005.");
+    office.WaitUntilAllReleased("Word");
+    EXPECT_EQ(office.CallsTo("Word", "call", 0x451).size(), 1u) << "Word is quit";
+    EXPECT_TRUE(office.CallsTo("Word", "call", 0x1FB).empty()) << "nothing typed";
+    WaitUntil("the report to end", [&] { return FilesIn(installation.DocumentsFolder()).empty(); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(OfficeReports, ExcelConvertsTheRecordAndChartsIt)
 {
     const Installation installation;

@@ -4,6 +4,7 @@
 // Save name, and fails the calls that fake_office.ini names:
 //
 //     fail Excel 0x11C      the call with that dispatch identifier raises an error of the application's own
+//     refuse Word 0x66      the call fails as a broken connection would, with E_FAIL
 //     version 11.0          what Application.Version answers
 #include <windows.h>
 
@@ -76,10 +77,10 @@ std::vector<std::string> Settings()
     return lines;
 }
 
-bool ShouldFail(const char* application, DISPID id)
+bool IsSet(const char* what, const char* application, DISPID id)
 {
     char wanted[64];
-    std::snprintf(wanted, sizeof wanted, "fail %s 0x%lX", application, static_cast<unsigned long>(id));
+    std::snprintf(wanted, sizeof wanted, "%s %s 0x%lX", what, application, static_cast<unsigned long>(id));
     for (const std::string& line : Settings())
         if (line == wanted)
             return true;
@@ -207,7 +208,9 @@ public:
                 line += " " + Describe(argument);
             Log(line);
         }
-        if (ShouldFail(m_application, id))
+        if (IsSet("refuse", m_application, id))
+            return E_FAIL;
+        if (IsSet("fail", m_application, id))
         {
             if (exception != nullptr)
             {
