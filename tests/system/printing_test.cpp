@@ -152,6 +152,15 @@ TEST(Printing, PreviewFitsThePictureToThePaperWidthAndKeepsThePrintersSettings)
     const auto preview = kiv.WaitForWindow("Preview");
     Click(preview.Item(kFitWidthButton));
     Settle(preview);
+    // Resting on a button raises its frame and, after a moment, shows its tip.
+    MovePointer(preview.Item(kPrintButton), {15, 15});
+    WaitUntil("the tip", [&] {
+        return std::ranges::any_of(kiv.Windows(), [](win::WindowRef window) {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            return std::wstring_view(name) == L"tooltips_class32" && window.Text() == "Print Out";
+        });
+    });
     SaveScreenshot("fit-width");
     preview.Post(WM_SYSCOMMAND, 278);
     const auto calibration = kiv.WaitForWindow("Monitor Calibration");
