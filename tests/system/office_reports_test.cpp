@@ -16,9 +16,10 @@ constexpr int kExcelPathEdit = 1237;
 constexpr int kExcelFileCount = 1085;
 constexpr int kExcelMultipleFiles = 1310;
 
-bool Contains(const std::vector<std::string>& lines, std::string_view piece)
+bool Contains(const std::vector<std::string>& lines, std::string_view expected)
 {
-    return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(piece) != std::string::npos; });
+    return std::ranges::any_of(lines,
+                               [&](const std::string& line) { return line.find(expected) != std::string::npos; });
 }
 
 /// Nothing but the expected files: no working copies, no temporary files.

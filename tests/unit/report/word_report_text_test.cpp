@@ -102,10 +102,10 @@ TEST(WordReportText, TriggerBranchesDescribeTheRecord)
         SoftwareCalInstrument instrument(2);
         c.set(instrument);
         const std::string text = ComposeWordReport(instrument, "").common;
-        for (const std::string& piece : c.present)
-            EXPECT_THAT(text, HasSubstr(piece)) << c.name;
-        for (const std::string& piece : c.absent)
-            EXPECT_THAT(text, Not(HasSubstr(piece))) << c.name;
+        for (const std::string& expected : c.present)
+            EXPECT_THAT(text, HasSubstr(expected)) << c.name;
+        for (const std::string& expected : c.absent)
+            EXPECT_THAT(text, Not(HasSubstr(expected))) << c.name;
     }
 }
 
