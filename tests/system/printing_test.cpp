@@ -175,6 +175,20 @@ TEST(Printing, PreviewFitsThePictureToThePaperWidthAndKeepsThePrintersSettings)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(Printing, PreviewWithoutAPrinterSaysSoAndCloses)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    main.Post(WM_COMMAND, kPreviewCommand);
+    kiv.AnswerMessage("No Printer Driver!");
+    WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
+    // Closed for good: the next request opens it again.
+    main.Post(WM_COMMAND, kPreviewCommand);
+    kiv.AnswerMessage("No Printer Driver!");
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(Printing, PreviewSpeaksChineseWhenTheProgramDoes)
 {
     const Installation installation;
