@@ -97,6 +97,17 @@ TEST(OfficeReports, FailingSaveShowsWordsErrorAndKeepsTheOldDocument)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(OfficeReports, WithoutWordTheReportSaysSoAndWritesNothing)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AskForReport(main, kWordCommand, installation.DocumentsFolder() / "none.doc", kiv);
+    kiv.AnswerMessage("Run WORD.exe Error.");
+    WaitUntil("the report to end", [&] { return FilesIn(installation.DocumentsFolder()).empty(); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(OfficeReports, ABrokenCallShowsItsStatusAndLeavesNoDocument)
 {
     const Installation installation;
