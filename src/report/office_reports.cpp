@@ -29,7 +29,8 @@ public:
     }
     ~ReportCapturePause()
     {
-        if (m_wasRunning && m_run.IsInStop())
+        // A request that the capture has not taken yet is simply withdrawn; a stop that it has made is undone.
+        if (m_wasRunning && !m_run.m_fRunStopRequest.exchange(false))
             m_run.m_fRunStopRequest = true;
     }
     ReportCapturePause(const ReportCapturePause&) = delete;

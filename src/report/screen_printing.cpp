@@ -142,7 +142,8 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
                         LayoutMode::ModeOneToOne);
         preview.DoModal(owner);
     }
-    if (wasRunning && run.IsInStop())
+    // A request that the capture has not taken yet is simply withdrawn; a stop that it has made is undone.
+    if (wasRunning && !run.m_fRunStopRequest.exchange(false))
         run.m_fRunStopRequest = true;
     m_shell.InvalidateAll();
     return 1;
