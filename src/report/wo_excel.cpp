@@ -141,7 +141,7 @@ bool WoExcel::ConvertTextToWorkbook(const std::filesystem::path& source, const s
         OpenFirstSheet();
         PrepareSheet();
         const Variant missing = Variant::Missing();
-        const auto fileFormat = static_cast<short>(ExcelFileFormat(format, PathToUtf8(target.extension())));
+        const auto fileFormat = static_cast<short>(ExcelFileFormat(format, PathToUtf8(target.extension()), m_version));
         m_workbook.Call(dispid::kSaveAs, {FileName(target), Variant::Short(fileFormat), missing, missing, missing,
                                           missing, Variant::Long(0), missing, missing, missing, missing});
     });

@@ -12,7 +12,8 @@ namespace
 {
 
 // Excel's enumeration of file formats.
-constexpr int kXlWorkbookNormal = -4143; // the format of ".xls" files
+constexpr int kXlWorkbookNormal = -4143; // ".xls" files, before version 12
+constexpr int kXlExcel8 = 56;            // ".xls" files, from version 12 on
 constexpr int kXlFormattedText = 36;
 constexpr int kXlHtml = 44;
 constexpr int kXlOpenXmlWorkbook = 51;
@@ -84,7 +85,7 @@ std::filesystem::path ReportTarget::Part(int index) const
     return m_folder / PathFromUtf8(name);
 }
 
-int ExcelFileFormat(ReportFormat format, std::string_view extension)
+int ExcelFileFormat(ReportFormat format, std::string_view extension, int excelVersion)
 {
     switch (format)
     {
@@ -93,7 +94,9 @@ int ExcelFileFormat(ReportFormat format, std::string_view extension)
     case ReportFormat::Text:
         return kXlFormattedText;
     default:
-        return ToLower(extension) == "xls" ? kXlWorkbookNormal : kXlOpenXmlWorkbook;
+        if (ToLower(extension) == "xls")
+            return excelVersion < kFirstOpenXmlVersion ? kXlWorkbookNormal : kXlExcel8;
+        return kXlOpenXmlWorkbook;
     }
 }
 

@@ -57,8 +57,8 @@ private:
     std::string m_extension;
 };
 
-/// The FileFormat of Workbook.SaveAs for a target's format and extension.
-int ExcelFileFormat(ReportFormat format, std::string_view extension);
+/// The FileFormat of Workbook.SaveAs for a target's format and extension, in that Excel version's numbering.
+int ExcelFileFormat(ReportFormat format, std::string_view extension, int excelVersion);
 
 /// "A2:C1001": the chart's data, the times in column A and the channels right of it, under the header row.
 std::string ChartRange(int channelColumns, std::int64_t dataRows);

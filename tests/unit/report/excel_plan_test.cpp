@@ -60,10 +60,11 @@ TEST(ExcelPlan, PartsAreNamedFromTheFileNameOnly)
 
 TEST(ExcelPlan, SaveFormatsSuitTheTarget)
 {
-    EXPECT_EQ(ExcelFileFormat(ReportFormat::Workbook, "xlsx"), 51);
-    EXPECT_EQ(ExcelFileFormat(ReportFormat::Workbook, "XLS"), -4143);
-    EXPECT_EQ(ExcelFileFormat(ReportFormat::Html, "html"), 44);
-    EXPECT_EQ(ExcelFileFormat(ReportFormat::Text, "txt"), 36);
+    EXPECT_EQ(ExcelFileFormat(ReportFormat::Workbook, "xlsx", 16), 51);
+    EXPECT_EQ(ExcelFileFormat(ReportFormat::Workbook, "XLS", 11), -4143);
+    EXPECT_EQ(ExcelFileFormat(ReportFormat::Workbook, "xls", 16), 56);
+    EXPECT_EQ(ExcelFileFormat(ReportFormat::Html, "html", 16), 44);
+    EXPECT_EQ(ExcelFileFormat(ReportFormat::Text, "txt", 16), 36);
 }
 
 TEST(ExcelPlan, ChartCoversTimesAndChannelsBelowTheHeader)
