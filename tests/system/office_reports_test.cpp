@@ -32,6 +32,16 @@ std::vector<fs::path> FilesIn(const fs::path& folder)
     return names;
 }
 
+/// The working files that a report makes in the data folder: its CSV for Excel, the screen picture, reserved names.
+bool LeavesNoWorkingFiles(const Installation& installation)
+{
+    for (const auto& entry : fs::directory_iterator(installation.ProgramFolder()))
+        for (const char* extension : {".tmp", ".csv", ".jpg"})
+            if (entry.path().extension() == extension)
+                return false;
+    return true;
+}
+
 void AskForReport(win::WindowRef main, int command, const fs::path& target, const Program& kiv)
 {
     main.Post(WM_COMMAND, command);
@@ -75,6 +85,7 @@ TEST(OfficeReports, WordReportLaysOutThePageAndQuitsWord)
     EXPECT_NE(text.find(" Report\n"), std::string::npos);
     EXPECT_NE(text.find("\tTime/Div = "), std::string::npos);
     EXPECT_EQ(FilesIn(installation.DocumentsFolder()), std::vector<fs::path>{"report.doc"});
+    EXPECT_TRUE(LeavesNoWorkingFiles(installation));
     EXPECT_EQ(kiv.Close(), 0);
 }
 
@@ -145,6 +156,7 @@ TEST(OfficeReports, ExcelConvertsTheRecordAndChartsIt)
     EXPECT_TRUE(Contains(office.CallsTo("Excel", "call", 0x115), " 1 missing 0")) << "closed with its changes";
     EXPECT_EQ(office.CallsTo("Excel", "call", 0x12E).size(), 2u) << "quit after the version and the file";
     EXPECT_EQ(FilesIn(installation.DocumentsFolder()), std::vector<fs::path>{"frame.xlsx"});
+    EXPECT_TRUE(LeavesNoWorkingFiles(installation));
     EXPECT_EQ(kiv.Close(), 0);
 }
 
