@@ -109,7 +109,8 @@ bool CKivDlg::OnClose()
 // Asks every worker thread to end; true once all have.
 bool CKivDlg::StopWorkers()
 {
-    return m_acquisition.StopWorkers();
+    const bool captureEnded = m_acquisition.StopWorkers();
+    return captureEnded && !m_printing.IsBusy();
 }
 
 void CKivDlg::OnDestroy()

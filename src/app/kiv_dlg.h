@@ -10,6 +10,7 @@
 #include "app/files_wiring.h"
 #include "app/panel_wiring.h"
 #include "app/pointer_wiring.h"
+#include "app/printing_wiring.h"
 #include "app/progress_bar.h"
 #include "app/remote_wiring.h"
 #include "app/report_window_wiring.h"
@@ -66,6 +67,7 @@ public:
     FilesWiring m_files{*this};
     RemoteWiring m_remote{*this};
     WebWiring m_web{*this};
+    PrintingWiring m_printing{*this};
 
 private:
     // Start-up (kiv_dlg_start.cpp)

@@ -44,7 +44,8 @@ enum UserMessage : unsigned
     UM_SHOW_REPORT = 0x421,
     UM_DVM_UPDATE = 0x422, // wParam the channel; lParam 1 asks the unit, 0 shows the readings
     UM_BUILD_PASSFAIL_MASK = 0x423,
-    UM_REVIEW_FILE = 0x424, // shows the waveform file that was read, once capture has stopped
+    UM_REVIEW_FILE = 0x424,           // shows the waveform file that was read, once capture has stopped
+    UM_RENDER_REPORT_PICTURE = 0x425, // lParam the path of the JPEG file to write; answers 1 once it is written
     UM_HTTP_REQUEST_DONE = 0x466,
     UM_PRESS_RUN_STOP = 0x4c8,
 };

@@ -73,12 +73,18 @@ inline void Menu(HMENU menu)
 {
     DestroyMenu(menu);
 }
+inline void View(void* view)
+{
+    UnmapViewOfFile(view);
+}
 } // namespace closers
 
 using Handle = Owned<HANDLE, closers::Kernel>;
 using RegistryKey = Owned<HKEY, closers::Key>;
 using GlobalMemory = Owned<HGLOBAL, closers::Global>;
 using Icon = Owned<HICON, closers::Icon>;
+/// A view of a file mapping.
+using MappedView = Owned<void*, closers::View>;
 
 /// Owns the result of `CreateFile` and its kin, which report failure with INVALID_HANDLE_VALUE and not with null.
 inline Handle OwnFile(HANDLE file)

@@ -10,7 +10,7 @@ SPLASH_ID = 266
 ICON_ID = 128
 MONITOR_ICON_ID = 420
 MONITOR_ICON_SIDES = (16, 20, 24, 32)
-DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500,
+DIALOG_PICTURES = {"OptionStrip": 299, "HoldOff": 500, "PreviewToolbar": 284,
                    "PassFailMask": 276, "SpiTiming": 515, "VoltmeterMark": 518,
                    "SaveIcon": 246, "LoadIcon": 247, "CloseIcon": 258, "DeleteIcon": 259,
                    **{f"Channel{n}": 248 + n for n in range(1, 7)}, **{f"Channel{n}": 253 + n for n in range(7, 13)}}

@@ -1,0 +1,33 @@
+#include "report/automation_guard.h"
+
+#include "base/format.h"
+#include "win/window_ref.h"
+
+namespace kiv
+{
+namespace
+{
+
+// No owner: the wrappers run on a report's worker thread, which has no window.
+void Show(const std::string& text, std::string_view caption)
+{
+    win::WindowRef().ShowMessage(text, caption, MB_OK | MB_SETFOREGROUND);
+}
+
+} // namespace
+
+void ShowAutomationError(const win::AutomationError& error)
+{
+    if (error.kind == win::AutomationError::Kind::Dispatch)
+        Show(Format("COleDispatchException. SCODE: %08lx, Description: \"%s\".", error.errorCode, error.description),
+             "COleDispatchException");
+    else
+        Show(Format("COleException. SCODE: %08lx.", static_cast<unsigned long>(error.status)), "COleException");
+}
+
+void ShowGeneralException()
+{
+    Show("General Exception!", "Exception");
+}
+
+} // namespace kiv

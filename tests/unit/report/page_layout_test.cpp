@@ -1,0 +1,74 @@
+#include "report/core/page_layout.h"
+
+#include <gmock/gmock.h>
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(PageLayout, FitKeepsTheProportionsOnEitherSide)
+{
+    // A wide picture fills the width, a tall one the height; edges are inclusive.
+    EXPECT_EQ(FitAspect({10, 10, 209, 209}, {400, 200}), (Rect{10, 10, 209, 110}));
+    EXPECT_EQ(FitAspect({10, 10, 209, 209}, {100, 200}), (Rect{10, 10, 110, 209}));
+}
+
+TEST(PageLayout, HardCopyPutsTheScreenAtThePageOriginAndScalesTheGrid)
+{
+    // A screen of 801 x 601 pixels at (100, 50) on a 4830 x 6030 page: the page room is 4801 wide.
+    const HardCopyLayout layout = LayOutHardCopy({100, 50, 900, 650}, {150, 100, 850, 600}, {4830, 6030});
+    EXPECT_EQ(layout.mapping.window, (Size{801, 601}));
+    EXPECT_EQ(layout.mapping.viewport.cx, 4801);
+    EXPECT_EQ(layout.mapping.viewport.cy, 4801 * 601 / 801 + 1);
+    EXPECT_EQ(layout.mapping.origin, (Point{-100 * 4801 / 801, -50 * layout.mapping.viewport.cy / 601}));
+    EXPECT_EQ(layout.clip.left, 50 * 4801 / 801);
+    EXPECT_EQ(layout.clip.right, 750 * 4801 / 801);
+}
+
+TEST(PageLayout, PageCountsByMode)
+{
+    const Size trueSize{2500, 1500};
+    const Size printable{1000, 1000};
+    EXPECT_EQ(PageCount(LayoutMode::ModeOneToOne, trueSize, printable), 3 * 2);
+    EXPECT_EQ(PageCount(LayoutMode::ModeFitWidth, trueSize, printable), 2);
+    EXPECT_EQ(PageCount(LayoutMode::ModeFitHeight, trueSize, printable), 3);
+    EXPECT_EQ(PageCount(LayoutMode::ModeFitPaper, trueSize, printable), 1);
+    EXPECT_EQ(PageCount(LayoutMode::ModeAutoProportion, trueSize, printable), 1);
+    EXPECT_EQ(PageCount(LayoutMode::ModeOneToOne, {1000, 1000}, printable), 1);
+    EXPECT_EQ(PageCount(LayoutMode::ModeOneToOne, trueSize, {0, 0}), 1);
+}
+
+TEST(PageLayout, TilesRunAcrossThenDown)
+{
+    const Size trueSize{2500, 1500};
+    const Size printable{1000, 800};
+    const Size onScreen{100, 80};
+    // Page 5 of six lies in the second row, second column.
+    const PreviewPageInfo page = PageRecord(LayoutMode::ModeOneToOne, 5, 6, trueSize, printable, onScreen);
+    EXPECT_EQ(page.window, printable);
+    EXPECT_EQ(page.origin, (Point{-100, -80}));
+    EXPECT_EQ(page.tile, (Rect{1000, 800, 2000, 1600}));
+
+    const PreviewPageInfo down = PageRecord(LayoutMode::ModeFitWidth, 2, 2, trueSize, printable, printable);
+    EXPECT_EQ(down.window, (Size{2500, 800}));
+    EXPECT_EQ(down.origin, (Point{0, -800}));
+    const PreviewPageInfo across = PageRecord(LayoutMode::ModeFitHeight, 3, 3, trueSize, printable, printable);
+    EXPECT_EQ(across.origin, (Point{-2000, 0}));
+    EXPECT_EQ(across.tile, (Rect{2000, 0, 3000, 1500}));
+}
+
+TEST(PageLayout, ContentSizeByMode)
+{
+    const Size screen{801, 601};
+    PreviewPageInfo page = PageRecord(LayoutMode::ModeFitPaper, 1, 1, {2000, 1500}, {1000, 1000}, {100, 100});
+    EXPECT_EQ(ContentSize(page, screen, false), (Size{100, 100}));
+    page.mode = LayoutMode::ModeAutoProportion;
+    EXPECT_EQ(ContentSize(page, screen, false), (Size{100, 101 * 601 / 801}));
+    page = PageRecord(LayoutMode::ModeOneToOne, 1, 4, {2000, 1500}, {1000, 1000}, {100, 100});
+    EXPECT_EQ(ContentSize(page, screen, false), (Size{200, 150}));
+    EXPECT_EQ(ContentSize(page, screen, true), (Size{1999, 1499}));
+}
+
+} // namespace
+} // namespace kiv::test
