@@ -6,6 +6,7 @@
 #include "bus/tr_i2c.h"
 #include "bus/tr_lin.h"
 #include "bus/tr_mil.h"
+#include "bus/tr_profi.h"
 #include "bus/tr_spi.h"
 #include "bus/tr_uart.h"
 #include "instrument/instrument.h"
@@ -79,6 +80,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
         return run(TrLin(context));
     case TriggerType::MilStd1553:
         return run(TrMil(context));
+    case TriggerType::Profibus:
+        return run(TrProfi(context));
     case TriggerType::Spi:
         return run(TrSpi(context));
     case TriggerType::Uart:

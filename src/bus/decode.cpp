@@ -7,6 +7,7 @@
 #include "bus/decode_i2c.h"
 #include "bus/decode_lin.h"
 #include "bus/decode_mil_std1553.h"
+#include "bus/decode_profibus.h"
 #include "bus/decode_spi.h"
 #include "bus/decode_uart.h"
 #include "instrument/instrument.h"
@@ -65,6 +66,7 @@ void Decode::CreatePages()
     m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
     m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
     m_pages[static_cast<std::size_t>(Bus::MilStd1553)] = std::make_unique<DecodeMilStd1553>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Profibus)] = std::make_unique<DecodeProfiBus>(*this);
     m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);

@@ -366,5 +366,45 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     EXPECT_EQ(Got(mil.longerGapBits), 10);
 }
 
+TEST_F(BusDialogs, ProfibusTriggerLaysOutTheFieldsOfEachStartDelimiter)
+{
+    Start("bus-profibus.ini", TriggerType::Profibus);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Profibus, IDC_PROFI_RATE);
+    Choose(VisibleControl(decode, IDC_PROFI_RATE), 2);
+    SaveScreenshot("decode-profibus", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("ProfiBus Trigger Settings");
+    const int shortHeight = trigger.ScreenRect().Height();
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sd2));
+    EXPECT_TRUE(trigger.Item(IDC_TR_PROFI_FIRST_EDIT + 17).IsVisible());
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_LABEL + 8).Text(), "DU 0+");
+    EXPECT_GT(trigger.ScreenRect().Height(), shortHeight);
+    SaveScreenshot("tr-profibus-sd2", trigger);
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sc));
+    EXPECT_FALSE(trigger.Item(IDC_TR_PROFI_FIRST_EDIT).IsVisible());
+    EXPECT_LT(trigger.ScreenRect().Height(), shortHeight);
+    SaveScreenshot("tr-profibus-sc", trigger);
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sd3));
+    // The edits add the suffix themselves once the digits are complete.
+    ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT), "1X01XXXX");
+    ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT + 3), "5A");
+    Close(trigger, IDOK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<ProfibusDecodeFields>(slots[0][Bus::Profibus]).bitRate), 45450)
+        << "the entry's own rate, not its rounded text";
+    const ProfibusTrigger profibus = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").profibus;
+    EXPECT_EQ(profibus.initialised, 1);
+    EXPECT_EQ(Got(profibus.format), ProfibusFormat::Sd3);
+    EXPECT_EQ(Got(profibus.headerCount), 3);
+    EXPECT_EQ(profibus.headerValue[0], 0x90);
+    EXPECT_EQ(profibus.headerMask[0], 0xB0);
+    EXPECT_EQ(profibus.dataValue[0], 0x5A);
+    EXPECT_EQ(Got(profibus.dataCount), 8);
+}
+
 } // namespace
 } // namespace kiv::test

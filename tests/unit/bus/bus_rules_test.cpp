@@ -6,6 +6,7 @@
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"
 #include "bus/core/mil_rules.h"
+#include "bus/core/profibus_rules.h"
 #include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
 #include "unit/support/instruments.h"
@@ -471,6 +472,29 @@ TEST(MilTrigger, EachFieldKeepsItsOwnBits)
     EXPECT_EQ(Got(status.mask), 0b101 << 6);
     SetMilField(status, 6, 3, {0xFF, 0xFF});
     EXPECT_EQ(Got(status.mask), 0b111 << 6) << "a field is cut to its width";
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(ProfibusTrigger, ReadsRatesAndKnowsWhatEachFormatHolds)
+{
+    const std::pair<std::string_view, std::int32_t> rates[] = {
+        {"1.5 MHz", 1'500'000}, {"500k", 500'000}, {"187500", 187'500}, {"12m", 12}, {"9600 Hz", 9600}};
+    for (const auto& [text, rate] : rates)
+        EXPECT_EQ(ReadProfibusRate(text), rate) << text;
+
+    const std::pair<int, int> counts[] = {{3, 5}, {5, 18}, {3, 13}, {2, 3}, {0, 0}};
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+    {
+        EXPECT_EQ(ProfibusHeaderCount(ProfibusTelegrams()[i]), counts[i].first) << i;
+        EXPECT_EQ(ProfibusEditCount(ProfibusTelegrams()[i]), counts[i].second) << i;
+    }
 }
 
 } // namespace
