@@ -9,6 +9,7 @@
 #include "bus/tr_profi.h"
 #include "bus/tr_spi.h"
 #include "bus/tr_uart.h"
+#include "bus/tr_usb.h"
 #include "instrument/instrument.h"
 
 namespace kiv
@@ -86,6 +87,8 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
         return run(TrSpi(context));
     case TriggerType::Uart:
         return run(TrUart(context));
+    case TriggerType::Usb:
+        return run(TrUsb(context));
     default:
         return false;
     }

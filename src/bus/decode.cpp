@@ -10,6 +10,7 @@
 #include "bus/decode_profibus.h"
 #include "bus/decode_spi.h"
 #include "bus/decode_uart.h"
+#include "bus/decode_usb11.h"
 #include "instrument/instrument.h"
 
 namespace kiv
@@ -69,6 +70,7 @@ void Decode::CreatePages()
     m_pages[static_cast<std::size_t>(Bus::Profibus)] = std::make_unique<DecodeProfiBus>(*this);
     m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
     m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
+    m_pages[static_cast<std::size_t>(Bus::Usb)] = std::make_unique<DecodeUSB11>(*this);
     const auto tabs = Item(IDC_DECODE_TABS);
     for (const auto& page : m_pages)
     {

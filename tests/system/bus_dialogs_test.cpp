@@ -406,5 +406,42 @@ TEST_F(BusDialogs, ProfibusTriggerLaysOutTheFieldsOfEachStartDelimiter)
     EXPECT_EQ(Got(profibus.dataCount), 8);
 }
 
+TEST_F(BusDialogs, UsbPageKeepsItsLinesApartAndTheTriggerReopensInItsMode)
+{
+    Start("bus-usb.ini", TriggerType::Usb);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Usb, IDC_USB_PLUS);
+    EXPECT_EQ(VisibleControl(decode, IDC_USB_SPEED).Text(), "Auto Detect") << "a new block's defaults";
+    Choose(VisibleControl(decode, IDC_USB_PLUS), 1);
+    EXPECT_EQ(VisibleControl(decode, IDC_USB_MINUS).Text(), "CH1");
+    SaveScreenshot("decode-usb", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("USB 1.1 Trigger Settings");
+    Choose(trigger.Item(IDC_TR_USB_COMPARISON), static_cast<int>(UsbComparison::AtMost));
+    ReplaceText(trigger.Item(IDC_TR_USB_ADDRESS), "1Fh");
+    ReplaceText(trigger.Item(IDC_TR_USB_FIRST_DATA), "12h");
+    ReplaceText(trigger.Item(IDC_TR_USB_FIRST_DATA + 2), "34h");
+    Click(trigger.Item(IDC_TR_USB_ON_CRC));
+    SaveScreenshot("tr-usb", trigger);
+    Close(trigger, IDOK);
+    trigger = OpenTrigger("USB 1.1 Trigger Settings");
+    EXPECT_TRUE(win::Button(trigger.Item(IDC_TR_USB_ON_CRC)).IsChecked()) << "the CRC mode reopens as itself";
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<UsbDecodeFields>(slots[0][Bus::Usb]);
+    EXPECT_EQ(Got(page.dPlusSource), 1);
+    EXPECT_EQ(Got(page.dMinusSource), 0);
+    EXPECT_EQ(page.initialised, 1);
+    const UsbTrigger usb = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").usb;
+    EXPECT_EQ(usb.initialised, 1);
+    EXPECT_EQ(usb.addressValue, 0);
+    EXPECT_EQ(usb.addressMask, 0x1F);
+    EXPECT_EQ(Got(usb.dataCount), 3);
+    EXPECT_EQ(Got(usb.condition), UsbTrigger::kAllCrcChecks);
+}
+
 } // namespace
 } // namespace kiv::test

@@ -9,6 +9,7 @@
 #include "bus/core/profibus_rules.h"
 #include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
+#include "bus/core/usb_rules.h"
 #include "unit/support/instruments.h"
 
 #include <gtest/gtest.h>
@@ -495,6 +496,43 @@ TEST(ProfibusTrigger, ReadsRatesAndKnowsWhatEachFormatHolds)
         EXPECT_EQ(ProfibusHeaderCount(ProfibusTelegrams()[i]), counts[i].first) << i;
         EXPECT_EQ(ProfibusEditCount(ProfibusTelegrams()[i]), counts[i].second) << i;
     }
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(UsbPage, FollowsAndCopiesBothLinesAndTheSpeed)
+{
+    Bench bench;
+    bench.channels.iProbe[0] = 10;
+    UsbDecodeFields page{};
+    SetUsbPageDefaults(page);
+    page.dPlusThresholdUv = 2'000'000;
+    page.speed = UsbSpeed::Low;
+    CopyUsbToTrigger(bench, page);
+    EXPECT_EQ(bench.channels.i64VoltThres[0], 200'000);
+    EXPECT_EQ(bench.KvTrig.SourceB(), TriggerInput::Second);
+    EXPECT_EQ(bench.KvTrig.usb.speed, UsbTriggerSpeed::Low);
+
+    UsbDecodeFields followed{};
+    FollowUsbTrigger(bench, followed);
+    EXPECT_EQ(Got(followed.dPlusSource), 0);
+    EXPECT_EQ(Got(followed.dMinusSource), 1);
+    EXPECT_EQ(Got(followed.dPlusThresholdUv), 2'000'000);
+    EXPECT_EQ(Got(followed.speed), UsbSpeed::Low);
+
+    UsbDecodeFields same{};
+    same.dPlusSource = 1;
+    same.dMinusSource = 1;
+    same.format = static_cast<DataFormat>(9);
+    RepairUsbPage(same, 2);
+    EXPECT_EQ(Got(same.dMinusSource), 0);
+    EXPECT_EQ(Got(same.format), DataFormat::Unset);
 }
 
 } // namespace

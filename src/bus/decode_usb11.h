@@ -1,0 +1,36 @@
+// The USB 1.1 page: D+ and D- with their thresholds, the speed, the report format and the marked packet.
+#pragma once
+
+#include "bus/decode_page.h"
+
+#include <optional>
+
+namespace kiv
+{
+
+class DecodeUSB11 final : public DecodePage
+{
+public:
+    explicit DecodeUSB11(Decode& decode);
+
+    bool EndsDialogOnKeys() const override { return false; }
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void OnHidden() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void Load();
+    void OnSameAsTrigger();
+    void OnDefault();
+    template <class Change>
+    void Edit(Change change);
+
+    std::optional<UsbDecodeFields> m_beforeFollowing;
+};
+
+} // namespace kiv
