@@ -29,7 +29,7 @@ void BusTriggerDialog::OnInitDialog()
 {
     m_saved = TriggerSnapshot::Take(TheInstrument());
     FillLists();
-    Load();
+    LoadSettings();
 }
 
 bool BusTriggerDialog::OnCommand(int id, int notification)
@@ -45,7 +45,7 @@ bool BusTriggerDialog::OnCommand(int id, int notification)
 
 void BusTriggerDialog::OnOK()
 {
-    StoreAll();
+    StoreSettings();
     EndDialog(IDOK);
 }
 
@@ -58,12 +58,12 @@ void BusTriggerDialog::OnCancel()
 // The Decode dialog may copy its settings into the trigger, so the controls are loaded again afterwards.
 void BusTriggerDialog::OnDecodeSetup()
 {
-    StoreAll();
+    StoreSettings();
     ChooseDecodeSlot(TheInstrument().decode, m_bus, DecodeFollowsTrigger());
     Show(false);
     Decode(m_context).DoModal(*this);
     Show(true);
-    Load();
+    LoadSettings();
 }
 
 bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)

@@ -29,9 +29,9 @@ protected:
     /// Fills the lists; the controls are loaded afterwards.
     virtual void FillLists() {}
     /// Sub-record to controls.
-    virtual void Load() = 0;
+    virtual void LoadSettings() = 0;
     /// Controls to sub-record. The dialogs whose controls write as they change store nothing here.
-    virtual void StoreAll() {}
+    virtual void StoreSettings() {}
     /// The bus's defaults into the controls and, for the dialogs that write as they change, the sub-record.
     virtual void Default() = 0;
     /// Whether "Decode Setup" lets a block that it assigns to the bus follow these trigger settings.

@@ -79,7 +79,7 @@ void Decode::CreatePages()
         page->Create(*this);
         // Over the tab control in drawing, after it in the tab order.
         SetWindowPos(*page, tabs, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        page->ApplyEnabling();
+        page->EnableControls();
     }
     ShowCurrentPage();
 }
@@ -115,7 +115,7 @@ void Decode::OnBusChosen(Bus bus)
     for (const auto& page : m_pages)
     {
         if (page)
-            page->ApplyEnabling();
+            page->EnableControls();
     }
     RestartBlink(kFirstBlinkMs);
 }

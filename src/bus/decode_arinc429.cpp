@@ -82,10 +82,10 @@ void DecodeArinc429::OnShown()
     }
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
-    Load();
+    LoadSettings();
 }
 
-void DecodeArinc429::Load()
+void DecodeArinc429::LoadSettings()
 {
     auto fields = Stored<Arinc429DecodeFields>();
     RepairArincPage(fields, TheInstrument().devices.ChannelCount());
@@ -168,7 +168,7 @@ void DecodeArinc429::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadSettings();
 }
 
 void DecodeArinc429::OnDefault()
@@ -176,7 +176,7 @@ void DecodeArinc429::OnDefault()
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     Edit([](Arinc429DecodeFields& f) { SetArincPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
 bool DecodeArinc429::OnDrawItem(const DRAWITEMSTRUCT& item)

@@ -56,10 +56,10 @@ void DecodeCan::OnCreated()
 
 void DecodeCan::OnShown()
 {
-    Load();
+    LoadSettings();
 }
 
-void DecodeCan::Load()
+void DecodeCan::LoadSettings()
 {
     auto fields = Stored<CanDecodeFields>();
     RepairCanPage(fields, TheInstrument().devices.ChannelCount());
@@ -72,7 +72,7 @@ void DecodeCan::Load()
     kRate.Show(*this, manual.bitRate);
     Item<win::Button>(IDC_CAN_NO_STUFFING).Check(fields.noBitStuffing != 0);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeCan::EnableOwn(bool libraryPresent)
@@ -99,7 +99,7 @@ bool DecodeCan::OnPageCommand(int id, int notification)
     else if (id == IDC_CAN_AUTO_RATE)
     {
         Edit([&](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(id).IsChecked()); });
-        Load();
+        LoadSettings();
     }
     else if (id == IDC_CAN_NO_STUFFING)
         Edit([&](CanDecodeFields& f) { f.noBitStuffing = Item<win::Button>(id).IsChecked() ? 1 : 0; });
@@ -132,7 +132,7 @@ void DecodeCan::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadSettings();
 }
 
 void DecodeCan::OnDefault()
@@ -145,7 +145,7 @@ void DecodeCan::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kCanDefaultThresholdUv;
     });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

@@ -21,7 +21,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
     template <class Change>

@@ -85,7 +85,7 @@ void DecodeI2C::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeI2C::Load()
+void DecodeI2C::LoadSettings()
 {
     auto fields = Stored<I2cDecodeFields>();
     RepairI2cPage(fields, TheInstrument().devices.ChannelCount());
@@ -96,7 +96,7 @@ void DecodeI2C::Load()
     kWidth.Check(*this, static_cast<int>(fields.addressMode));
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeI2C::OnShown()
@@ -105,7 +105,7 @@ void DecodeI2C::OnShown()
         Block().sameAsTrigger = 0;
     if (Block().sameAsTrigger != 0)
         Edit([this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
-    Load();
+    LoadSettings();
 }
 
 void DecodeI2C::OnHidden()
@@ -190,7 +190,7 @@ void DecodeI2C::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadSettings();
 }
 
 void DecodeI2C::OnDefault()
@@ -203,7 +203,7 @@ void DecodeI2C::OnDefault()
         f.sdaThresholdUv = kI2cDefaultThresholdUv;
         f.addressMode = I2cAddressMode::Bits7;
     });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

@@ -24,7 +24,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void ShowSources(std::int32_t scl, std::int32_t sda) const;
     void OnSourceChosen(int id);
     void OnSameAsTrigger();

@@ -58,7 +58,7 @@ void DecodeLin::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeLin::Load()
+void DecodeLin::LoadControls()
 {
     auto fields = Stored<LinDecodeFields>();
     RepairLinPage(fields, TheInstrument().devices.ChannelCount());
@@ -68,7 +68,7 @@ void DecodeLin::Load()
     SelectIndex(Item<win::ComboBox>(IDC_LIN_CHECKSUM), static_cast<int>(fields.checksum));
     kRate.Show(*this, fields.bitRate);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeLin::EnableOwn(bool libraryPresent)
@@ -119,7 +119,7 @@ void DecodeLin::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadControls();
 }
 
 void DecodeLin::OnDefault()
@@ -132,7 +132,7 @@ void DecodeLin::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kLinDefaultThresholdUv;
     });
-    Load();
+    LoadControls();
 }
 
 } // namespace kiv

@@ -20,7 +20,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadControls();
     void OnSameAsTrigger();
     void OnDefault();
     template <class Change>

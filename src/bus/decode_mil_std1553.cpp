@@ -76,10 +76,10 @@ void DecodeMilStd1553::OnShown()
     Block().sameAsTrigger = 0;
     if ((Stored<MilStd1553DecodeFields>().initialised & kDecodeInitialisedBit) == 0)
         Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
-void DecodeMilStd1553::Load()
+void DecodeMilStd1553::LoadSettings()
 {
     auto fields = Stored<MilStd1553DecodeFields>();
     RepairMilPage(fields, TheInstrument().devices.ChannelCount());
@@ -144,7 +144,7 @@ bool DecodeMilStd1553::OnPageCommand(int id, int notification)
     if (id != IDC_PAGE_DEFAULT || notification != BN_CLICKED)
         return false;
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    Load();
+    LoadSettings();
     return true;
 }
 

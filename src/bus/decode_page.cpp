@@ -44,7 +44,7 @@ void DecodePage::MarkBlock() const
     m_block.bus = m_bus;
 }
 
-void DecodePage::ApplyEnabling()
+void DecodePage::EnableControls()
 {
     const bool present = !LibraryMissing();
     EnableItems(*this, ControlList(), present);

@@ -21,7 +21,7 @@ public:
 
     Bus OwnBus() const { return m_bus; }
     /// The page's controls take the library's presence, and then the page's own rules.
-    void ApplyEnabling();
+    void EnableControls();
     /// Whether Enter and Escape on the page end the Decode dialog as OK and Cancel do.
     virtual bool EndsDialogOnKeys() const { return true; }
 

@@ -57,10 +57,10 @@ void DecodeProfiBus::OnCreated()
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     kThreshold.SetUp(*this);
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
-    Load();
+    LoadSettings();
 }
 
-void DecodeProfiBus::Load()
+void DecodeProfiBus::LoadSettings()
 {
     auto fields = Stored<ProfibusDecodeFields>();
     if (fields.source < 0 || fields.source >= TheInstrument().devices.ChannelCount())
@@ -77,7 +77,7 @@ void DecodeProfiBus::Load()
         fields.format = DataFormat::Hex;
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 // A block that follows the trigger (only a settings file can ask for that) leaves the line to the trigger; a
@@ -110,7 +110,7 @@ bool DecodeProfiBus::OnPageCommand(int id, int notification)
     else if (id == IDC_PROFI_AUTO_DETECT)
     {
         Edit([&](ProfibusDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
-        ApplyEnabling();
+        EnableControls();
     }
     else if (id == IDC_PAGE_DEFAULT)
     {
@@ -124,7 +124,7 @@ bool DecodeProfiBus::OnPageCommand(int id, int notification)
             f.format = DataFormat::Hex;
             f.autoDetect = 0;
         });
-        Load();
+        LoadSettings();
     }
     else
         return false;

@@ -19,7 +19,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     template <class Change>
     void Edit(Change change);
 };

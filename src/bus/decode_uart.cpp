@@ -75,7 +75,7 @@ void DecodeUart::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeUart::Load()
+void DecodeUart::LoadSettings()
 {
     auto fields = Stored<UartDecodeFields>();
     RepairUartPage(fields, TheInstrument().devices.ChannelCount());
@@ -89,7 +89,7 @@ void DecodeUart::Load()
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Item<win::Button>(IDC_UART_AUTO_DETECT).Check(fields.autoDetect != 0);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 // While the page follows the trigger, what the trigger decides is not the page's to change; a detected rate
@@ -146,7 +146,7 @@ bool DecodeUart::OnPageCommand(int id, int notification)
     {
     case IDC_UART_AUTO_DETECT:
         Edit([&](UartDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
-        ApplyEnabling();
+        EnableControls();
         return true;
     case IDC_SAME_AS_TRIGGER:
         OnSameAsTrigger();
@@ -180,7 +180,7 @@ void DecodeUart::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadSettings();
 }
 
 void DecodeUart::OnCopyToTrigger()
@@ -194,7 +194,7 @@ void DecodeUart::OnDefault()
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     Edit([](UartDecodeFields& f) { SetUartPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

@@ -77,7 +77,7 @@ void DecodeUSB11::OnShown()
         Block().sameAsTrigger = 0;
     if (Block().sameAsTrigger != 0)
         Edit([this](UsbDecodeFields& f) { FollowUsbTrigger(TheInstrument(), f); });
-    Load();
+    LoadSettings();
 }
 
 void DecodeUSB11::OnHidden()
@@ -86,7 +86,7 @@ void DecodeUSB11::OnHidden()
     Edit([](UsbDecodeFields& f) { f.initialised = 1; });
 }
 
-void DecodeUSB11::Load()
+void DecodeUSB11::LoadSettings()
 {
     auto fields = Stored<UsbDecodeFields>();
     RepairUsbPage(fields, TheInstrument().devices.ChannelCount());
@@ -100,7 +100,7 @@ void DecodeUSB11::Load()
     SelectIndex(Item<win::ComboBox>(IDC_USB_PID), static_cast<int>(fields.markedPid));
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeUSB11::EnableOwn(bool libraryPresent)
@@ -182,7 +182,7 @@ void DecodeUSB11::OnSameAsTrigger()
     }
     else if (m_beforeFollowing)
         Store(*m_beforeFollowing);
-    Load();
+    LoadSettings();
 }
 
 void DecodeUSB11::OnDefault()
@@ -191,7 +191,7 @@ void DecodeUSB11::OnDefault()
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     Edit([](UsbDecodeFields& f) { SetUsbPageDefaults(f); });
     MarkBlock();
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

@@ -92,7 +92,7 @@ void TrProfi::FillLists()
     m_gap = ClientRect().bottom - Item(IDOK).Bounds().bottom;
 }
 
-void TrProfi::Load()
+void TrProfi::LoadSettings()
 {
     ProfibusTrigger& profibus = Trigger().profibus;
     // A record never set up opens with the defaults; a reload keeps what was entered since.
@@ -114,7 +114,7 @@ void TrProfi::Load()
     SelectIndex(Item<win::ComboBox>(IDC_TR_PROFI_PARITY), profibus.oddParity != 0 ? 1 : 0);
     for (const ErrorBox& box : kErrorBoxes)
         Item<win::Button>(box.id).Check((profibus.errors & box.bit) != 0);
-    LayOutFields(false);
+    ShowFrameFields(false);
     ShowEdits();
     WriteLabels();
     UpdateEnabling();
@@ -145,7 +145,7 @@ void TrProfi::ShowEdits()
     }
 }
 
-void TrProfi::LayOutFields(bool clear)
+void TrProfi::ShowFrameFields(bool clear)
 {
     ProfibusTrigger& profibus = Trigger().profibus;
     const int format = static_cast<int>(profibus.format.Get());
@@ -183,13 +183,13 @@ void TrProfi::LayOutFields(bool clear)
         profibus.dataCount = 0;
         ShowEdits();
     }
-    MoveBelowFields(used - 1);
+    LayoutBelowFields(used - 1);
     m_busy = busy;
 }
 
 // The offset row follows the last field shown, the buttons follow that or the parity list, and the dialog ends a
 // gap below the buttons.
-void TrProfi::MoveBelowFields(int lastEdit) const
+void TrProfi::LayoutBelowFields(int lastEdit) const
 {
     const Rect parity = Item(IDC_TR_PROFI_PARITY).Bounds();
     int bottom = lastEdit >= 0 ? Item(EditId(lastEdit)).Bounds().bottom : parity.bottom;
@@ -303,7 +303,7 @@ void TrProfi::UpdateEnabling() const
     Item(IDC_TR_PROFI_PARITY_CAPTION).Enable(parity);
 }
 
-void TrProfi::StoreAll()
+void TrProfi::StoreSettings()
 {
     Trigger().profibus.initialised = 1;
 }
@@ -314,7 +314,7 @@ void TrProfi::Default()
     const std::uint8_t initialised = profibus.initialised;
     SetProfibusTriggerDefaults(profibus);
     profibus.initialised = initialised;
-    Load();
+    LoadSettings();
 }
 
 bool TrProfi::OnDialogCommand(int id, int notification)
@@ -336,7 +336,7 @@ bool TrProfi::OnDialogCommand(int id, int notification)
     else if (id == IDC_TR_PROFI_FORMAT && notification == CBN_SELCHANGE)
     {
         profibus.format = static_cast<ProfibusFormat>(selection());
-        LayOutFields(true);
+        ShowFrameFields(true);
         WriteLabels();
         UpdateEnabling();
     }

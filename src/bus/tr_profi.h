@@ -18,16 +18,16 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void StoreSettings() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
 
     const ProfibusTelegram& Telegram() const;
     void ShowEdits();
-    void LayOutFields(bool clear);
-    void MoveBelowFields(int lastEdit) const;
+    void ShowFrameFields(bool clear);
+    void LayoutBelowFields(int lastEdit) const;
     void WriteLabels();
     void StoreEdit(int id);
     void StoreErrors();

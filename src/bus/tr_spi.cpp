@@ -67,7 +67,7 @@ int TrSpi::WordBits() const
     return SpiTriggerWordBits(Trigger().spi);
 }
 
-void TrSpi::Load()
+void TrSpi::LoadSettings()
 {
     m_busy = true;
     SpiTrigger& spi = Trigger().spi;
@@ -96,7 +96,7 @@ void TrSpi::Load()
     Item<win::Button>(IDC_TR_SPI_ASCII).Check(IsAscii());
     SelectIndex(Item<win::ComboBox>(IDC_TR_SPI_BIT_ORDER), spi.lsbFirst != 0 ? 1 : 0);
     ShowWords();
-    LayOut();
+    LayoutDataFormat();
     WriteLabels();
     EnableByCondition();
     m_busy = false;
@@ -176,7 +176,7 @@ void TrSpi::ChangeFormat(SpiDataFormat format)
     }
     else
         ShowWords();
-    LayOut();
+    LayoutDataFormat();
     WriteLabels();
     StoreWords();
 }
@@ -210,7 +210,7 @@ void TrSpi::EnableByCondition() const
 }
 
 // A string takes the width of the first row; words take a cell each.
-void TrSpi::LayOut() const
+void TrSpi::LayoutDataFormat() const
 {
     const bool ascii = IsAscii();
     for (std::size_t word = 1; word < SpiTrigger::kDataWords; ++word)
@@ -241,7 +241,7 @@ void TrSpi::Default()
     spi.dataValue.fill(std::uint16_t{0});
     spi.dataMask.fill(std::uint16_t{0});
     spi.dataFormat = SpiDataFormat::Hex;
-    Load();
+    LoadSettings();
 }
 
 bool TrSpi::OnDialogCommand(int id, int notification)
@@ -262,7 +262,7 @@ bool TrSpi::OnDialogCommand(int id, int notification)
         else if (id == IDC_TR_SPI_WORD)
         {
             spi.wordBits = selection() + 1;
-            Load();
+            LoadSettings();
             StoreWords();
         }
         else

@@ -14,7 +14,7 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
+    void LoadSettings() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
@@ -27,7 +27,7 @@ private:
     void ChangeFormat(SpiDataFormat format);
     void WriteLabels();
     void EnableByCondition() const;
-    void LayOut() const;
+    void LayoutDataFormat() const;
 
     /// While the dialog writes the word edits itself.
     bool m_busy = false;

@@ -102,7 +102,7 @@ bool TrUsb::IsRange() const
     return comparison == UsbComparison::InRange || comparison == UsbComparison::NotInRange;
 }
 
-void TrUsb::Load()
+void TrUsb::LoadSettings()
 {
     UsbTrigger& usb = Trigger().usb;
     // A record never set up opens with the defaults; a reload keeps what was entered since.
@@ -160,12 +160,12 @@ void TrUsb::Load()
         Item<win::Button>(box.id).Check((usb.crcChecks & box.bit) != 0);
     Item(IDC_TR_USB_CRC5_VALUE).SetText(Format("%02Xh", static_cast<int>(usb.crc5)));
     Item(IDC_TR_USB_CRC16_VALUE).SetText(Format("%04Xh", static_cast<int>(usb.crc16.Get())));
-    WriteOffsetLabels();
+    UpdateOffsetLabels();
     UpdateControls();
     m_loading = false;
 }
 
-void TrUsb::StoreAll()
+void TrUsb::StoreSettings()
 {
     Trigger().usb.initialised = 1;
 }
@@ -182,7 +182,7 @@ void TrUsb::Default()
     usb.crcChecks = UsbTrigger::kAllCrcChecks;
     usb.initialised = 1;
     m_loaded = true;
-    Load();
+    LoadSettings();
     usb.initialised = initialised;
 }
 
@@ -213,7 +213,7 @@ void TrUsb::StoreAddress()
     }
 }
 
-void TrUsb::StoreData()
+void TrUsb::OnDataEdit()
 {
     UsbTrigger& usb = Trigger().usb;
     std::int32_t length = 0;
@@ -228,7 +228,7 @@ void TrUsb::StoreData()
     usb.dataCount = length;
 }
 
-void TrUsb::StoreErrors()
+void TrUsb::OnErrorBits()
 {
     UsbTrigger& usb = Trigger().usb;
     std::int32_t bits = 0;
@@ -239,7 +239,7 @@ void TrUsb::StoreErrors()
         usb.condition = bits;
 }
 
-void TrUsb::StoreCrc()
+void TrUsb::OnCrcMatch()
 {
     UsbTrigger& usb = Trigger().usb;
     std::int32_t bits = 0;
@@ -252,7 +252,7 @@ void TrUsb::StoreCrc()
     usb.crc16 = static_cast<std::uint16_t>(CrcOf(Item(IDC_TR_USB_CRC16_VALUE).Text()));
 }
 
-void TrUsb::WriteOffsetLabels() const
+void TrUsb::UpdateOffsetLabels() const
 {
     const int position = Item<win::Slider>(IDC_TR_USB_OFFSET).Position();
     const std::string plus = Item<win::Button>(IDC_TR_USB_ANY_OFFSET).IsChecked() ? "+" : "";
@@ -321,9 +321,9 @@ bool TrUsb::OnDialogCommand(int id, int notification)
         else if (id == IDC_TR_USB_ADDRESS || id == IDC_TR_USB_UPPER)
             StoreAddress();
         else if (id >= IDC_TR_USB_FIRST_DATA && id < IDC_TR_USB_FIRST_DATA + UsbTrigger::kDataBytes)
-            StoreData();
+            OnDataEdit();
         else if (id == IDC_TR_USB_CRC5_VALUE || id == IDC_TR_USB_CRC16_VALUE)
-            StoreCrc();
+            OnCrcMatch();
         else
             return false;
         return true;
@@ -338,13 +338,13 @@ bool TrUsb::OnDialogCommand(int id, int notification)
                                     : usb.crcChecks & UsbTrigger::kAllCrcChecks;
     }
     else if (std::ranges::find(kErrorBoxes, id, &Box::id) != kErrorBoxes.end())
-        StoreErrors();
+        OnErrorBits();
     else if (std::ranges::find(kCrcBoxes, id, &Box::id) != kCrcBoxes.end())
-        StoreCrc();
+        OnCrcMatch();
     else if (id == IDC_TR_USB_ANY_OFFSET)
     {
         usb.fixedOffset = Item<win::Button>(id).IsChecked() ? 0 : 1;
-        WriteOffsetLabels();
+        UpdateOffsetLabels();
     }
     else
         return false;
@@ -357,7 +357,7 @@ bool TrUsb::OnScroll(win::WindowRef control, int /*request*/)
     if (control.Id() != IDC_TR_USB_OFFSET)
         return false;
     Trigger().usb.dataOffset = Item<win::Slider>(IDC_TR_USB_OFFSET).Position();
-    WriteOffsetLabels();
+    UpdateOffsetLabels();
     return true;
 }
 

@@ -14,18 +14,18 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void StoreSettings() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
 
     bool IsRange() const;
     void StoreAddress();
-    void StoreData();
-    void StoreErrors();
-    void StoreCrc();
-    void WriteOffsetLabels() const;
+    void OnDataEdit();
+    void OnErrorBits();
+    void OnCrcMatch();
+    void UpdateOffsetLabels() const;
     void UpdateControls() const;
 
     bool m_loading = true;

@@ -443,5 +443,22 @@ TEST_F(BusDialogs, UsbPageKeepsItsLinesApartAndTheTriggerReopensInItsMode)
     EXPECT_EQ(Got(usb.condition), UsbTrigger::kAllCrcChecks);
 }
 
+TEST_F(BusDialogs, CancelPutsBackTheBlocksThatOpeningTheDialogFilled)
+{
+    Start("bus-dp-aux.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::DpAux, IDC_DP_AUX_SOURCE);
+    EXPECT_EQ(VisibleControl(decode, IDC_DP_AUX_THRESHOLD_TEXT).Text(), "1.60 V") << "filled when the dialog opened";
+    ReplaceText(VisibleControl(decode, IDC_LABEL_NAME), "AUX");
+    SaveScreenshot("decode-dp-aux", decode);
+    Close(decode, IDC_DECODE_CANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(slots[0][Bus::DpAux].Label(), "");
+    EXPECT_EQ(LoadFields<DpAuxDecodeFields>(slots[0][Bus::DpAux]).initialised, 0);
+    EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::None);
+}
+
 } // namespace
 } // namespace kiv::test
