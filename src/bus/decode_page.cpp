@@ -49,6 +49,8 @@ void DecodePage::EnableControls()
     const bool present = !LibraryMissing();
     EnableItems(*this, ControlList(), present);
     EnableOwn(present);
+    // Some systems leave a control that was greyed while shown undrawn until the page is painted again.
+    RedrawWindow(*this, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void DecodePage::OnInitDialog()

@@ -460,5 +460,22 @@ TEST_F(BusDialogs, CancelPutsBackTheBlocksThatOpeningTheDialogFilled)
     EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::None);
 }
 
+TEST_F(BusDialogs, ABusWhoseLibraryIsMissingCanBeChosenButItsPageIsGreyed)
+{
+    std::filesystem::remove(installation.ProgramFolder() / "YbLin.dll");
+    Start("bus-lin.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Lin, IDC_LIN_VERSION);
+    EXPECT_FALSE(VisibleControl(decode, IDC_LIN_VERSION).IsEnabled());
+    EXPECT_TRUE(VisibleControl(decode, IDC_SELECT_DECODE).IsEnabled());
+    WaitUntil("the warning to blink", [&] { return decode.Item(IDC_LIBRARY_MISSING).IsVisible(); });
+    SaveScreenshot("decode-library-missing", decode);
+    WaitUntil("the warning to go", [&] { return !decode.Item(IDC_LIBRARY_MISSING).IsVisible(); });
+    ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
+    EXPECT_TRUE(VisibleControl(decode, IDC_UART_DATA_BITS).IsEnabled());
+    Close(decode, IDC_DECODE_OK);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
 } // namespace
 } // namespace kiv::test
