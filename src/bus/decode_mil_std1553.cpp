@@ -2,6 +2,7 @@
 
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/bus_pictures.h"
 #include "bus/core/mil_rules.h"
 #include "instrument/instrument.h"
 
@@ -158,9 +159,12 @@ void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)
 
 bool DecodeMilStd1553::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
-    if (item.CtlID != IDC_MIL_PLUS_MINUS)
+    if (item.CtlID == IDC_MIL_PICTURE)
+        DrawMilLevels(item.hDC, win::FromNative(item.rcItem));
+    else if (item.CtlID == IDC_MIL_PLUS_MINUS)
+        DrawPlusMinus(item);
+    else
         return false;
-    DrawPlusMinus(item);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/bus_pictures.h"
 #include "bus/core/spi_rules.h"
 
 namespace kiv
@@ -300,6 +301,14 @@ bool TrSpi::OnScroll(win::WindowRef control, int /*request*/)
     if (control.Id() != IDC_TR_SPI_OFFSET)
         return false;
     WriteLabels();
+    return true;
+}
+
+bool TrSpi::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.CtlID != IDC_TR_SPI_PICTURE)
+        return false;
+    DrawSpiFrame(item.hDC, win::FromNative(item.rcItem));
     return true;
 }
 

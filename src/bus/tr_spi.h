@@ -18,6 +18,7 @@ private:
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     bool IsAscii() const;
     int WordBits() const;
