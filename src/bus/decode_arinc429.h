@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeArinc429 final : public DecodePage
+class DecodeArinc429 final : public FieldsPage<Arinc429DecodeFields>
 {
 public:
     explicit DecodeArinc429(Decode& decode);
@@ -27,10 +25,6 @@ private:
     void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<Arinc429DecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

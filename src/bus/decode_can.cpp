@@ -27,19 +27,11 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_CAN_RATE_CAPTION,  ID
 
 } // namespace
 
-DecodeCan::DecodeCan(Decode& decode) : DecodePage(IDD_DECODE_CAN, Bus::Can, decode) {}
+DecodeCan::DecodeCan(Decode& decode) : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode) {}
 
 std::span<const int> DecodeCan::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeCan::Edit(Change change)
-{
-    auto fields = Stored<CanDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeCan::OnCreated()
@@ -123,15 +115,7 @@ void DecodeCan::OnSliderMoved(win::WindowRef slider)
 void DecodeCan::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<CanDecodeFields>();
-        Edit([this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
+    SwitchFollowing(follows, [this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
     LoadSettings();
 }
 

@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeCan final : public DecodePage
+class DecodeCan final : public FieldsPage<CanDecodeFields>
 {
 public:
     explicit DecodeCan(Decode& decode);
@@ -24,10 +22,6 @@ private:
     void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<CanDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

@@ -56,19 +56,11 @@ bool TriggersOnI2c(const Instrument& instrument)
 
 } // namespace
 
-DecodeI2C::DecodeI2C(Decode& decode) : DecodePage(IDD_DECODE_I2C, Bus::I2c, decode) {}
+DecodeI2C::DecodeI2C(Decode& decode) : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode) {}
 
 std::span<const int> DecodeI2C::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeI2C::Edit(Change change)
-{
-    auto fields = Stored<I2cDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeI2C::OnCreated()
@@ -181,15 +173,7 @@ void DecodeI2C::OnSliderMoved(win::WindowRef slider)
 void DecodeI2C::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<I2cDecodeFields>();
-        Edit([this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
+    SwitchFollowing(follows, [this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
     LoadSettings();
 }
 

@@ -30,19 +30,11 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_LIN_RATE_CAPTION,    
 
 } // namespace
 
-DecodeLin::DecodeLin(Decode& decode) : DecodePage(IDD_DECODE_LIN, Bus::Lin, decode) {}
+DecodeLin::DecodeLin(Decode& decode) : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode) {}
 
 std::span<const int> DecodeLin::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeLin::Edit(Change change)
-{
-    auto fields = Stored<LinDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeLin::OnCreated()
@@ -110,15 +102,7 @@ void DecodeLin::OnSliderMoved(win::WindowRef slider)
 void DecodeLin::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<LinDecodeFields>();
-        Edit([this](LinDecodeFields& f) { FollowLinTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
+    SwitchFollowing(follows, [this](LinDecodeFields& f) { FollowLinTrigger(TheInstrument(), f); });
     LoadControls();
 }
 

@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeLin final : public DecodePage
+class DecodeLin final : public FieldsPage<LinDecodeFields>
 {
 public:
     explicit DecodeLin(Decode& decode);
@@ -23,10 +21,6 @@ private:
     void LoadControls();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<LinDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

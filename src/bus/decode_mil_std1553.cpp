@@ -39,19 +39,11 @@ constexpr std::array kControls = {IDC_MIL_SOURCE_CAPTION,
 
 } // namespace
 
-DecodeMilStd1553::DecodeMilStd1553(Decode& decode) : DecodePage(IDD_DECODE_MIL, Bus::MilStd1553, decode) {}
+DecodeMilStd1553::DecodeMilStd1553(Decode& decode) : FieldsPage(IDD_DECODE_MIL, Bus::MilStd1553, decode) {}
 
 std::span<const int> DecodeMilStd1553::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeMilStd1553::Edit(Change change)
-{
-    auto fields = Stored<MilStd1553DecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeMilStd1553::OnCreated()

@@ -7,7 +7,7 @@
 namespace kiv
 {
 
-class DecodeMilStd1553 final : public DecodePage
+class DecodeMilStd1553 final : public FieldsPage<MilStd1553DecodeFields>
 {
 public:
     explicit DecodeMilStd1553(Decode& decode);
@@ -25,8 +25,6 @@ private:
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     void LoadSettings();
-    template <class Change>
-    void Edit(Change change);
 };
 
 } // namespace kiv

@@ -35,19 +35,11 @@ constexpr std::array kControls = {IDC_PROFI_SOURCE,      IDC_PROFI_THRESHOLD,   
 
 } // namespace
 
-DecodeProfiBus::DecodeProfiBus(Decode& decode) : DecodePage(IDD_DECODE_PROFIBUS, Bus::Profibus, decode) {}
+DecodeProfiBus::DecodeProfiBus(Decode& decode) : FieldsPage(IDD_DECODE_PROFIBUS, Bus::Profibus, decode) {}
 
 std::span<const int> DecodeProfiBus::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeProfiBus::Edit(Change change)
-{
-    auto fields = Stored<ProfibusDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeProfiBus::OnCreated()

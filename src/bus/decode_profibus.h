@@ -7,7 +7,7 @@
 namespace kiv
 {
 
-class DecodeProfiBus final : public DecodePage
+class DecodeProfiBus final : public FieldsPage<ProfibusDecodeFields>
 {
 public:
     explicit DecodeProfiBus(Decode& decode);
@@ -20,8 +20,6 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
-    template <class Change>
-    void Edit(Change change);
 };
 
 } // namespace kiv

@@ -41,19 +41,11 @@ bool FollowsTheTrigger(const Instrument& instrument, const DecodeBusSettings& bl
 
 } // namespace
 
-DecodeUart::DecodeUart(Decode& decode) : DecodePage(IDD_DECODE_UART, Bus::Uart, decode) {}
+DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode) {}
 
 std::span<const int> DecodeUart::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeUart::Edit(Change change)
-{
-    auto fields = Stored<UartDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeUart::OnCreated()
@@ -171,15 +163,7 @@ void DecodeUart::OnSliderMoved(win::WindowRef slider)
 void DecodeUart::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<UartDecodeFields>();
-        Edit([this](UartDecodeFields& f) { FollowUartTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
+    SwitchFollowing(follows, [this](UartDecodeFields& f) { FollowUartTrigger(TheInstrument(), f); });
     LoadSettings();
 }
 

@@ -4,12 +4,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeUart final : public DecodePage
+class DecodeUart final : public FieldsPage<UartDecodeFields>
 {
 public:
     explicit DecodeUart(Decode& decode);
@@ -25,11 +23,6 @@ private:
     void OnSameAsTrigger();
     void OnCopyToTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    /// What "Same as Trigger Settings." replaced, until the page closes.
-    std::optional<UartDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

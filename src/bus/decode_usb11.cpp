@@ -35,19 +35,11 @@ bool TriggersOnUsb(const Instrument& instrument)
 
 } // namespace
 
-DecodeUSB11::DecodeUSB11(Decode& decode) : DecodePage(IDD_DECODE_USB, Bus::Usb, decode) {}
+DecodeUSB11::DecodeUSB11(Decode& decode) : FieldsPage(IDD_DECODE_USB, Bus::Usb, decode) {}
 
 std::span<const int> DecodeUSB11::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeUSB11::Edit(Change change)
-{
-    auto fields = Stored<UsbDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 // A block that was never stored gets its defaults at once, shown or not.
@@ -173,15 +165,7 @@ void DecodeUSB11::OnSliderMoved(win::WindowRef slider)
 void DecodeUSB11::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<UsbDecodeFields>();
-        Edit([this](UsbDecodeFields& f) { FollowUsbTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
+    SwitchFollowing(follows, [this](UsbDecodeFields& f) { FollowUsbTrigger(TheInstrument(), f); });
     LoadSettings();
 }
 

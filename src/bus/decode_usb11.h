@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeUSB11 final : public DecodePage
+class DecodeUSB11 final : public FieldsPage<UsbDecodeFields>
 {
 public:
     explicit DecodeUSB11(Decode& decode);
@@ -27,10 +25,6 @@ private:
     void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<UsbDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv
