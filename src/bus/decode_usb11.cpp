@@ -58,7 +58,11 @@ void DecodeUSB11::OnCreated()
         Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
     if (Stored<UsbDecodeFields>().initialised == 0)
+    {
+        // No data format is chosen until the user picks one; the decoder then writes hex.
+        Edit([](UsbDecodeFields& f) { f.format = DataFormat::Unset; });
         OnDefault();
+    }
     else
         OnSameAsTrigger();
 }

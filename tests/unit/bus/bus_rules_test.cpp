@@ -13,6 +13,7 @@
 #include "unit/support/instruments.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace kiv::test
 {
@@ -533,6 +534,81 @@ TEST(UsbPage, FollowsAndCopiesBothLinesAndTheSpeed)
     RepairUsbPage(same, 2);
     EXPECT_EQ(Got(same.dMinusSource), 0);
     EXPECT_EQ(Got(same.format), DataFormat::Unset);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+template <class Fields>
+Fields RandomFields(std::mt19937& random)
+{
+    std::array<std::uint8_t, sizeof(Fields)> bytes;
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    Fields fields;
+    std::memcpy(&fields, bytes.data(), sizeof fields);
+    return fields;
+}
+
+bool IsIn(std::int64_t value, std::int64_t lowest, std::int64_t highest)
+{
+    return value >= lowest && value <= highest;
+}
+
+// A settings file is outside input: whatever a block holds, every list shows an entry it has after the repair.
+TEST(DecodePages, RepairAnyBytesToWhatTheirListsOffer)
+{
+    std::mt19937 random(20261228);
+    for (int round = 0; round < 200; ++round)
+    {
+        auto uart = RandomFields<UartDecodeFields>(random);
+        RepairUartPage(uart, 4);
+        EXPECT_TRUE(IsIn(uart.source, 0, 4) && IsIn(uart.dataBits, 4, 16) && IsIn(uart.stopBitsIndex, 0, 7) &&
+                    IsIn(static_cast<int>(uart.parity), 0, 4) && IsIn(static_cast<int>(uart.format), 0, 3));
+
+        auto i2c = RandomFields<I2cDecodeFields>(random);
+        RepairI2cPage(i2c, 4);
+        EXPECT_TRUE(IsIn(i2c.sclSource, 0, 3) && IsIn(i2c.sdaSource, 0, 3) && i2c.sclSource != i2c.sdaSource &&
+                    IsIn(static_cast<int>(i2c.addressMode), 0, 2) && IsIn(i2c.sclThresholdUv, 0, 5'000'000));
+
+        auto can = RandomFields<CanDecodeFields>(random);
+        RepairCanPage(can, 4);
+        EXPECT_TRUE(IsIn(can.source, 0, 4) && IsIn(can.thresholdUv, -5'000'000, 5'000'000) && can.bitRate != 0);
+
+        auto lin = RandomFields<LinDecodeFields>(random);
+        RepairLinPage(lin, 4);
+        EXPECT_TRUE(IsIn(static_cast<int>(lin.version), 0, 2) && IsIn(lin.thresholdUv, 0, 5'000'000));
+
+        auto spi = RandomFields<SpiDecodeFields>(random);
+        RepairSpiPage(spi, 4);
+        EXPECT_TRUE(IsIn(spi.clockSource, 0, 3) && IsIn(spi.misoSource, 0, 3) && IsIn(spi.wordBits, 4, 39) &&
+                    IsIn(static_cast<int>(spi.wiring), 0, 2) && IsIn(spi.csThresholdUv, 0, 5'000'000));
+
+        auto arinc = RandomFields<Arinc429DecodeFields>(random);
+        RepairArincPage(arinc, 4);
+        EXPECT_TRUE(IsIn(arinc.equipmentIndex, 0, 247) && IsIn(arinc.toleranceIndex, 0, 19) &&
+                    IsIn(static_cast<int>(arinc.rate), 0, 2) && IsIn(arinc.levelBUv, -5'000'000, 5'000'000));
+
+        auto mil = RandomFields<MilStd1553DecodeFields>(random);
+        RepairMilPage(mil, 4);
+        EXPECT_TRUE(IsIn(mil.responseFromIndex, 0, 8) && IsIn(mil.minimumGapIndex, 0, 8) &&
+                    IsIn(static_cast<int>(mil.busPair), 0, 1));
+
+        auto usb = RandomFields<UsbDecodeFields>(random);
+        RepairUsbPage(usb, 4);
+        EXPECT_TRUE(usb.dPlusSource != usb.dMinusSource && IsIn(static_cast<int>(usb.markedPid), 0, 9) &&
+                    IsIn(static_cast<int>(usb.format), -1, 3));
+
+        auto trigger = RandomFields<UartTrigger>(random);
+        RepairUartTrigger(trigger);
+        EXPECT_LE(UartTriggerItems(trigger).size(), 16U);
+        EXPECT_NO_THROW((void)FormatDataString(UartTriggerItems(trigger), trigger.dataBits));
+    }
 }
 
 } // namespace
