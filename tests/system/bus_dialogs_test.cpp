@@ -6,6 +6,7 @@
 #include "hwapi/trigger_record.h"
 #include "instrument/file_key.h"
 #include "instrument/settings.h"
+#include "instrument/wo_sys.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
@@ -474,6 +475,25 @@ TEST_F(BusDialogs, ABusWhoseLibraryIsMissingCanBeChosenButItsPageIsGreyed)
     ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
     EXPECT_TRUE(VisibleControl(decode, IDC_UART_DATA_BITS).IsEnabled());
     Close(decode, IDC_DECODE_OK);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(BusDialogs, ShowTheirTextsWholeInEveryLanguage)
+{
+    Start("bus-uart.ini", TriggerType::Uart);
+    for (int row = 0; row < std::ssize(kLanguages); ++row)
+    {
+        panel->ShowPage(PanelPage::Utility);
+        panel->Choose(0, row, std::ssize(kLanguages));
+        const std::string language = std::to_string(static_cast<int>(kLanguages[static_cast<std::size_t>(row)]));
+        auto decode = OpenDecode();
+        ChooseBus(decode, Bus::Uart, IDC_UART_THRESHOLD_TEXT);
+        SaveScreenshot("decode-uart-" + language, decode);
+        Close(decode, IDC_DECODE_CANCEL);
+        auto trigger = OpenTrigger("UART Trigger Settings");
+        SaveScreenshot("tr-uart-" + language, trigger);
+        Close(trigger, IDCANCEL);
+    }
     EXPECT_EQ(kiv->Close(), 0);
 }
 
