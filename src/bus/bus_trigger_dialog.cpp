@@ -46,6 +46,7 @@ bool BusTriggerDialog::OnCommand(int id, int notification)
 void BusTriggerDialog::OnOK()
 {
     StoreSettings();
+    OnAccepted();
     EndDialog(IDOK);
 }
 

@@ -128,7 +128,7 @@ void TrArinc::LoadSettings()
     m_filling = false;
 }
 
-void TrArinc::StoreSettings()
+void TrArinc::OnAccepted()
 {
     Trigger().arinc.initialised = 1;
 }

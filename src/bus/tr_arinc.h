@@ -16,7 +16,7 @@ public:
 private:
     void FillLists() override;
     void LoadSettings() override;
-    void StoreSettings() override;
+    void OnAccepted() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 

@@ -114,7 +114,7 @@ void TrMil::LoadSettings()
     m_busy = false;
 }
 
-void TrMil::StoreSettings()
+void TrMil::OnAccepted()
 {
     Trigger().mil.initialised = 1;
 }

@@ -20,7 +20,7 @@ private:
 
     void FillLists() override;
     void LoadSettings() override;
-    void StoreSettings() override;
+    void OnAccepted() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 

@@ -303,7 +303,7 @@ void TrProfi::UpdateEnabling() const
     Item(IDC_TR_PROFI_PARITY_CAPTION).Enable(parity);
 }
 
-void TrProfi::StoreSettings()
+void TrProfi::OnAccepted()
 {
     Trigger().profibus.initialised = 1;
 }

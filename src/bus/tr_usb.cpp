@@ -165,7 +165,7 @@ void TrUsb::LoadSettings()
     m_loading = false;
 }
 
-void TrUsb::StoreSettings()
+void TrUsb::OnAccepted()
 {
     Trigger().usb.initialised = 1;
 }
