@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bus/bus_dialog_host.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "win/dialog.h"
 
 namespace kiv

@@ -1,7 +1,7 @@
 #include "bus/core/can_rules.h"
 
 #include "base/text.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "bus/core/bus_texts.h"
 #include "instrument/instrument.h"
 

@@ -1,7 +1,7 @@
 #include "bus/core/i2c_rules.h"
 
 #include "base/parse.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // What the decode pages and the bus-trigger dialogs repair, take from the trigger and give it.
 
 #include "bus/core/arinc_rules.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"

@@ -1,4 +1,4 @@
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 
 #include "base/arithmetic.h"
 #include "instrument/instrument.h"
