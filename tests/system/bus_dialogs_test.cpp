@@ -348,6 +348,14 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     Close(decode, IDC_DECODE_OK);
 
     auto trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    Click(trigger.Item(IDC_TR_MIL_STATUS));
+    const auto busyCaption = trigger.Item(1257 + IDC_TR_MIL_CAPTION_OFFSET);
+    MovePointer(busyCaption, busyCaption.ClientRect().Centre());
+    WaitUntil("the caption's long name", [&] {
+        return std::ranges::any_of(kiv->Windows(), [](auto window) { return ClassOf(window) == "tooltips_class32"; });
+    });
+    SaveScreenshot("tr-mil-std-1553-tip");
+    Click(trigger.Item(IDC_TR_MIL_COMMAND));
     ReplaceText(trigger.Item(1237), "11h");
     ReplaceText(trigger.Item(1238), "1b");
     Click(trigger.Item(IDC_TR_MIL_ON_GAP));
