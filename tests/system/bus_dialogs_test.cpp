@@ -287,6 +287,10 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
     SaveScreenshot("tr-spi-ascii", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("SPI Trigger Settings");
+    EXPECT_EQ(trigger.Item(1085).Text(), "AB");
+    EXPECT_FALSE(trigger.Item(1089).IsVisible()) << "a string takes the place of the words";
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -320,6 +324,10 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     ReplaceText(trigger.Item(IDC_TR_ARINC_RATE), "50k");
     SaveScreenshot("tr-arinc429", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("ARINC429 Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -363,6 +371,10 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     EXPECT_TRUE(trigger.Item(IDC_TR_MIL_LONGER_BITS).IsEnabled());
     SaveScreenshot("tr-mil-std-1553", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    EXPECT_EQ(trigger.Item(1237).Text(), "11h");
+    EXPECT_TRUE(win::Button(trigger.Item(IDC_TR_MIL_ON_GAP)).IsChecked());
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -400,6 +412,10 @@ TEST_F(BusDialogs, ProfibusTriggerLaysOutTheFieldsOfEachStartDelimiter)
     ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT), "1X01XXXX");
     ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT + 3), "5A");
     Close(trigger, IDOK);
+    trigger = OpenTrigger("ProfiBus Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_EDIT).Text(), "1X01XXXXb");
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_LABEL + 3).Text(), "DU 0+");
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
