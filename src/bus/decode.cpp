@@ -24,6 +24,18 @@ constexpr int kFirstBlinkMs = 100;
 constexpr int kBlinkPeriodMs = 1200;
 constexpr COLORREF kMissingColour = RGB(255, 0, 0);
 
+template <class Page>
+std::unique_ptr<DecodePage> MakePage(Decode& decode)
+{
+    return std::make_unique<Page>(decode);
+}
+
+// In the order of the bus index.
+constexpr std::array<std::unique_ptr<DecodePage> (*)(Decode&), kBusCount + 1> kPageMakers = {
+    MakePage<DecodeDisable>, MakePage<DecodeArinc429>, MakePage<DecodeCan>,        MakePage<DecodeDpAux>,
+    MakePage<DecodeI2C>,     MakePage<DecodeLin>,      MakePage<DecodeMilStd1553>, MakePage<DecodeProfiBus>,
+    MakePage<DecodeSPI>,     MakePage<DecodeUart>,     MakePage<DecodeUSB11>};
+
 } // namespace
 
 Decode::Decode(const BusDialogContext& context) : Dialog(IDD_DECODE), m_context(context) {}
@@ -60,17 +72,8 @@ void Decode::OnInitDialog()
 
 void Decode::CreatePages()
 {
-    m_pages[0] = std::make_unique<DecodeDisable>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Arinc429)] = std::make_unique<DecodeArinc429>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
-    m_pages[static_cast<std::size_t>(Bus::DpAux)] = std::make_unique<DecodeDpAux>(*this);
-    m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
-    m_pages[static_cast<std::size_t>(Bus::MilStd1553)] = std::make_unique<DecodeMilStd1553>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Profibus)] = std::make_unique<DecodeProfiBus>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Usb)] = std::make_unique<DecodeUSB11>(*this);
+    for (std::size_t bus = 0; bus < m_pages.size(); ++bus)
+        m_pages[bus] = kPageMakers[bus](*this);
     const auto tabs = Item(IDC_DECODE_TABS);
     for (const auto& page : m_pages)
     {
