@@ -50,6 +50,7 @@ TrSpi::TrSpi(const BusDialogContext& context)
 
 void TrSpi::FillLists()
 {
+    m_gap = ClientRect().bottom - Item(IDOK).Bounds().bottom;
     Item<win::ComboBox>(IDC_TR_SPI_CONDITION).Fill(kConditionNames);
     Item<win::ComboBox>(IDC_TR_SPI_LATCH).Fill(kLatchNames);
     Item<win::ComboBox>(IDC_TR_SPI_BIT_ORDER).Fill(kOrderNames);
@@ -227,6 +228,23 @@ void TrSpi::LayoutDataFormat() const
     Item(kWordIds[0]).Move({left, cell.top, right, cell.bottom});
     const Rect label = Item(LabelId(0)).Bounds();
     Item(LabelId(0)).Move({left, label.top, right, label.bottom});
+    LayoutBelowWords(Item(kWordIds[ascii ? 0 : SpiTrigger::kDataWords - 1]).Bounds().bottom);
+}
+
+// The picture and the buttons follow the last row shown, and the dialog ends a gap below the buttons.
+void TrSpi::LayoutBelowWords(int bottom) const
+{
+    const auto moveTo = [this](int id, int top) {
+        const Rect r = Item(id).Bounds();
+        Item(id).Move({r.left, top, r.right, top + r.Height()});
+        return top + r.Height();
+    };
+    const int pictureBottom = moveTo(IDC_TR_SPI_PICTURE, bottom + m_gap);
+    int buttonsBottom = pictureBottom;
+    for (const int id : {IDC_DECODE_SETUP, IDC_TRIGGER_DEFAULT, IDOK, IDCANCEL})
+        buttonsBottom = moveTo(id, pictureBottom + m_gap);
+    const Rect window = ScreenRect();
+    Resize({window.Width(), buttonsBottom + m_gap + window.Height() - ClientRect().Height()});
 }
 
 void TrSpi::Default()

@@ -29,10 +29,12 @@ private:
     void WriteLabels();
     void EnableByCondition() const;
     void LayoutDataFormat() const;
+    void LayoutBelowWords(int bottom) const;
 
     /// While the dialog writes the word edits itself.
     bool m_busy = false;
     int m_guardUnit = 0;
+    int m_gap = 0; ///< between the rows, the picture, the buttons and the bottom
 };
 
 } // namespace kiv

@@ -281,7 +281,9 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     ReplaceText(trigger.Item(1085), "A5h");
     ReplaceText(trigger.Item(1089), "1XXXb");
     SaveScreenshot("tr-spi-hex", trigger);
+    const int hexHeight = trigger.ScreenRect().Height();
     Click(trigger.Item(IDC_TR_SPI_ASCII));
+    EXPECT_LT(trigger.ScreenRect().Height(), hexHeight) << "the dialog shrinks to one row";
     EXPECT_EQ(trigger.Item(1085).Text(), "") << "A5h is no character";
     ReplaceText(trigger.Item(1085), "AB");
     ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
