@@ -6,8 +6,10 @@
 #include "bus/tr_i2c.h"
 #include "bus/tr_lin.h"
 #include "bus/tr_mil.h"
+#include "bus/tr_profi.h"
 #include "bus/tr_spi.h"
 #include "bus/tr_uart.h"
+#include "bus/tr_usb.h"
 #include "instrument/instrument.h"
 
 namespace kiv
@@ -27,7 +29,7 @@ void BusTriggerDialog::OnInitDialog()
 {
     m_saved = TriggerSnapshot::Take(TheInstrument());
     FillLists();
-    Load();
+    LoadSettings();
 }
 
 bool BusTriggerDialog::OnCommand(int id, int notification)
@@ -43,7 +45,8 @@ bool BusTriggerDialog::OnCommand(int id, int notification)
 
 void BusTriggerDialog::OnOK()
 {
-    StoreAll();
+    StoreSettings();
+    OnAccepted();
     EndDialog(IDOK);
 }
 
@@ -56,12 +59,12 @@ void BusTriggerDialog::OnCancel()
 // The Decode dialog may copy its settings into the trigger, so the controls are loaded again afterwards.
 void BusTriggerDialog::OnDecodeSetup()
 {
-    StoreAll();
+    StoreSettings();
     ChooseDecodeSlot(TheInstrument().decode, m_bus, DecodeFollowsTrigger());
     Show(false);
     Decode(m_context).DoModal(*this);
     Show(true);
-    Load();
+    LoadSettings();
 }
 
 bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
@@ -79,10 +82,14 @@ bool RunBusTriggerDialog(const BusDialogContext& context, win::WindowRef owner)
         return run(TrLin(context));
     case TriggerType::MilStd1553:
         return run(TrMil(context));
+    case TriggerType::Profibus:
+        return run(TrProfi(context));
     case TriggerType::Spi:
         return run(TrSpi(context));
     case TriggerType::Uart:
         return run(TrUart(context));
+    case TriggerType::Usb:
+        return run(TrUsb(context));
     default:
         return false;
     }

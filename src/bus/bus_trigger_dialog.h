@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bus/bus_dialog_host.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "win/dialog.h"
 
 namespace kiv
@@ -29,9 +29,12 @@ protected:
     /// Fills the lists; the controls are loaded afterwards.
     virtual void FillLists() {}
     /// Sub-record to controls.
-    virtual void Load() = 0;
-    /// Controls to sub-record. The dialogs whose controls write as they change store nothing here.
-    virtual void StoreAll() {}
+    virtual void LoadSettings() = 0;
+    /// Controls to sub-record, at OK and before "Decode Setup". The dialogs whose controls write as they change store
+    /// nothing here.
+    virtual void StoreSettings() {}
+    /// At OK only: the dialogs with an initialised byte set it here.
+    virtual void OnAccepted() {}
     /// The bus's defaults into the controls and, for the dialogs that write as they change, the sub-record.
     virtual void Default() = 0;
     /// Whether "Decode Setup" lets a block that it assigns to the bus follow these trigger settings.

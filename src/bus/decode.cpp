@@ -7,8 +7,10 @@
 #include "bus/decode_i2c.h"
 #include "bus/decode_lin.h"
 #include "bus/decode_mil_std1553.h"
+#include "bus/decode_profibus.h"
 #include "bus/decode_spi.h"
 #include "bus/decode_uart.h"
+#include "bus/decode_usb11.h"
 #include "instrument/instrument.h"
 
 namespace kiv
@@ -21,6 +23,18 @@ constexpr UINT_PTR TIMER_MISSING_BLINK = 100;
 constexpr int kFirstBlinkMs = 100;
 constexpr int kBlinkPeriodMs = 1200;
 constexpr COLORREF kMissingColour = RGB(255, 0, 0);
+
+template <class Page>
+std::unique_ptr<DecodePage> MakePage(Decode& decode)
+{
+    return std::make_unique<Page>(decode);
+}
+
+// In the order of the bus index.
+constexpr std::array<std::unique_ptr<DecodePage> (*)(Decode&), kBusCount + 1> kPageMakers = {
+    MakePage<DecodeDisable>, MakePage<DecodeArinc429>, MakePage<DecodeCan>,        MakePage<DecodeDpAux>,
+    MakePage<DecodeI2C>,     MakePage<DecodeLin>,      MakePage<DecodeMilStd1553>, MakePage<DecodeProfiBus>,
+    MakePage<DecodeSPI>,     MakePage<DecodeUart>,     MakePage<DecodeUSB11>};
 
 } // namespace
 
@@ -58,15 +72,8 @@ void Decode::OnInitDialog()
 
 void Decode::CreatePages()
 {
-    m_pages[0] = std::make_unique<DecodeDisable>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Arinc429)] = std::make_unique<DecodeArinc429>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Can)] = std::make_unique<DecodeCan>(*this);
-    m_pages[static_cast<std::size_t>(Bus::DpAux)] = std::make_unique<DecodeDpAux>(*this);
-    m_pages[static_cast<std::size_t>(Bus::I2c)] = std::make_unique<DecodeI2C>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Lin)] = std::make_unique<DecodeLin>(*this);
-    m_pages[static_cast<std::size_t>(Bus::MilStd1553)] = std::make_unique<DecodeMilStd1553>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Spi)] = std::make_unique<DecodeSPI>(*this);
-    m_pages[static_cast<std::size_t>(Bus::Uart)] = std::make_unique<DecodeUart>(*this);
+    for (std::size_t bus = 0; bus < m_pages.size(); ++bus)
+        m_pages[bus] = kPageMakers[bus](*this);
     const auto tabs = Item(IDC_DECODE_TABS);
     for (const auto& page : m_pages)
     {
@@ -75,7 +82,7 @@ void Decode::CreatePages()
         page->Create(*this);
         // Over the tab control in drawing, after it in the tab order.
         SetWindowPos(*page, tabs, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        page->ApplyEnabling();
+        page->EnableControls();
     }
     ShowCurrentPage();
 }
@@ -111,7 +118,7 @@ void Decode::OnBusChosen(Bus bus)
     for (const auto& page : m_pages)
     {
         if (page)
-            page->ApplyEnabling();
+            page->EnableControls();
     }
     RestartBlink(kFirstBlinkMs);
 }

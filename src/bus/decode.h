@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bus/bus_dialog_host.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "bus/decode_page.h"
 
 #include <array>

@@ -40,19 +40,11 @@ constexpr std::array kControls = {IDC_ARINC_SOURCE_CAPTION,
 
 } // namespace
 
-DecodeArinc429::DecodeArinc429(Decode& decode) : DecodePage(IDD_DECODE_ARINC, Bus::Arinc429, decode) {}
+DecodeArinc429::DecodeArinc429(Decode& decode) : FieldsPage(IDD_DECODE_ARINC, Bus::Arinc429, decode) {}
 
 std::span<const int> DecodeArinc429::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeArinc429::Edit(Change change)
-{
-    auto fields = Stored<Arinc429DecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeArinc429::OnCreated()
@@ -82,10 +74,10 @@ void DecodeArinc429::OnShown()
     }
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
-    Load();
+    LoadSettings();
 }
 
-void DecodeArinc429::Load()
+void DecodeArinc429::LoadSettings()
 {
     auto fields = Stored<Arinc429DecodeFields>();
     RepairArincPage(fields, TheInstrument().devices.ChannelCount());
@@ -159,16 +151,8 @@ void DecodeArinc429::OnSliderMoved(win::WindowRef slider)
 void DecodeArinc429::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<Arinc429DecodeFields>();
-        Edit([this](Arinc429DecodeFields& f) { FollowArincTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
-    Load();
+    SwitchFollowing(follows, [this](Arinc429DecodeFields& f) { FollowArincTrigger(TheInstrument(), f); });
+    LoadSettings();
 }
 
 void DecodeArinc429::OnDefault()
@@ -176,7 +160,7 @@ void DecodeArinc429::OnDefault()
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     Edit([](Arinc429DecodeFields& f) { SetArincPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
 bool DecodeArinc429::OnDrawItem(const DRAWITEMSTRUCT& item)

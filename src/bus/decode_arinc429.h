@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeArinc429 final : public DecodePage
+class DecodeArinc429 final : public FieldsPage<Arinc429DecodeFields>
 {
 public:
     explicit DecodeArinc429(Decode& decode);
@@ -24,13 +22,9 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
-    void Load();
+    void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<Arinc429DecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

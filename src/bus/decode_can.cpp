@@ -27,19 +27,11 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_CAN_RATE_CAPTION,  ID
 
 } // namespace
 
-DecodeCan::DecodeCan(Decode& decode) : DecodePage(IDD_DECODE_CAN, Bus::Can, decode) {}
+DecodeCan::DecodeCan(Decode& decode) : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode) {}
 
 std::span<const int> DecodeCan::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeCan::Edit(Change change)
-{
-    auto fields = Stored<CanDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeCan::OnCreated()
@@ -56,10 +48,10 @@ void DecodeCan::OnCreated()
 
 void DecodeCan::OnShown()
 {
-    Load();
+    LoadSettings();
 }
 
-void DecodeCan::Load()
+void DecodeCan::LoadSettings()
 {
     auto fields = Stored<CanDecodeFields>();
     RepairCanPage(fields, TheInstrument().devices.ChannelCount());
@@ -72,7 +64,7 @@ void DecodeCan::Load()
     kRate.Show(*this, manual.bitRate);
     Item<win::Button>(IDC_CAN_NO_STUFFING).Check(fields.noBitStuffing != 0);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeCan::EnableOwn(bool libraryPresent)
@@ -99,7 +91,7 @@ bool DecodeCan::OnPageCommand(int id, int notification)
     else if (id == IDC_CAN_AUTO_RATE)
     {
         Edit([&](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(id).IsChecked()); });
-        Load();
+        LoadSettings();
     }
     else if (id == IDC_CAN_NO_STUFFING)
         Edit([&](CanDecodeFields& f) { f.noBitStuffing = Item<win::Button>(id).IsChecked() ? 1 : 0; });
@@ -123,16 +115,8 @@ void DecodeCan::OnSliderMoved(win::WindowRef slider)
 void DecodeCan::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<CanDecodeFields>();
-        Edit([this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
-    Load();
+    SwitchFollowing(follows, [this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
+    LoadSettings();
 }
 
 void DecodeCan::OnDefault()
@@ -145,7 +129,7 @@ void DecodeCan::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kCanDefaultThresholdUv;
     });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

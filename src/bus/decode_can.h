@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeCan final : public DecodePage
+class DecodeCan final : public FieldsPage<CanDecodeFields>
 {
 public:
     explicit DecodeCan(Decode& decode);
@@ -21,13 +19,9 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<CanDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

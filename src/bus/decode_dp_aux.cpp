@@ -66,7 +66,7 @@ void DecodeDpAux::ApplyDefaults()
     SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), 0);
     kThreshold.Show(*this, kDefaultThresholdUv);
     StoreAll();
-    ApplyEnabling();
+    EnableControls();
 }
 
 bool DecodeDpAux::OnPageCommand(int id, int notification)

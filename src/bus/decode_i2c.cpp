@@ -56,19 +56,11 @@ bool TriggersOnI2c(const Instrument& instrument)
 
 } // namespace
 
-DecodeI2C::DecodeI2C(Decode& decode) : DecodePage(IDD_DECODE_I2C, Bus::I2c, decode) {}
+DecodeI2C::DecodeI2C(Decode& decode) : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode) {}
 
 std::span<const int> DecodeI2C::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeI2C::Edit(Change change)
-{
-    auto fields = Stored<I2cDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeI2C::OnCreated()
@@ -85,7 +77,7 @@ void DecodeI2C::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeI2C::Load()
+void DecodeI2C::LoadSettings()
 {
     auto fields = Stored<I2cDecodeFields>();
     RepairI2cPage(fields, TheInstrument().devices.ChannelCount());
@@ -96,7 +88,7 @@ void DecodeI2C::Load()
     kWidth.Check(*this, static_cast<int>(fields.addressMode));
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeI2C::OnShown()
@@ -105,7 +97,7 @@ void DecodeI2C::OnShown()
         Block().sameAsTrigger = 0;
     if (Block().sameAsTrigger != 0)
         Edit([this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
-    Load();
+    LoadSettings();
 }
 
 void DecodeI2C::OnHidden()
@@ -181,16 +173,8 @@ void DecodeI2C::OnSliderMoved(win::WindowRef slider)
 void DecodeI2C::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<I2cDecodeFields>();
-        Edit([this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
-    Load();
+    SwitchFollowing(follows, [this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
+    LoadSettings();
 }
 
 void DecodeI2C::OnDefault()
@@ -203,7 +187,7 @@ void DecodeI2C::OnDefault()
         f.sdaThresholdUv = kI2cDefaultThresholdUv;
         f.addressMode = I2cAddressMode::Bits7;
     });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeI2C final : public DecodePage
+class DecodeI2C final : public FieldsPage<I2cDecodeFields>
 {
 public:
     explicit DecodeI2C(Decode& decode);
@@ -24,15 +22,11 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void ShowSources(std::int32_t scl, std::int32_t sda) const;
     void OnSourceChosen(int id);
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<I2cDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

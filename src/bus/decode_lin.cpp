@@ -30,19 +30,11 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_LIN_RATE_CAPTION,    
 
 } // namespace
 
-DecodeLin::DecodeLin(Decode& decode) : DecodePage(IDD_DECODE_LIN, Bus::Lin, decode) {}
+DecodeLin::DecodeLin(Decode& decode) : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode) {}
 
 std::span<const int> DecodeLin::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeLin::Edit(Change change)
-{
-    auto fields = Stored<LinDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeLin::OnCreated()
@@ -58,7 +50,7 @@ void DecodeLin::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeLin::Load()
+void DecodeLin::LoadControls()
 {
     auto fields = Stored<LinDecodeFields>();
     RepairLinPage(fields, TheInstrument().devices.ChannelCount());
@@ -68,7 +60,7 @@ void DecodeLin::Load()
     SelectIndex(Item<win::ComboBox>(IDC_LIN_CHECKSUM), static_cast<int>(fields.checksum));
     kRate.Show(*this, fields.bitRate);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeLin::EnableOwn(bool libraryPresent)
@@ -110,16 +102,8 @@ void DecodeLin::OnSliderMoved(win::WindowRef slider)
 void DecodeLin::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<LinDecodeFields>();
-        Edit([this](LinDecodeFields& f) { FollowLinTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
-    Load();
+    SwitchFollowing(follows, [this](LinDecodeFields& f) { FollowLinTrigger(TheInstrument(), f); });
+    LoadControls();
 }
 
 void DecodeLin::OnDefault()
@@ -132,7 +116,7 @@ void DecodeLin::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kLinDefaultThresholdUv;
     });
-    Load();
+    LoadControls();
 }
 
 } // namespace kiv

@@ -3,12 +3,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeLin final : public DecodePage
+class DecodeLin final : public FieldsPage<LinDecodeFields>
 {
 public:
     explicit DecodeLin(Decode& decode);
@@ -20,13 +18,9 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadControls();
     void OnSameAsTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    std::optional<LinDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

@@ -2,6 +2,7 @@
 
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/bus_pictures.h"
 #include "bus/core/mil_rules.h"
 #include "instrument/instrument.h"
 
@@ -38,19 +39,11 @@ constexpr std::array kControls = {IDC_MIL_SOURCE_CAPTION,
 
 } // namespace
 
-DecodeMilStd1553::DecodeMilStd1553(Decode& decode) : DecodePage(IDD_DECODE_MIL, Bus::MilStd1553, decode) {}
+DecodeMilStd1553::DecodeMilStd1553(Decode& decode) : FieldsPage(IDD_DECODE_MIL, Bus::MilStd1553, decode) {}
 
 std::span<const int> DecodeMilStd1553::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeMilStd1553::Edit(Change change)
-{
-    auto fields = Stored<MilStd1553DecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeMilStd1553::OnCreated()
@@ -76,10 +69,10 @@ void DecodeMilStd1553::OnShown()
     Block().sameAsTrigger = 0;
     if ((Stored<MilStd1553DecodeFields>().initialised & kDecodeInitialisedBit) == 0)
         Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
-void DecodeMilStd1553::Load()
+void DecodeMilStd1553::LoadSettings()
 {
     auto fields = Stored<MilStd1553DecodeFields>();
     RepairMilPage(fields, TheInstrument().devices.ChannelCount());
@@ -144,7 +137,7 @@ bool DecodeMilStd1553::OnPageCommand(int id, int notification)
     if (id != IDC_PAGE_DEFAULT || notification != BN_CLICKED)
         return false;
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    Load();
+    LoadSettings();
     return true;
 }
 
@@ -158,9 +151,12 @@ void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)
 
 bool DecodeMilStd1553::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
-    if (item.CtlID != IDC_MIL_PLUS_MINUS)
+    if (item.CtlID == IDC_MIL_PICTURE)
+        DrawMilLevels(item.hDC, win::FromNative(item.rcItem));
+    else if (item.CtlID == IDC_MIL_PLUS_MINUS)
+        DrawPlusMinus(item);
+    else
         return false;
-    DrawPlusMinus(item);
     return true;
 }
 

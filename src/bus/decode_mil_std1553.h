@@ -7,7 +7,7 @@
 namespace kiv
 {
 
-class DecodeMilStd1553 final : public DecodePage
+class DecodeMilStd1553 final : public FieldsPage<MilStd1553DecodeFields>
 {
 public:
     explicit DecodeMilStd1553(Decode& decode);
@@ -24,9 +24,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
-    void Load();
-    template <class Change>
-    void Edit(Change change);
+    void LoadSettings();
 };
 
 } // namespace kiv

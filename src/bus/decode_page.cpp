@@ -44,11 +44,13 @@ void DecodePage::MarkBlock() const
     m_block.bus = m_bus;
 }
 
-void DecodePage::ApplyEnabling()
+void DecodePage::EnableControls()
 {
     const bool present = !LibraryMissing();
     EnableItems(*this, ControlList(), present);
     EnableOwn(present);
+    // Some systems leave a control that was greyed while shown undrawn until the page is painted again.
+    RedrawWindow(*this, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void DecodePage::OnInitDialog()

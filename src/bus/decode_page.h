@@ -6,6 +6,7 @@
 #include "hwapi/decode_bus_fields.h"
 #include "win/dialog.h"
 
+#include <optional>
 #include <span>
 
 namespace kiv
@@ -21,7 +22,7 @@ public:
 
     Bus OwnBus() const { return m_bus; }
     /// The page's controls take the library's presence, and then the page's own rules.
-    void ApplyEnabling();
+    void EnableControls();
     /// Whether Enter and Escape on the page end the Decode dialog as OK and Cancel do.
     virtual bool EndsDialogOnKeys() const { return true; }
 
@@ -65,6 +66,42 @@ private:
     Decode& m_decode;
     Bus m_bus;
     DecodeBusSettings& m_block;
+};
+
+/// A page whose bus keeps its fields in `Fields`.
+template <class Fields>
+class FieldsPage : public DecodePage
+{
+protected:
+    using DecodePage::DecodePage;
+
+    /// Loads the fields, lets `change` edit them and stores them.
+    template <class Change>
+    void Edit(Change change) const
+    {
+        auto fields = Stored<Fields>();
+        change(fields);
+        Store(fields);
+    }
+
+    /// "Same as Trigger Settings.": ticked, `follow` fills the fields from the trigger, and what they held before the
+    /// first tick is kept; unticked, that comes back.
+    template <class Follow>
+    void SwitchFollowing(bool follows, Follow follow)
+    {
+        Block().sameAsTrigger = follows ? 1 : 0;
+        if (follows)
+        {
+            if (!m_beforeFollowing)
+                m_beforeFollowing = Stored<Fields>();
+            Edit(follow);
+        }
+        else if (m_beforeFollowing)
+            Store(*m_beforeFollowing);
+    }
+
+private:
+    std::optional<Fields> m_beforeFollowing;
 };
 
 /// The page of Bus::None: only the bus list, which a slot 1 cannot leave from here.

@@ -84,7 +84,7 @@ void DecodeSPI::OnCreated()
 
 void DecodeSPI::OnShown()
 {
-    Load();
+    LoadSettings();
 }
 
 void DecodeSPI::OnHidden()
@@ -92,7 +92,7 @@ void DecodeSPI::OnHidden()
     MarkBlock();
 }
 
-void DecodeSPI::Load()
+void DecodeSPI::LoadSettings()
 {
     const int channels = TheInstrument().devices.ChannelCount();
     auto fields = Stored<SpiDecodeFields>();
@@ -125,7 +125,7 @@ void DecodeSPI::Load()
     Item(IDC_SPI_GUARD_UNIT).SetText(SpiGuardUnitName(static_cast<int>(guard.Unit())));
     m_loading = false;
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeSPI::EnableOwn(bool libraryPresent)
@@ -147,7 +147,7 @@ void DecodeSPI::StoreLines()
         f.misoSource = Item<win::ComboBox>(IDC_SPI_MISO).Selection();
         f.wiring = static_cast<SpiWiring>(Item<win::ComboBox>(IDC_SPI_MODE).Selection());
     });
-    ApplyEnabling();
+    EnableControls();
 }
 
 void DecodeSPI::StoreOptions()
@@ -194,7 +194,7 @@ bool DecodeSPI::OnPageCommand(int id, int notification)
     {
         Edit([this](SpiDecodeFields& f) { SetSpiPageDefaults(f, TheInstrument().devices.ChannelCount()); });
         MarkBlock();
-        Load();
+        LoadSettings();
         return true;
     }
     return false;

@@ -21,7 +21,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void StoreLines();
     void StoreOptions();
     template <class Change>

@@ -41,19 +41,11 @@ bool FollowsTheTrigger(const Instrument& instrument, const DecodeBusSettings& bl
 
 } // namespace
 
-DecodeUart::DecodeUart(Decode& decode) : DecodePage(IDD_DECODE_UART, Bus::Uart, decode) {}
+DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode) {}
 
 std::span<const int> DecodeUart::ControlList() const
 {
     return kControls;
-}
-
-template <class Change>
-void DecodeUart::Edit(Change change)
-{
-    auto fields = Stored<UartDecodeFields>();
-    change(fields);
-    Store(fields);
 }
 
 void DecodeUart::OnCreated()
@@ -75,7 +67,7 @@ void DecodeUart::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeUart::Load()
+void DecodeUart::LoadSettings()
 {
     auto fields = Stored<UartDecodeFields>();
     RepairUartPage(fields, TheInstrument().devices.ChannelCount());
@@ -89,7 +81,7 @@ void DecodeUart::Load()
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     Item<win::Button>(IDC_UART_AUTO_DETECT).Check(fields.autoDetect != 0);
     Store(fields);
-    ApplyEnabling();
+    EnableControls();
 }
 
 // While the page follows the trigger, what the trigger decides is not the page's to change; a detected rate
@@ -146,7 +138,7 @@ bool DecodeUart::OnPageCommand(int id, int notification)
     {
     case IDC_UART_AUTO_DETECT:
         Edit([&](UartDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
-        ApplyEnabling();
+        EnableControls();
         return true;
     case IDC_SAME_AS_TRIGGER:
         OnSameAsTrigger();
@@ -171,16 +163,8 @@ void DecodeUart::OnSliderMoved(win::WindowRef slider)
 void DecodeUart::OnSameAsTrigger()
 {
     const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    Block().sameAsTrigger = follows ? 1 : 0;
-    if (follows)
-    {
-        if (!m_beforeFollowing)
-            m_beforeFollowing = Stored<UartDecodeFields>();
-        Edit([this](UartDecodeFields& f) { FollowUartTrigger(TheInstrument(), f); });
-    }
-    else if (m_beforeFollowing)
-        Store(*m_beforeFollowing);
-    Load();
+    SwitchFollowing(follows, [this](UartDecodeFields& f) { FollowUartTrigger(TheInstrument(), f); });
+    LoadSettings();
 }
 
 void DecodeUart::OnCopyToTrigger()
@@ -194,7 +178,7 @@ void DecodeUart::OnDefault()
     Block().sameAsTrigger = 0;
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     Edit([](UartDecodeFields& f) { SetUartPageDefaults(f); });
-    Load();
+    LoadSettings();
 }
 
 } // namespace kiv

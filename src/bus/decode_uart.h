@@ -4,12 +4,10 @@
 
 #include "bus/decode_page.h"
 
-#include <optional>
-
 namespace kiv
 {
 
-class DecodeUart final : public DecodePage
+class DecodeUart final : public FieldsPage<UartDecodeFields>
 {
 public:
     explicit DecodeUart(Decode& decode);
@@ -21,15 +19,10 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void Load();
+    void LoadSettings();
     void OnSameAsTrigger();
     void OnCopyToTrigger();
     void OnDefault();
-    template <class Change>
-    void Edit(Change change);
-
-    /// What "Same as Trigger Settings." replaced, until the page closes.
-    std::optional<UartDecodeFields> m_beforeFollowing;
 };
 
 } // namespace kiv

@@ -84,7 +84,7 @@ bool TrArinc::IsRange() const
     return comparison == ArincComparison::InRange || comparison == ArincComparison::OutOfRange;
 }
 
-void TrArinc::Load()
+void TrArinc::LoadSettings()
 {
     ArincTrigger& arinc = Trigger().arinc;
     // A record never set up opens with the defaults; a reload keeps what was entered since.
@@ -128,7 +128,7 @@ void TrArinc::Load()
     m_filling = false;
 }
 
-void TrArinc::StoreAll()
+void TrArinc::OnAccepted()
 {
     Trigger().arinc.initialised = 1;
 }
@@ -138,7 +138,7 @@ void TrArinc::Default()
     SetArincTriggerDefaults(Trigger().arinc);
     const std::uint8_t initialised = std::exchange(Trigger().arinc.initialised, std::uint8_t{1});
     m_loaded = true;
-    Load();
+    LoadSettings();
     Trigger().arinc.initialised = initialised;
 }
 

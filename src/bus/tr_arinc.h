@@ -15,8 +15,8 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void OnAccepted() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 

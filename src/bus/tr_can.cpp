@@ -56,7 +56,7 @@ CanCondition TrCan::Condition() const
     return static_cast<CanCondition>(std::max(Item<win::ComboBox>(IDC_TR_CAN_CONDITION).Selection(), 0));
 }
 
-void TrCan::Load()
+void TrCan::LoadSettings()
 {
     CanTrigger& can = Trigger().can;
     if (can.condition < CanCondition::StartOfFrame || can.condition > CanCondition::Id29AndData)
@@ -68,20 +68,20 @@ void TrCan::Load()
     Item<win::Button>(IDC_TR_CAN_NO_STUFFING).Check(can.noBitStuffing != 0);
     SelectIndex(Item<win::ComboBox>(IDC_TR_CAN_CONDITION), static_cast<int>(can.condition.Get()));
     const int idBits = CanIdBits(can.condition);
-    Item(IDC_TR_CAN_ID).SetText(idBits > 0 ? FormatTypedValue({can.idValue, can.idMask, can.idForm}, idBits) : "");
+    Item(IDC_TR_CAN_ID).SetText(idBits > 0 ? FormatValueMask({can.idValue, can.idMask, can.idForm}, idBits) : "");
     if (CanMatchesData(can.condition))
     {
         for (std::size_t byte = 0; byte < CanTrigger::kDataBytes; ++byte)
         {
             const bool typed = static_cast<std::int32_t>(byte) < can.dataCount;
             const TypedValue data{can.dataValue[byte], can.dataMask[byte], can.dataForm[byte]};
-            Item(ByteId(IDC_TR_CAN_FIRST_BYTE, byte)).SetText(typed ? FormatTypedValue(data, 8) : "");
+            Item(ByteId(IDC_TR_CAN_FIRST_BYTE, byte)).SetText(typed ? FormatValueMask(data, 8) : "");
         }
     }
-    EnableMatches();
+    OnTriggerOn();
 }
 
-void TrCan::StoreAll()
+void TrCan::StoreSettings()
 {
     CanTrigger& can = Trigger().can;
     const std::int32_t loadedRate = can.bitRate == 0 ? kCanDefaultRate : can.bitRate.Get();
@@ -91,7 +91,7 @@ void TrCan::StoreAll()
     can.condition = Condition();
     if (const int idBits = CanIdBits(can.condition); idBits > 0)
     {
-        const TypedValue id = ParseTypedValue(Item(IDC_TR_CAN_ID).Text(), idBits);
+        const TypedValue id = ParseValueMask(Item(IDC_TR_CAN_ID).Text(), idBits);
         can.idValue = id.value;
         can.idMask = id.mask;
         can.idForm = id.form;
@@ -116,7 +116,7 @@ void TrCan::Default()
     SelectIndex(Item<win::ComboBox>(IDC_TR_CAN_INPUT), 0);
     for (std::size_t byte = 0; byte < CanTrigger::kDataBytes; ++byte)
         Item(ByteId(IDC_TR_CAN_FIRST_BYTE, byte)).SetText("");
-    EnableMatches();
+    OnTriggerOn();
 }
 
 bool TrCan::OnDialogCommand(int id, int notification)
@@ -134,11 +134,11 @@ bool TrCan::OnDialogCommand(int id, int notification)
     }
     if (id != IDC_TR_CAN_CONDITION || notification != CBN_SELCHANGE)
         return false;
-    EnableMatches();
+    OnTriggerOn();
     return true;
 }
 
-void TrCan::EnableMatches() const
+void TrCan::OnTriggerOn() const
 {
     const bool id = CanIdBits(Condition()) > 0;
     Item(IDC_TR_CAN_ID).Enable(id);

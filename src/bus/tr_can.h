@@ -16,14 +16,14 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void StoreSettings() override;
     void Default() override;
     bool DecodeFollowsTrigger() const override { return true; }
     bool OnDialogCommand(int id, int notification) override;
 
     CanCondition Condition() const;
-    void EnableMatches() const;
+    void OnTriggerOn() const;
 
     /// What the rate field shows may be rounded, so it is read back only once the user typed into it.
     std::optional<std::int32_t> m_chosenRate;

@@ -47,7 +47,7 @@ void TrI2C::FillLists()
     Item<win::Edit>(IDC_TR_I2C_OFFSET).LimitLength(3);
 }
 
-void TrI2C::Load()
+void TrI2C::LoadSettings()
 {
     I2cTrigger& i2c = Trigger().i2c;
     RepairI2cDirection(i2c);
@@ -56,7 +56,7 @@ void TrI2C::Load()
     kWidth.Check(*this, static_cast<int>(i2c.addressWidth.Get()));
     kDirection.Check(*this, static_cast<int>(i2c.direction.Get()));
     const int bits = I2cAddressBits(i2c.addressWidth);
-    Item(IDC_TR_I2C_ADDRESS).SetText(FormatTypedValue({i2c.addressValue, i2c.addressMask, i2c.addressForm}, bits));
+    Item(IDC_TR_I2C_ADDRESS).SetText(FormatValueMask({i2c.addressValue, i2c.addressMask, i2c.addressForm}, bits));
     const std::int32_t position = i2c.dataPosition;
     kOffset.Check(*this, position > 0 ? 1 : 0);
     Item(IDC_TR_I2C_OFFSET).SetText(std::to_string(position > 0 ? position - 1 : 0));
@@ -64,14 +64,14 @@ void TrI2C::Load()
     {
         const auto i = static_cast<std::size_t>(byte);
         Item(DataId(IDC_TR_I2C_FIRST_DATA, byte))
-            .SetText(FormatTypedValue({i2c.dataValue[i], i2c.dataMask[i], i2c.dataForm[i]}, kDataBits));
+            .SetText(FormatValueMask({i2c.dataValue[i], i2c.dataMask[i], i2c.dataForm[i]}, kDataBits));
         SelectIndex(Item<win::ComboBox>(DataId(IDC_TR_I2C_FIRST_DATA_ACK, byte)),
                     static_cast<int>(i2c.dataAck[i].Get()));
     }
     UpdateControls();
 }
 
-void TrI2C::StoreAll()
+void TrI2C::StoreSettings()
 {
     I2cTrigger& i2c = Trigger().i2c;
     const auto selection = [this](int id) { return std::max(Item<win::ComboBox>(id).Selection(), 0); };
@@ -79,7 +79,7 @@ void TrI2C::StoreAll()
     i2c.addressAck = static_cast<I2cAck>(selection(IDC_TR_I2C_ADDRESS_ACK));
     i2c.addressWidth = static_cast<I2cAddressWidth>(std::max(kWidth.Checked(*this), 0));
     i2c.direction = static_cast<I2cDirection>(std::max(kDirection.Checked(*this), 0));
-    const TypedValue address = ParseTypedValue(Item(IDC_TR_I2C_ADDRESS).Text(), I2cAddressBits(i2c.addressWidth));
+    const TypedValue address = ParseValueMask(Item(IDC_TR_I2C_ADDRESS).Text(), I2cAddressBits(i2c.addressWidth));
     i2c.addressValue = address.value;
     i2c.addressMask = address.mask;
     i2c.addressForm = address.form;
@@ -87,7 +87,7 @@ void TrI2C::StoreAll()
     for (int byte = 0; byte < I2cTrigger::kDataBytes; ++byte)
     {
         const auto i = static_cast<std::size_t>(byte);
-        const TypedValue data = ParseTypedValue(Item(DataId(IDC_TR_I2C_FIRST_DATA, byte)).Text(), kDataBits);
+        const TypedValue data = ParseValueMask(Item(DataId(IDC_TR_I2C_FIRST_DATA, byte)).Text(), kDataBits);
         i2c.dataValue[i] = data.value;
         i2c.dataMask[i] = data.mask;
         i2c.dataForm[i] = data.form;

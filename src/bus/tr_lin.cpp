@@ -34,7 +34,7 @@ void TrLin::FillLists()
     Item<win::ComboBox>(IDC_TR_LIN_CONDITION).Fill(kConditionNames);
 }
 
-void TrLin::Load()
+void TrLin::LoadSettings()
 {
     LinTrigger& lin = Trigger().lin;
     if (lin.condition < LinCondition::StartOfFrame || lin.condition > LinCondition::IdAndDataMatch)
@@ -50,7 +50,7 @@ void TrLin::Load()
     for (std::size_t byte = 0; byte < LinTrigger::kDataBytes; ++byte)
         Item(DataId(byte)).SetText(FormatLinPattern(bits(lin.dataValue[byte], lin.dataMask[byte])));
     Item<win::Button>(IDC_TR_LIN_IDLE_LOW).Check(lin.idleLow != 0);
-    EnableByCondition();
+    EnableByTrigger();
 }
 
 void TrLin::Default()
@@ -66,7 +66,7 @@ void TrLin::Default()
     Item(IDC_TR_LIN_ID).SetText("");
     for (std::size_t byte = 0; byte < LinTrigger::kDataBytes; ++byte)
         Item(DataId(byte)).SetText("");
-    EnableByCondition();
+    EnableByTrigger();
 }
 
 bool TrLin::OnDialogCommand(int id, int notification)
@@ -79,11 +79,11 @@ bool TrLin::OnDialogCommand(int id, int notification)
     else if (id == IDC_TR_LIN_CONDITION && notification == CBN_SELCHANGE)
     {
         lin.condition = static_cast<LinCondition>(std::max(Item<win::ComboBox>(id).Selection(), 0));
-        EnableByCondition();
+        EnableByTrigger();
     }
     else if ((id == IDC_TR_LIN_ID || (id >= DataId(0) && id <= DataId(LinTrigger::kDataBytes - 1))) &&
              notification == EN_CHANGE)
-        StorePattern(id);
+        OnIdEdit(id);
     else if (id == IDC_TR_LIN_IDLE_LOW && notification == BN_CLICKED)
         lin.idleLow = Item<win::Button>(id).IsChecked() ? 1 : 0;
     else
@@ -91,7 +91,7 @@ bool TrLin::OnDialogCommand(int id, int notification)
     return true;
 }
 
-void TrLin::StorePattern(int id) const
+void TrLin::OnIdEdit(int id) const
 {
     LinTrigger& lin = Trigger().lin;
     const ValueMask bits = ParseLinPattern(Item(id).Text());
@@ -108,7 +108,7 @@ void TrLin::StorePattern(int id) const
     lin.dataMask[byte] = mask;
 }
 
-void TrLin::EnableByCondition() const
+void TrLin::EnableByTrigger() const
 {
     const auto condition = static_cast<LinCondition>(Item<win::ComboBox>(IDC_TR_LIN_CONDITION).Selection());
     Item(IDC_TR_LIN_ID).Enable(LinMatchesId(condition));

@@ -14,12 +14,12 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
+    void LoadSettings() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 
-    void EnableByCondition() const;
-    void StorePattern(int id) const;
+    void EnableByTrigger() const;
+    void OnIdEdit(int id) const;
 };
 
 } // namespace kiv

@@ -79,7 +79,7 @@ void TrMil::FillLists()
     m_shorter.SetRange(kMostGapBits, kFewestGapBits);
 }
 
-void TrMil::Load()
+void TrMil::LoadSettings()
 {
     MilTrigger& mil = Trigger().mil;
     // A record never set up opens with the defaults; a reload keeps what was entered since.
@@ -114,7 +114,7 @@ void TrMil::Load()
     m_busy = false;
 }
 
-void TrMil::StoreAll()
+void TrMil::OnAccepted()
 {
     Trigger().mil.initialised = 1;
 }
@@ -125,7 +125,7 @@ void TrMil::Default()
     SetMilTriggerDefaults(mil);
     const std::uint8_t initialised = std::exchange(mil.initialised, std::uint8_t{1});
     m_loaded = true;
-    Load();
+    LoadSettings();
     mil.initialised = initialised;
 }
 

@@ -19,8 +19,8 @@ private:
     static constexpr int kFieldCount = 18;
 
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void OnAccepted() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 

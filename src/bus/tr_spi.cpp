@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/bus_pictures.h"
 #include "bus/core/spi_rules.h"
 
 namespace kiv
@@ -49,6 +50,7 @@ TrSpi::TrSpi(const BusDialogContext& context)
 
 void TrSpi::FillLists()
 {
+    m_gap = ClientRect().bottom - Item(IDOK).Bounds().bottom;
     Item<win::ComboBox>(IDC_TR_SPI_CONDITION).Fill(kConditionNames);
     Item<win::ComboBox>(IDC_TR_SPI_LATCH).Fill(kLatchNames);
     Item<win::ComboBox>(IDC_TR_SPI_BIT_ORDER).Fill(kOrderNames);
@@ -67,7 +69,7 @@ int TrSpi::WordBits() const
     return SpiTriggerWordBits(Trigger().spi);
 }
 
-void TrSpi::Load()
+void TrSpi::LoadSettings()
 {
     m_busy = true;
     SpiTrigger& spi = Trigger().spi;
@@ -96,7 +98,7 @@ void TrSpi::Load()
     Item<win::Button>(IDC_TR_SPI_ASCII).Check(IsAscii());
     SelectIndex(Item<win::ComboBox>(IDC_TR_SPI_BIT_ORDER), spi.lsbFirst != 0 ? 1 : 0);
     ShowWords();
-    LayOut();
+    LayoutDataFormat();
     WriteLabels();
     EnableByCondition();
     m_busy = false;
@@ -176,7 +178,7 @@ void TrSpi::ChangeFormat(SpiDataFormat format)
     }
     else
         ShowWords();
-    LayOut();
+    LayoutDataFormat();
     WriteLabels();
     StoreWords();
 }
@@ -210,7 +212,7 @@ void TrSpi::EnableByCondition() const
 }
 
 // A string takes the width of the first row; words take a cell each.
-void TrSpi::LayOut() const
+void TrSpi::LayoutDataFormat() const
 {
     const bool ascii = IsAscii();
     for (std::size_t word = 1; word < SpiTrigger::kDataWords; ++word)
@@ -226,6 +228,23 @@ void TrSpi::LayOut() const
     Item(kWordIds[0]).Move({left, cell.top, right, cell.bottom});
     const Rect label = Item(LabelId(0)).Bounds();
     Item(LabelId(0)).Move({left, label.top, right, label.bottom});
+    LayoutBelowWords(Item(kWordIds[ascii ? 0 : SpiTrigger::kDataWords - 1]).Bounds().bottom);
+}
+
+// The picture and the buttons follow the last row shown, and the dialog ends a gap below the buttons.
+void TrSpi::LayoutBelowWords(int bottom) const
+{
+    const auto moveTo = [this](int id, int top) {
+        const Rect r = Item(id).Bounds();
+        Item(id).Move({r.left, top, r.right, top + r.Height()});
+        return top + r.Height();
+    };
+    const int pictureBottom = moveTo(IDC_TR_SPI_PICTURE, bottom + m_gap);
+    int buttonsBottom = pictureBottom;
+    for (const int id : {IDC_DECODE_SETUP, IDC_TRIGGER_DEFAULT, IDOK, IDCANCEL})
+        buttonsBottom = moveTo(id, pictureBottom + m_gap);
+    const Rect window = ScreenRect();
+    Resize({window.Width(), buttonsBottom + m_gap + window.Height() - ClientRect().Height()});
 }
 
 void TrSpi::Default()
@@ -241,7 +260,7 @@ void TrSpi::Default()
     spi.dataValue.fill(std::uint16_t{0});
     spi.dataMask.fill(std::uint16_t{0});
     spi.dataFormat = SpiDataFormat::Hex;
-    Load();
+    LoadSettings();
 }
 
 bool TrSpi::OnDialogCommand(int id, int notification)
@@ -262,7 +281,7 @@ bool TrSpi::OnDialogCommand(int id, int notification)
         else if (id == IDC_TR_SPI_WORD)
         {
             spi.wordBits = selection() + 1;
-            Load();
+            LoadSettings();
             StoreWords();
         }
         else
@@ -300,6 +319,14 @@ bool TrSpi::OnScroll(win::WindowRef control, int /*request*/)
     if (control.Id() != IDC_TR_SPI_OFFSET)
         return false;
     WriteLabels();
+    return true;
+}
+
+bool TrSpi::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.CtlID != IDC_TR_SPI_PICTURE)
+        return false;
+    DrawSpiFrame(item.hDC, win::FromNative(item.rcItem));
     return true;
 }
 

@@ -14,10 +14,11 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
+    void LoadSettings() override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     bool IsAscii() const;
     int WordBits() const;
@@ -27,11 +28,13 @@ private:
     void ChangeFormat(SpiDataFormat format);
     void WriteLabels();
     void EnableByCondition() const;
-    void LayOut() const;
+    void LayoutDataFormat() const;
+    void LayoutBelowWords(int bottom) const;
 
     /// While the dialog writes the word edits itself.
     bool m_busy = false;
     int m_guardUnit = 0;
+    int m_gap = 0; ///< between the rows, the picture, the buttons and the bottom
 };
 
 } // namespace kiv

@@ -42,7 +42,7 @@ void TrUart::FillLists()
     Item<win::Edit>(IDC_TR_UART_BYPASS).LimitLength(3);
 }
 
-void TrUart::Load()
+void TrUart::LoadSettings()
 {
     UartTrigger& uart = Trigger().uart;
     RepairUartTrigger(uart);
@@ -54,11 +54,11 @@ void TrUart::Load()
     SelectIndex(Item<win::ComboBox>(IDC_TR_UART_CONDITION), static_cast<int>(uart.condition.Get()));
     Item<win::Spin>(IDC_TR_UART_BYPASS_SPIN).SetPosition(uart.bypass);
     Item(IDC_TR_UART_BYPASS).SetText(std::to_string(uart.bypass));
-    Item(IDC_TR_UART_DATA).SetText(FormatUartDataLine(UartTriggerItems(uart), uart.dataBits));
+    Item(IDC_TR_UART_DATA).SetText(FormatDataString(UartTriggerItems(uart), uart.dataBits));
     EnableBypass();
 }
 
-void TrUart::StoreAll()
+void TrUart::StoreSettings()
 {
     UartTrigger& uart = Trigger().uart;
     const auto selection = [this](int id) { return std::max(Item<win::ComboBox>(id).Selection(), 0); };
@@ -70,7 +70,7 @@ void TrUart::StoreAll()
     uart.condition = static_cast<UartCondition>(selection(IDC_TR_UART_CONDITION));
     const std::int64_t bypass = ParseInt(Item(IDC_TR_UART_BYPASS).Text()).value_or(0);
     uart.bypass = static_cast<std::int32_t>(std::clamp<std::int64_t>(bypass, 0, kUartMaxBypass));
-    SetUartTriggerItems(uart, ParseUartDataLine(Item(IDC_TR_UART_DATA).Text(), uart.dataBits));
+    SetUartTriggerItems(uart, ParseDataString(Item(IDC_TR_UART_DATA).Text(), uart.dataBits));
 }
 
 void TrUart::Default()

@@ -14,8 +14,8 @@ public:
 
 private:
     void FillLists() override;
-    void Load() override;
-    void StoreAll() override;
+    void LoadSettings() override;
+    void StoreSettings() override;
     void Default() override;
     bool DecodeFollowsTrigger() const override { return true; }
     bool OnDialogCommand(int id, int notification) override;

@@ -6,6 +6,7 @@
 #include "hwapi/trigger_record.h"
 #include "instrument/file_key.h"
 #include "instrument/settings.h"
+#include "instrument/wo_sys.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
@@ -280,12 +281,18 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     ReplaceText(trigger.Item(1085), "A5h");
     ReplaceText(trigger.Item(1089), "1XXXb");
     SaveScreenshot("tr-spi-hex", trigger);
+    const int hexHeight = trigger.ScreenRect().Height();
     Click(trigger.Item(IDC_TR_SPI_ASCII));
+    EXPECT_LT(trigger.ScreenRect().Height(), hexHeight) << "the dialog shrinks to one row";
     EXPECT_EQ(trigger.Item(1085).Text(), "") << "A5h is no character";
     ReplaceText(trigger.Item(1085), "AB");
     ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
     SaveScreenshot("tr-spi-ascii", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("SPI Trigger Settings");
+    EXPECT_EQ(trigger.Item(1085).Text(), "AB");
+    EXPECT_FALSE(trigger.Item(1089).IsVisible()) << "a string takes the place of the words";
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -319,6 +326,10 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     ReplaceText(trigger.Item(IDC_TR_ARINC_RATE), "50k");
     SaveScreenshot("tr-arinc429", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("ARINC429 Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -347,6 +358,14 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     Close(decode, IDC_DECODE_OK);
 
     auto trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    Click(trigger.Item(IDC_TR_MIL_STATUS));
+    const auto busyCaption = trigger.Item(1257 + IDC_TR_MIL_CAPTION_OFFSET);
+    MovePointer(busyCaption, busyCaption.ClientRect().Centre());
+    WaitUntil("the caption's long name", [&] {
+        return std::ranges::any_of(kiv->Windows(), [](auto window) { return ClassOf(window) == "tooltips_class32"; });
+    });
+    SaveScreenshot("tr-mil-std-1553-tip");
+    Click(trigger.Item(IDC_TR_MIL_COMMAND));
     ReplaceText(trigger.Item(1237), "11h");
     ReplaceText(trigger.Item(1238), "1b");
     Click(trigger.Item(IDC_TR_MIL_ON_GAP));
@@ -354,6 +373,10 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     EXPECT_TRUE(trigger.Item(IDC_TR_MIL_LONGER_BITS).IsEnabled());
     SaveScreenshot("tr-mil-std-1553", trigger);
     Close(trigger, IDOK);
+    trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
+    EXPECT_EQ(trigger.Item(1237).Text(), "11h");
+    EXPECT_TRUE(win::Button(trigger.Item(IDC_TR_MIL_ON_GAP)).IsChecked());
+    Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
@@ -364,6 +387,140 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
     EXPECT_EQ(Got(mil.words[0].value), 0b10001'1 << 11);
     EXPECT_EQ(Got(mil.words[0].mask), 0b11111'1 << 11);
     EXPECT_EQ(Got(mil.longerGapBits), 10);
+}
+
+TEST_F(BusDialogs, ProfibusTriggerLaysOutTheFieldsOfEachStartDelimiter)
+{
+    Start("bus-profibus.ini", TriggerType::Profibus);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Profibus, IDC_PROFI_RATE);
+    Choose(VisibleControl(decode, IDC_PROFI_RATE), 2);
+    SaveScreenshot("decode-profibus", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("ProfiBus Trigger Settings");
+    const int shortHeight = trigger.ScreenRect().Height();
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sd2));
+    EXPECT_TRUE(trigger.Item(IDC_TR_PROFI_FIRST_EDIT + 17).IsVisible());
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_LABEL + 8).Text(), "DU 0+");
+    EXPECT_GT(trigger.ScreenRect().Height(), shortHeight);
+    SaveScreenshot("tr-profibus-sd2", trigger);
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sc));
+    EXPECT_FALSE(trigger.Item(IDC_TR_PROFI_FIRST_EDIT).IsVisible());
+    EXPECT_LT(trigger.ScreenRect().Height(), shortHeight);
+    SaveScreenshot("tr-profibus-sc", trigger);
+    Choose(trigger.Item(IDC_TR_PROFI_FORMAT), static_cast<int>(ProfibusFormat::Sd3));
+    // The edits add the suffix themselves once the digits are complete.
+    ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT), "1X01XXXX");
+    ReplaceText(trigger.Item(IDC_TR_PROFI_FIRST_EDIT + 3), "5A");
+    Close(trigger, IDOK);
+    trigger = OpenTrigger("ProfiBus Trigger Settings");
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_EDIT).Text(), "1X01XXXXb");
+    EXPECT_EQ(trigger.Item(IDC_TR_PROFI_FIRST_LABEL + 3).Text(), "DU 0+");
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(LoadFields<ProfibusDecodeFields>(slots[0][Bus::Profibus]).bitRate), 45450)
+        << "the entry's own rate, not its rounded text";
+    const ProfibusTrigger profibus = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").profibus;
+    EXPECT_EQ(profibus.initialised, 1);
+    EXPECT_EQ(Got(profibus.format), ProfibusFormat::Sd3);
+    EXPECT_EQ(Got(profibus.headerCount), 3);
+    EXPECT_EQ(profibus.headerValue[0], 0x90);
+    EXPECT_EQ(profibus.headerMask[0], 0xB0);
+    EXPECT_EQ(profibus.dataValue[0], 0x5A);
+    EXPECT_EQ(Got(profibus.dataCount), 8);
+}
+
+TEST_F(BusDialogs, UsbPageKeepsItsLinesApartAndTheTriggerReopensInItsMode)
+{
+    Start("bus-usb.ini", TriggerType::Usb);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Usb, IDC_USB_PLUS);
+    EXPECT_EQ(VisibleControl(decode, IDC_USB_SPEED).Text(), "Auto Detect") << "a new block's defaults";
+    Choose(VisibleControl(decode, IDC_USB_PLUS), 1);
+    EXPECT_EQ(VisibleControl(decode, IDC_USB_MINUS).Text(), "CH1");
+    SaveScreenshot("decode-usb", decode);
+    Close(decode, IDC_DECODE_OK);
+
+    auto trigger = OpenTrigger("USB 1.1 Trigger Settings");
+    Choose(trigger.Item(IDC_TR_USB_COMPARISON), static_cast<int>(UsbComparison::AtMost));
+    ReplaceText(trigger.Item(IDC_TR_USB_ADDRESS), "1Fh");
+    ReplaceText(trigger.Item(IDC_TR_USB_FIRST_DATA), "12h");
+    ReplaceText(trigger.Item(IDC_TR_USB_FIRST_DATA + 2), "34h");
+    Click(trigger.Item(IDC_TR_USB_ON_CRC));
+    SaveScreenshot("tr-usb", trigger);
+    Close(trigger, IDOK);
+    trigger = OpenTrigger("USB 1.1 Trigger Settings");
+    EXPECT_TRUE(win::Button(trigger.Item(IDC_TR_USB_ON_CRC)).IsChecked()) << "the CRC mode reopens as itself";
+    Close(trigger, IDCANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    const auto page = LoadFields<UsbDecodeFields>(slots[0][Bus::Usb]);
+    EXPECT_EQ(Got(page.dPlusSource), 1);
+    EXPECT_EQ(Got(page.dMinusSource), 0);
+    EXPECT_EQ(page.initialised, 1);
+    const UsbTrigger usb = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").usb;
+    EXPECT_EQ(usb.initialised, 1);
+    EXPECT_EQ(usb.addressValue, 0);
+    EXPECT_EQ(usb.addressMask, 0x1F);
+    EXPECT_EQ(Got(usb.dataCount), 3);
+    EXPECT_EQ(Got(usb.condition), UsbTrigger::kAllCrcChecks);
+}
+
+TEST_F(BusDialogs, CancelPutsBackTheBlocksThatOpeningTheDialogFilled)
+{
+    Start("bus-dp-aux.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::DpAux, IDC_DP_AUX_SOURCE);
+    EXPECT_EQ(VisibleControl(decode, IDC_DP_AUX_THRESHOLD_TEXT).Text(), "1.60 V") << "filled when the dialog opened";
+    ReplaceText(VisibleControl(decode, IDC_LABEL_NAME), "AUX");
+    SaveScreenshot("decode-dp-aux", decode);
+    Close(decode, IDC_DECODE_CANCEL);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(slots[0][Bus::DpAux].Label(), "");
+    EXPECT_EQ(LoadFields<DpAuxDecodeFields>(slots[0][Bus::DpAux]).initialised, 0);
+    EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::None);
+}
+
+TEST_F(BusDialogs, ABusWhoseLibraryIsMissingCanBeChosenButItsPageIsGreyed)
+{
+    std::filesystem::remove(installation.ProgramFolder() / "YbLin.dll");
+    Start("bus-lin.ini", TriggerType::Edge);
+    auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Lin, IDC_LIN_VERSION);
+    EXPECT_FALSE(VisibleControl(decode, IDC_LIN_VERSION).IsEnabled());
+    EXPECT_TRUE(VisibleControl(decode, IDC_SELECT_DECODE).IsEnabled());
+    WaitUntil("the warning to blink", [&] { return decode.Item(IDC_LIBRARY_MISSING).IsVisible(); });
+    SaveScreenshot("decode-library-missing", decode);
+    WaitUntil("the warning to go", [&] { return !decode.Item(IDC_LIBRARY_MISSING).IsVisible(); });
+    ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
+    EXPECT_TRUE(VisibleControl(decode, IDC_UART_DATA_BITS).IsEnabled());
+    Close(decode, IDC_DECODE_OK);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(BusDialogs, ShowTheirTextsWholeInEveryLanguage)
+{
+    Start("bus-uart.ini", TriggerType::Uart);
+    for (int row = 0; row < std::ssize(kLanguages); ++row)
+    {
+        panel->ShowPage(PanelPage::Utility);
+        panel->Choose(0, row, std::ssize(kLanguages));
+        const std::string language = std::to_string(static_cast<int>(kLanguages[static_cast<std::size_t>(row)]));
+        auto decode = OpenDecode();
+        ChooseBus(decode, Bus::Uart, IDC_UART_THRESHOLD_TEXT);
+        SaveScreenshot("decode-uart-" + language, decode);
+        Close(decode, IDC_DECODE_CANCEL);
+        auto trigger = OpenTrigger("UART Trigger Settings");
+        SaveScreenshot("tr-uart-" + language, trigger);
+        Close(trigger, IDCANCEL);
+    }
+    EXPECT_EQ(kiv->Close(), 0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "hwapi/arinc429_equipment.h"
 #include "instrument/instrument.h"
 

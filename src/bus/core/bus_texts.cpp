@@ -193,7 +193,7 @@ std::int32_t ReadRateText(std::string_view text)
         std::clamp<std::int64_t>(LeadingScaled(text, powerOfTen), 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-TypedValue ParseTypedValue(std::string_view text, int bits)
+TypedValue ParseValueMask(std::string_view text, int bits)
 {
     text = Trim(text);
     if (text.empty())
@@ -222,7 +222,7 @@ TypedValue ParseTypedValue(std::string_view text, int bits)
     }
 }
 
-std::string FormatTypedValue(const TypedValue& typed, int bits)
+std::string FormatValueMask(const TypedValue& typed, int bits)
 {
     switch (typed.form)
     {
@@ -238,7 +238,7 @@ std::string FormatTypedValue(const TypedValue& typed, int bits)
     }
 }
 
-std::vector<UartItem> ParseUartDataLine(std::string_view line, int dataBits)
+std::vector<UartItem> ParseDataString(std::string_view line, int dataBits)
 {
     std::vector<UartItem> items;
     if (Trim(line).empty())
@@ -250,7 +250,7 @@ std::vector<UartItem> ParseUartDataLine(std::string_view line, int dataBits)
     return items;
 }
 
-std::string FormatUartDataLine(const std::vector<UartItem>& items, int dataBits)
+std::string FormatDataString(const std::vector<UartItem>& items, int dataBits)
 {
     std::vector<std::string> pieces;
     for (std::size_t i = 0; i < items.size(); ++i)

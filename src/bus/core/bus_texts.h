@@ -29,8 +29,8 @@ struct TypedValue
 };
 
 /// An empty text, or a lone apostrophe, matches anything. Hex and binary are cut to `bits`; a decimal number is not.
-TypedValue ParseTypedValue(std::string_view text, int bits);
-std::string FormatTypedValue(const TypedValue& typed, int bits);
+TypedValue ParseValueMask(std::string_view text, int bits);
+std::string FormatValueMask(const TypedValue& typed, int bits);
 
 /// One compared character of the UART trigger.
 struct UartItem
@@ -44,8 +44,8 @@ struct UartItem
 
 /// Items separated by commas: "ABC" strings, 'A' characters, 4Xh, 01X1b, decimal or 0x41 numbers. Commas inside
 /// quotes belong to the string. Items past the trigger's sixteen are dropped.
-std::vector<UartItem> ParseUartDataLine(std::string_view line, int dataBits);
+std::vector<UartItem> ParseDataString(std::string_view line, int dataBits);
 /// The line that gives the items again; consecutive string characters form one string.
-std::string FormatUartDataLine(const std::vector<UartItem>& items, int dataBits);
+std::string FormatDataString(const std::vector<UartItem>& items, int dataBits);
 
 } // namespace kiv

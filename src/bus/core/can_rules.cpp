@@ -1,7 +1,7 @@
 #include "bus/core/can_rules.h"
 
 #include "base/text.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "bus/core/bus_texts.h"
 #include "instrument/instrument.h"
 
@@ -98,7 +98,7 @@ void SetCanData(CanTrigger& trigger, std::span<const std::string, CanTrigger::kD
     trigger.dataCount = count;
     for (std::size_t byte = 0; byte < CanTrigger::kDataBytes; ++byte)
     {
-        const TypedValue typed = static_cast<int>(byte) < count ? ParseTypedValue(texts[byte], 8) : TypedValue{};
+        const TypedValue typed = static_cast<int>(byte) < count ? ParseValueMask(texts[byte], 8) : TypedValue{};
         trigger.dataValue[byte] = typed.value;
         trigger.dataMask[byte] = typed.mask;
         trigger.dataForm[byte] = typed.form;

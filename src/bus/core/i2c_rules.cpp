@@ -1,7 +1,7 @@
 #include "bus/core/i2c_rules.h"
 
 #include "base/parse.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -50,30 +50,19 @@ std::int32_t SeparatedI2cSource(std::int32_t chosen, std::int32_t other)
 
 void FollowI2cTrigger(const Instrument& instrument, I2cDecodeFields& page)
 {
-    const TriggerRecord& trigger = instrument.KvTrig;
-    const int unit = std::min(trigger.SourceUnit(), instrument.devices.m_iDevCount - 1);
-    const int scl = ChannelOf(std::max(unit, 0), trigger.SourceA() == TriggerInput::First ? 0 : 1);
-    const int sda = PartnerOf(scl);
-    const ChannelSettings& channels = instrument.channels;
-    page.sclSource = scl;
-    page.sdaSource = sda;
-    page.sclThresholdUv = ThresholdOfLevel(channels, scl, channels.i64VoltThres[scl]);
-    page.sdaThresholdUv = ThresholdOfLevel(channels, sda, channels.i64VoltThresB[sda]);
-    const I2cAddressWidth width = trigger.i2c.addressWidth;
+    const LinePair lines = FollowTriggerPair(instrument);
+    page.sclSource = lines.first;
+    page.sdaSource = lines.second;
+    page.sclThresholdUv = lines.firstUv;
+    page.sdaThresholdUv = lines.secondUv;
+    const I2cAddressWidth width = instrument.KvTrig.i2c.addressWidth;
     page.addressMode = static_cast<I2cAddressMode>(std::clamp(static_cast<int>(width), 0, 2));
 }
 
 void CopyI2cToTrigger(Instrument& instrument, const I2cDecodeFields& page)
 {
-    TriggerRecord& trigger = instrument.KvTrig;
-    ChannelSettings& channels = instrument.channels;
-    const int scl = instrument.devices.HasChannel(page.sclSource) ? page.sclSource : 0;
-    const int sda = PartnerOf(scl);
-    trigger.SetSourceChannel(scl);
-    trigger.SetSourceB(InputOf(sda) == 0 ? TriggerInput::First : TriggerInput::Second);
-    channels.i64VoltThres[scl] = LevelOfThreshold(channels, scl, page.sclThresholdUv);
-    channels.i64VoltThresB[sda] = LevelOfThreshold(channels, sda, page.sdaThresholdUv);
-    trigger.i2c.addressWidth = static_cast<I2cAddressWidth>(page.addressMode);
+    CopyPairToTrigger(instrument, page.sclSource, page.sclThresholdUv, page.sdaThresholdUv);
+    instrument.KvTrig.i2c.addressWidth = static_cast<I2cAddressWidth>(page.addressMode);
 }
 
 I2cTriggerOn I2cTriggerOnOf(const I2cTrigger& trigger)

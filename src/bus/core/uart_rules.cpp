@@ -1,6 +1,6 @@
 #include "bus/core/uart_rules.h"
 
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>

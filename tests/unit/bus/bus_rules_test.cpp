@@ -1,16 +1,19 @@
 // What the decode pages and the bus-trigger dialogs repair, take from the trigger and give it.
 
 #include "bus/core/arinc_rules.h"
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 #include "bus/core/can_rules.h"
 #include "bus/core/i2c_rules.h"
 #include "bus/core/lin_rules.h"
 #include "bus/core/mil_rules.h"
+#include "bus/core/profibus_rules.h"
 #include "bus/core/spi_rules.h"
 #include "bus/core/uart_rules.h"
+#include "bus/core/usb_rules.h"
 #include "unit/support/instruments.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace kiv::test
 {
@@ -471,6 +474,141 @@ TEST(MilTrigger, EachFieldKeepsItsOwnBits)
     EXPECT_EQ(Got(status.mask), 0b101 << 6);
     SetMilField(status, 6, 3, {0xFF, 0xFF});
     EXPECT_EQ(Got(status.mask), 0b111 << 6) << "a field is cut to its width";
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(ProfibusTrigger, ReadsRatesAndKnowsWhatEachFormatHolds)
+{
+    const std::pair<std::string_view, std::int32_t> rates[] = {
+        {"1.5 MHz", 1'500'000}, {"500k", 500'000}, {"187500", 187'500}, {"12m", 12}, {"9600 Hz", 9600}};
+    for (const auto& [text, rate] : rates)
+        EXPECT_EQ(ReadProfibusRate(text), rate) << text;
+
+    const std::pair<int, int> counts[] = {{3, 5}, {5, 18}, {3, 13}, {2, 3}, {0, 0}};
+    for (std::size_t i = 0; i < std::size(counts); ++i)
+    {
+        EXPECT_EQ(ProfibusHeaderCount(ProfibusTelegrams()[i]), counts[i].first) << i;
+        EXPECT_EQ(ProfibusEditCount(ProfibusTelegrams()[i]), counts[i].second) << i;
+    }
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+TEST(UsbPage, FollowsAndCopiesBothLinesAndTheSpeed)
+{
+    Bench bench;
+    bench.channels.iProbe[0] = 10;
+    UsbDecodeFields page{};
+    SetUsbPageDefaults(page);
+    page.dPlusThresholdUv = 2'000'000;
+    page.speed = UsbSpeed::Low;
+    CopyUsbToTrigger(bench, page);
+    EXPECT_EQ(bench.channels.i64VoltThres[0], 200'000);
+    EXPECT_EQ(bench.KvTrig.SourceB(), TriggerInput::Second);
+    EXPECT_EQ(bench.KvTrig.usb.speed, UsbTriggerSpeed::Low);
+
+    UsbDecodeFields followed{};
+    FollowUsbTrigger(bench, followed);
+    EXPECT_EQ(Got(followed.dPlusSource), 0);
+    EXPECT_EQ(Got(followed.dMinusSource), 1);
+    EXPECT_EQ(Got(followed.dPlusThresholdUv), 2'000'000);
+    EXPECT_EQ(Got(followed.speed), UsbSpeed::Low);
+
+    UsbDecodeFields same{};
+    same.dPlusSource = 1;
+    same.dMinusSource = 1;
+    same.format = static_cast<DataFormat>(9);
+    RepairUsbPage(same, 2);
+    EXPECT_EQ(Got(same.dMinusSource), 0);
+    EXPECT_EQ(Got(same.format), DataFormat::Unset);
+}
+
+} // namespace
+} // namespace kiv::test
+
+namespace kiv::test
+{
+namespace
+{
+
+template <class Fields>
+Fields RandomFields(std::mt19937& random)
+{
+    std::array<std::uint8_t, sizeof(Fields)> bytes;
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    Fields fields;
+    std::memcpy(&fields, bytes.data(), sizeof fields);
+    return fields;
+}
+
+bool IsIn(std::int64_t value, std::int64_t lowest, std::int64_t highest)
+{
+    return value >= lowest && value <= highest;
+}
+
+// A settings file is outside input: whatever a block holds, every list shows an entry it has after the repair.
+TEST(DecodePages, RepairAnyBytesToWhatTheirListsOffer)
+{
+    std::mt19937 random(20261228);
+    for (int round = 0; round < 200; ++round)
+    {
+        auto uart = RandomFields<UartDecodeFields>(random);
+        RepairUartPage(uart, 4);
+        EXPECT_TRUE(IsIn(uart.source, 0, 4) && IsIn(uart.dataBits, 4, 16) && IsIn(uart.stopBitsIndex, 0, 7) &&
+                    IsIn(static_cast<int>(uart.parity), 0, 4) && IsIn(static_cast<int>(uart.format), 0, 3));
+
+        auto i2c = RandomFields<I2cDecodeFields>(random);
+        RepairI2cPage(i2c, 4);
+        EXPECT_TRUE(IsIn(i2c.sclSource, 0, 3) && IsIn(i2c.sdaSource, 0, 3) && i2c.sclSource != i2c.sdaSource &&
+                    IsIn(static_cast<int>(i2c.addressMode), 0, 2) && IsIn(i2c.sclThresholdUv, 0, 5'000'000));
+
+        auto can = RandomFields<CanDecodeFields>(random);
+        RepairCanPage(can, 4);
+        EXPECT_TRUE(IsIn(can.source, 0, 4) && IsIn(can.thresholdUv, -5'000'000, 5'000'000) && can.bitRate != 0);
+
+        auto lin = RandomFields<LinDecodeFields>(random);
+        RepairLinPage(lin, 4);
+        EXPECT_TRUE(IsIn(static_cast<int>(lin.version), 0, 2) && IsIn(lin.thresholdUv, 0, 5'000'000));
+
+        auto spi = RandomFields<SpiDecodeFields>(random);
+        RepairSpiPage(spi, 4);
+        EXPECT_TRUE(IsIn(spi.clockSource, 0, 3) && IsIn(spi.misoSource, 0, 3) && IsIn(spi.wordBits, 4, 39) &&
+                    IsIn(static_cast<int>(spi.wiring), 0, 2) && IsIn(spi.csThresholdUv, 0, 5'000'000));
+
+        auto arinc = RandomFields<Arinc429DecodeFields>(random);
+        RepairArincPage(arinc, 4);
+        EXPECT_TRUE(IsIn(arinc.equipmentIndex, 0, 247) && IsIn(arinc.toleranceIndex, 0, 19) &&
+                    IsIn(static_cast<int>(arinc.rate), 0, 2) && IsIn(arinc.levelBUv, -5'000'000, 5'000'000));
+
+        auto mil = RandomFields<MilStd1553DecodeFields>(random);
+        RepairMilPage(mil, 4);
+        EXPECT_TRUE(IsIn(mil.responseFromIndex, 0, 8) && IsIn(mil.minimumGapIndex, 0, 8) &&
+                    IsIn(static_cast<int>(mil.busPair), 0, 1));
+
+        auto usb = RandomFields<UsbDecodeFields>(random);
+        RepairUsbPage(usb, 4);
+        EXPECT_TRUE(usb.dPlusSource != usb.dMinusSource && IsIn(static_cast<int>(usb.markedPid), 0, 9) &&
+                    IsIn(static_cast<int>(usb.format), -1, 3));
+
+        auto trigger = RandomFields<UartTrigger>(random);
+        RepairUartTrigger(trigger);
+        EXPECT_LE(UartTriggerItems(trigger).size(), 16U);
+        EXPECT_NO_THROW((void)FormatDataString(UartTriggerItems(trigger), trigger.dataBits));
+    }
 }
 
 } // namespace

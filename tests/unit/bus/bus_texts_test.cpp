@@ -51,7 +51,7 @@ TEST(TypedValue, ReadsEachFormCutToTheFieldWidth)
         {"XXh", 29, {0, 0, TextForm::Hex}},
     };
     for (const auto& [text, bits, typed] : cases)
-        EXPECT_EQ(ParseTypedValue(text, bits), typed) << text;
+        EXPECT_EQ(ParseValueMask(text, bits), typed) << text;
 }
 
 TEST(TypedValue, WritesWhatReadsBackTheSame)
@@ -60,13 +60,13 @@ TEST(TypedValue, WritesWhatReadsBackTheSame)
         {"123h", 11}, {"XXh", 8}, {"0000001Fh", 29}, {"1X01b", 4}, {"-7", 8}, {"'z'", 8}, {"'", 8},
     };
     for (const auto& [text, bits] : cases)
-        EXPECT_EQ(FormatTypedValue(ParseTypedValue(text, bits), bits), text);
-    EXPECT_EQ(FormatTypedValue({0x12, 0x1C, TextForm::Hex}, 8), "12h") << "a partly compared digit shows its value";
+        EXPECT_EQ(FormatValueMask(ParseValueMask(text, bits), bits), text);
+    EXPECT_EQ(FormatValueMask({0x12, 0x1C, TextForm::Hex}, 8), "12h") << "a partly compared digit shows its value";
 }
 
 TEST(UartDataLine, ReadsEveryKindOfItem)
 {
-    const auto items = ParseUartDataLine(R"(4Xh, 35, "ABC", 01101X11b, 'A', 0x41)", 8);
+    const auto items = ParseDataString(R"(4Xh, 35, "ABC", 01101X11b, 'A', 0x41)", 8);
     const std::vector<UartItem> expected = {
         {0x40, 0xF0, UartItemKind::Hex},
         {35, 0xFF, UartItemKind::Decimal},
@@ -78,40 +78,40 @@ TEST(UartDataLine, ReadsEveryKindOfItem)
         {0x41, 0xFF, UartItemKind::Hex},
     };
     EXPECT_EQ(items, expected);
-    EXPECT_EQ(FormatUartDataLine(items, 8), R"(4Xh, 35, "ABC", 01101X11b, 'A', 41h)");
+    EXPECT_EQ(FormatDataString(items, 8), R"(4Xh, 35, "ABC", 01101X11b, 'A', 41h)");
 }
 
 TEST(UartDataLine, KeepsCommasInStringsAndUnclosedStrings)
 {
-    const auto quoted = ParseUartDataLine(R"("a,b", "cd)", 8);
+    const auto quoted = ParseDataString(R"("a,b", "cd)", 8);
     ASSERT_EQ(quoted.size(), 5U);
     EXPECT_EQ(quoted[1].value, ',');
     EXPECT_EQ(quoted[4].value, 'd');
-    EXPECT_EQ(FormatUartDataLine(quoted, 8), R"("a,bcd")");
+    EXPECT_EQ(FormatDataString(quoted, 8), R"("a,bcd")");
 }
 
 TEST(UartDataLine, HandlesEmptyPiecesLoneApostrophesAndLongLines)
 {
-    EXPECT_TRUE(ParseUartDataLine("", 8).empty());
-    EXPECT_EQ(FormatUartDataLine({}, 8), "");
+    EXPECT_TRUE(ParseDataString("", 8).empty());
+    EXPECT_EQ(FormatDataString({}, 8), "");
 
-    const auto trailing = ParseUartDataLine("65, 66,", 7);
+    const auto trailing = ParseDataString("65, 66,", 7);
     ASSERT_EQ(trailing.size(), 3U);
     EXPECT_EQ(trailing[0].mask, 0x7F);
     EXPECT_EQ(trailing[2], (UartItem{0, 0x7F, UartItemKind::Decimal}));
 
-    const auto apostrophe = ParseUartDataLine("'", 8);
+    const auto apostrophe = ParseDataString("'", 8);
     EXPECT_EQ(apostrophe, (std::vector<UartItem>{{0, 0, UartItemKind::Character}}));
-    EXPECT_EQ(FormatUartDataLine(apostrophe, 8), "'");
+    EXPECT_EQ(FormatDataString(apostrophe, 8), "'");
 
-    EXPECT_EQ(ParseUartDataLine(R"("0123456789ABCDEFGH")", 8).size(), 16U);
+    EXPECT_EQ(ParseDataString(R"("0123456789ABCDEFGH")", 8).size(), 16U);
 }
 
 TEST(UartDataLine, WritesAsManyDigitsAsTheDataBitsNeed)
 {
-    const auto items = ParseUartDataLine("41h, 1b", 7);
-    EXPECT_EQ(FormatUartDataLine(items, 7), "41h, XXXXXX1b");
-    EXPECT_EQ(FormatUartDataLine(ParseUartDataLine("1FFh", 9), 9), "1FFh");
+    const auto items = ParseDataString("41h, 1b", 7);
+    EXPECT_EQ(FormatDataString(items, 7), "41h, XXXXXX1b");
+    EXPECT_EQ(FormatDataString(ParseDataString("1FFh", 9), 9), "1FFh");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "bus/core/bus_session.h"
+#include "bus/core/bus_dialog_rules.h"
 
 #include "base/arithmetic.h"
 #include "instrument/instrument.h"
@@ -79,6 +79,30 @@ std::int64_t ThresholdOfLevel(const ChannelSettings& channels, int channel, std:
 std::int64_t LevelOfThreshold(const ChannelSettings& channels, int channel, std::int64_t thresholdUv)
 {
     return thresholdUv / ProbeOf(channels, channel) + channels.iuvVofs.at(static_cast<std::size_t>(channel));
+}
+
+LinePair FollowTriggerPair(const Instrument& instrument)
+{
+    const TriggerRecord& trigger = instrument.KvTrig;
+    const int unit = std::clamp(trigger.SourceUnit(), 0, instrument.devices.m_iDevCount - 1);
+    const int first = ChannelOf(unit, trigger.SourceA() == TriggerInput::First ? 0 : 1);
+    const int second = PartnerOf(first);
+    const ChannelSettings& channels = instrument.channels;
+    return {first, second, ThresholdOfLevel(channels, first, channels.i64VoltThres[first]),
+            ThresholdOfLevel(channels, second, channels.i64VoltThresB[second])};
+}
+
+void CopyPairToTrigger(Instrument& instrument, int first, std::int64_t firstUv, std::int64_t secondUv)
+{
+    if (!instrument.devices.HasChannel(first))
+        first = 0;
+    const int second = PartnerOf(first);
+    TriggerRecord& trigger = instrument.KvTrig;
+    ChannelSettings& channels = instrument.channels;
+    trigger.SetSourceChannel(first);
+    trigger.SetSourceB(InputOf(second) == 0 ? TriggerInput::First : TriggerInput::Second);
+    channels.i64VoltThres[first] = LevelOfThreshold(channels, first, firstUv);
+    channels.i64VoltThresB[second] = LevelOfThreshold(channels, second, secondUv);
 }
 
 int SliderMillivolts(std::int64_t thresholdUv, int lowestMv, int highestMv)

@@ -49,6 +49,19 @@ std::int64_t ThresholdOfLevel(const ChannelSettings& channels, int channel, std:
 /// The other way: threshold / probe factor + offset, cut toward zero.
 std::int64_t LevelOfThreshold(const ChannelSettings& channels, int channel, std::int64_t thresholdUv);
 
+/// Two lines that a trigger takes as its sources A and B: A on a channel, B on the other channel of its unit.
+struct LinePair
+{
+    int first;
+    int second;
+    std::int64_t firstUv;  ///< threshold at the probe tip, from level A
+    std::int64_t secondUv; ///< from level B
+};
+/// Source A's channel, or the unit's second channel for an external input.
+LinePair FollowTriggerPair(const Instrument& instrument);
+/// Source A on `first`, source B on the other channel of its unit, with their levels.
+void CopyPairToTrigger(Instrument& instrument, int first, std::int64_t firstUv, std::int64_t secondUv);
+
 /// A threshold slider holds whole millivolts within its range; the threshold stored is the position x 1000.
 int SliderMillivolts(std::int64_t thresholdUv, int lowestMv, int highestMv);
 

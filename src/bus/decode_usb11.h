@@ -1,0 +1,30 @@
+// The USB 1.1 page: D+ and D- with their thresholds, the speed, the report format and the marked packet.
+#pragma once
+
+#include "bus/decode_page.h"
+
+namespace kiv
+{
+
+class DecodeUSB11 final : public FieldsPage<UsbDecodeFields>
+{
+public:
+    explicit DecodeUSB11(Decode& decode);
+
+    bool EndsDialogOnKeys() const override { return false; }
+
+private:
+    std::span<const int> ControlList() const override;
+    void OnCreated() override;
+    void OnShown() override;
+    void OnHidden() override;
+    void EnableOwn(bool libraryPresent) override;
+    bool OnPageCommand(int id, int notification) override;
+    void OnSliderMoved(win::WindowRef slider) override;
+
+    void LoadSettings();
+    void OnSameAsTrigger();
+    void OnDefault();
+};
+
+} // namespace kiv
