@@ -16,7 +16,7 @@ LIMITS = [
     ("analysis", r"MeasureRecord/.*", "CopyRecord", 40, "all measurements over a 64,000,000-sample channel"),
     ("analysis", r"Spectrum", "FftwRealTransform", 4, "the 65,536-point spectrum against FFTW's real transform"),
     ("bus_decoding", r"Decode/.*", "CopySamples", 25, "thresholding and decoding a busy bus"),
-    ("files", r"WriteCsv.*", "SnprintfCsv", 0.5, "the CSV writer against a plain snprintf loop"),
+    ("file_exports", r"CsvWriter", "SnprintfLoop", 0.5, "the CSV writer against a plain snprintf loop"),
 ]
 
 
