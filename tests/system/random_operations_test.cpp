@@ -190,7 +190,8 @@ private:
         bytes.resize(32 + Below(6000));
         for (char& byte : bytes | std::views::drop(Below(40)))
             byte = static_cast<char>(Below(256));
-        const std::filesystem::path file = m_installation.DocumentsFolder() / "damaged.kiv";
+        // A name of its own each time: the program may still be reading the last one.
+        const std::filesystem::path file = m_installation.DocumentsFolder() / Format("damaged-%d.kiv", ++m_files);
         ASSERT_TRUE(WriteWholeFile(file, bytes));
         m_peer.Ask(Format("IMPORT KIV %s", file.string()));
     }
@@ -208,9 +209,23 @@ private:
                 return window != m_main && window.IsEnabled() && ClassOf(window) == "#32770";
             });
             if (modal != windows.end())
-                modal->Post(WM_COMMAND, ++pokes % 2 == 0 ? IDNO : IDCANCEL);
+                PressCloseButton(*modal, ++pokes);
             return false;
         });
+    }
+
+    /// Clicks Cancel, No or OK, as a user would: some dialogs ignore an Esc that does not come from their button.
+    static void PressCloseButton(win::WindowRef dialog, int attempt)
+    {
+        for (const int id : {IDCANCEL, IDNO, IDOK})
+        {
+            if (const HWND button = GetDlgItem(dialog, id); button && IsWindowEnabled(button))
+            {
+                PostMessageW(button, BM_CLICK, 0, 0);
+                return;
+            }
+        }
+        dialog.Post(attempt % 2 == 0 ? WM_CLOSE : WM_COMMAND, IDCANCEL);
     }
 
     Program& m_program;
@@ -218,6 +233,7 @@ private:
     win::WindowRef m_main;
     Peer m_peer;
     std::minstd_rand m_random;
+    int m_files = 0;
 };
 
 struct Rig
