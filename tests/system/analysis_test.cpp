@@ -172,7 +172,16 @@ TEST(Analysis, APulseOutsideTheMaskStopsTheCaptureWithThatFrameOnScreen)
     const FrontPanel panel(kiv);
     TakeReference(kiv, panel);
 
+    // The open dialog outlines the mask in red; Cancel takes the outline away again.
+    const Rect belowTheTriggerMarker{kGrid.left, kGrid.top + 40, kGrid.right, kGrid.bottom};
+    const auto maskShown = [&] { return Picture(panel.Main()).Count(kRed, belowTheTriggerMarker) > 0; };
+    EXPECT_FALSE(maskShown());
     PressSecondUtilityItem(panel, 1);
+    WaitUntil("the mask's preview", maskShown);
+    Click(kiv.WaitForWindow("Pass/Fail detect").Item(IDCANCEL));
+    WaitUntil("the preview to end", [&] { return !maskShown(); });
+
+    panel.ClickItem(1);
     const auto dialog = kiv.WaitForWindow("Pass/Fail detect");
     EXPECT_EQ(dialog.Item(IDC_PASS_FAIL_TARGET).Text(), "REF 1");
     Choose(dialog.Item(IDC_PASS_FAIL_FAIL_ACTION), 1);
