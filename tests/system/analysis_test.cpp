@@ -4,7 +4,10 @@
 #include "analysis/core/measure/types.h"
 #include "analysis/core/voltmeter/seven_segments.h"
 #include "analysis/core/voltmeter/voltmeter.h"
+#include "base/format.h"
 #include "base/parse.h"
+#include "base/text.h"
+#include "files/save_load_ids.h"
 #include "report/report_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
@@ -129,6 +132,85 @@ TEST(Analysis, TheVoltmeterReadsEachChannelInItsColour)
     voltmeter.Post(WM_CLOSE);
     WaitUntil("the voltmeter to hide", [&] { return !voltmeter.IsVisible(); });
     EXPECT_EQ(voltmeter.Item(IDC_DVM_RUN).Text(), "Run");
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+/// A square wave of 100 kHz between 0 V and 4 V, two periods on the screen; `extraEdges` add pulses to its low half.
+std::string PulseRig(std::string_view extraEdges = "")
+{
+    return Format("[rig]\nlog = calls.log\n[unit]\nid = R0\nch1 = edges active=4V period=10us at=2.5us,7.5us%s\n",
+                  extraEdges);
+}
+
+int CallCount(const Installation& installation, std::string_view call)
+{
+    const std::string log = ContentsOf(installation.RigFile().parent_path() / "calls.log");
+    return static_cast<int>(std::ranges::count_if(Split(log, '\n'), [&](auto line) { return Contains(line, call); }));
+}
+
+/// Saves the frame on the screen as a waveform and loads it into the first reference slot.
+void TakeReference(const Program& kiv, const FrontPanel& panel)
+{
+    panel.ShowPage(PanelPage::SaveRecall);
+    panel.ClickItem(0);
+    const auto dialog = kiv.WaitForWindow("Save/Recall");
+    const auto list = dialog.Item(IDC_FILE_LIST);
+    Click(dialog.Item(IDC_SAVE));
+    WaitUntil("the saved waveform", [&] { return list.Send(LB_GETCOUNT) == 1; });
+    list.Send(LB_SETSEL, TRUE, 0);
+    Click(dialog.Item(IDC_LOAD_REF1));
+    WaitUntil("the loaded slot", [&] { return dialog.Item(IDC_CLEAR_REF1).IsEnabled(); });
+    Click(dialog.Item(IDOK));
+    WaitUntilGone(dialog);
+}
+
+TEST(Analysis, APulseOutsideTheMaskStopsTheCaptureWithThatFrameOnScreen)
+{
+    const Installation installation;
+    installation.WriteRig(PulseRig());
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    TakeReference(kiv, panel);
+
+    // The open dialog outlines the mask in red; Cancel takes the outline away again.
+    const Rect belowTheTriggerMarker{kGrid.left, kGrid.top + 40, kGrid.right, kGrid.bottom};
+    const auto maskShown = [&] { return Picture(panel.Main()).Count(kRed, belowTheTriggerMarker) > 0; };
+    EXPECT_FALSE(maskShown());
+    PressSecondUtilityItem(panel, 1);
+    WaitUntil("the mask's preview", maskShown);
+    Click(kiv.WaitForWindow("Pass/Fail detect").Item(IDCANCEL));
+    WaitUntil("the preview to end", [&] { return !maskShown(); });
+
+    panel.ClickItem(1);
+    const auto dialog = kiv.WaitForWindow("Pass/Fail detect");
+    EXPECT_EQ(dialog.Item(IDC_PASS_FAIL_TARGET).Text(), "REF 1");
+    Choose(dialog.Item(IDC_PASS_FAIL_FAIL_ACTION), 1);
+    EXPECT_EQ(dialog.Item(IDC_PASS_FAIL_FAIL_ACTION).Text(), "Just Stop");
+    SaveScreenshot("dialog", dialog);
+    Click(dialog.Item(IDOK));
+    WaitUntilGone(dialog);
+
+    // Frames that keep to the mask leave the capture running.
+    const int passedFrom = CallCount(installation, "KivRead(");
+    WaitUntil("frames that pass", [&] { return CallCount(installation, "KivRead(") >= passedFrom + 5; });
+    const int cleanPixels = Picture(panel.Main()).Count(kYellow, kGrid);
+    SaveScreenshot("passing", panel.Main());
+
+    installation.WriteRig(PulseRig(",8.5us,8.7us"));
+    WaitUntil("the pulse on the screen",
+              [&] { return Picture(panel.Main()).Count(kYellow, kGrid) > cleanPixels + 100; });
+    const Picture failed(panel.Main());
+    const int reads = CallCount(installation, "KivRead(");
+    SaveScreenshot("failed", panel.Main());
+
+    // A capture that went on would now draw the square wave without its pulse.
+    const int rigChanges = CallCount(installation, "rig changed");
+    installation.WriteRig(PulseRig());
+    WaitUntil("the clean signal", [&] { return CallCount(installation, "rig changed") > rigChanges; });
+    panel.ShowPage(PanelPage::Measure);
+    panel.ShowPage(PanelPage::Utility);
+    EXPECT_EQ(CallCount(installation, "KivRead("), reads);
+    EXPECT_FALSE(Picture(panel.Main()).Differs(failed, kGrid));
     EXPECT_EQ(kiv.Close(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "base/file.h"
+#include "files/core/waveform/quick_save.h"
 #include "files/core/waveform/reference_file.h"
 #include "files/core/waveform/wave_text.h"
 #include "unit/files/file_bench.h"
@@ -6,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace kiv::test
@@ -218,6 +220,24 @@ TEST_F(WaveText, HandWrittenOlderOnesLoad)
     EXPECT_EQ(v100.Period, 10'000);
     EXPECT_EQ(v100.Data[0], -200'000);
     EXPECT_EQ(v100.Vamp, 400'000);
+}
+
+TEST_F(WaveText, PassFailSavesCountOnFromTheLoggersWithinASecond)
+{
+    QuickSaver saver(bench.links);
+    saver.QuickSave();
+    saver.SaveFailedFrame(0);
+    saver.SaveFailedFrame(0);
+
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(instrument.files.m_strQuickSaveDir))
+        names.insert(entry.path().filename().string());
+    std::size_t logged = 0;
+    for (int channel = 0; channel < instrument.devices.ChannelCount(); ++channel)
+        logged += instrument.KvTrig.IsChannelOn(channel) ? 1 : 0;
+    ASSERT_GT(logged, 0u);
+    EXPECT_EQ(names.size(), logged + 2) << "no save overwrote another";
+    EXPECT_TRUE(std::ranges::all_of(names, [](const std::string& name) { return name.ends_with(".kivw"); }));
 }
 
 } // namespace
