@@ -2,6 +2,7 @@
 
 #include "base/arithmetic.h"
 #include "base/format.h"
+#include "widgets/core/quarter_turn.h"
 
 #include <algorithm>
 
@@ -71,9 +72,23 @@ bool WoProgress::OnPaint()
 {
     const win::PaintDc dc(*this);
     const Rect area = ClientRect();
-    const win::Surface surface(area.Extent());
-    Draw(surface, area);
-    dc.Copy(area, surface);
+    if ((Style() & PBS_VERTICAL) == 0)
+    {
+        const win::Surface surface(area.Extent());
+        Draw(surface, area);
+        dc.Copy(area, surface);
+        return true;
+    }
+
+    // A standing bar is drawn lying and turned, so that it fills from the bottom.
+    const Size lyingSize{area.Height(), area.Width()};
+    const win::Surface lying(lyingSize);
+    const win::Surface standing(area.Extent());
+    if (!lying.IsValid() || !standing.IsValid())
+        return true;
+    Draw(lying, Rect::At({}, lyingSize));
+    TurnUpright(lying.Pixels(), lyingSize, standing.Pixels());
+    dc.Copy(area, standing);
     return true;
 }
 

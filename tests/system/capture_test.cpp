@@ -292,5 +292,32 @@ TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
     EXPECT_TRUE(key.HasValue("CalibrateSw11"));
 }
 
+TEST_F(Capture, TheGeneratorCalibrationSendsItsValueOrLeaves)
+{
+    UseUnits(kDemo.units);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    SetForegroundWindow(main);
+    PressKey(VK_F12, {VK_RCONTROL}); // the engineering mode, in which the dialog is offered
+    const auto open = [&] {
+        PressKey('B', {VK_CONTROL});
+        return kiv.WaitForWindow("AWG\u8F03\u6B63\u503C");
+    };
+
+    auto dialog = open();
+    EXPECT_EQ(CallCount("KivSetting(103, 0, 3)"), 1);
+    ReplaceText(dialog.Item(IDC_AWG_NANOSECONDS), "-12");
+    SaveScreenshot("value", dialog);
+    Click(dialog.Item(IDOK));
+    WaitUntil("the value", [&] { return CallCount("KivSetting(104, 0, -12)") == 1; });
+    EXPECT_EQ(CallCount("KivSetting(103, 0, 4)"), 0);
+
+    dialog = open();
+    Click(dialog.Item(IDCANCEL));
+    WaitUntil("the end of the calibration", [&] { return CallCount("KivSetting(103, 0, 4)") == 1; });
+    EXPECT_EQ(CallCount("KivSetting(103, 0, 3)"), 2);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 } // namespace
 } // namespace kiv::test

@@ -17,7 +17,8 @@ TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
     EXPECT_EQ(ClassOf(main), "ZorvaKivClass");
 
     PressKey(VK_RETURN);
-    main.Post(WM_SYSCOMMAND, 16);
+    PressKey(VK_ESCAPE);
+    main.Post(WM_SYSCOMMAND, 16); // the window is still there to answer
     const auto about = kiv.WaitForWindow("About Kiv");
     SaveScreenshot("about", about);
     Click(about.Item(IDOK));

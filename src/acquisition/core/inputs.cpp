@@ -145,7 +145,13 @@ void SetUpInputs(const AcquisitionLinks& links)
     ApplyVoltDivs(instrument, hardware);
     for (int unit = 0; unit < devices.m_iDevCount; ++unit)
     {
-        if (!devices.m_fOnBoardCal[unit])
+        if (devices.m_fOnBoardCal[unit])
+        {
+            // How the unit's generators behave while it calibrates itself, as chosen in the display options.
+            GeneratorCommand generator{.method = instrument.acquire.iAwgMethod};
+            hardware.KivSetting(SettingCode::GeneratorMethod, unit, &generator);
+        }
+        else
         {
             SendDac(hardware, unit, Dac::Offset1, instrument.calibration.iDacOfs[ChannelOf(unit, 0)]);
             SendDac(hardware, unit, Dac::Offset2, instrument.calibration.iDacOfs[ChannelOf(unit, 1)]);

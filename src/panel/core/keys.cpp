@@ -181,14 +181,15 @@ void KeyInput::OnTemperatureTimer()
     constexpr double kDegreesPerStep = 0.0625;
     Instrument& instrument = Context().instrument;
     HardwareLibrary& hardware = Context().hardware;
-    const std::int64_t elapsed = std::max<std::int64_t>(1, SecondsNow() - instrument.run.m_tCaptureStart);
+    // No rate yet in the first second, nor when the clock was set back since the count started.
+    const std::int64_t elapsed = SecondsNow() - instrument.run.m_tCaptureStart;
+    const double rate = elapsed > 0 ? static_cast<double>(instrument.run.m_iFrameCount) / elapsed : 0.0;
     int counted = 0;
     const int frames = hardware.KivHwInfo(0, InfoSelector::FrameCounter, &counted);
     const std::array<double, 4> extremes = instrument.engineering.m_dEngMonitor.Get();
     instrument.display.temperatureText =
         Format("%d X1=%3.2f N1=%3.2f X2=%3.2f N2=%3.2f %3.2f  %3.2f\u00B0C", frames, extremes[0], extremes[1],
-               extremes[2], extremes[3], static_cast<double>(instrument.run.m_iFrameCount) / elapsed,
-               hardware.KivTemperature() * kDegreesPerStep);
+               extremes[2], extremes[3], rate, hardware.KivTemperature() * kDegreesPerStep);
     const Layout& layout = instrument.layout;
     constexpr int kBandHeight = 60;
     Context().shell.Invalidate(

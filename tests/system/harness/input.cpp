@@ -28,10 +28,11 @@ void Inject(KEYBDINPUT event)
 
 void InjectKey(int key, DWORD flags)
 {
-    const bool isNavigationKey = key >= VK_PRIOR && key <= VK_DELETE;
+    // A keyboard tells the right-hand Ctrl and Alt from the left ones only by this flag.
+    const bool isExtendedKey = (key >= VK_PRIOR && key <= VK_DELETE) || key == VK_RCONTROL || key == VK_RMENU;
     Inject(KEYBDINPUT{.wVk = static_cast<WORD>(key),
                       .wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)),
-                      .dwFlags = flags | (isNavigationKey ? KEYEVENTF_EXTENDEDKEY : 0)});
+                      .dwFlags = flags | (isExtendedKey ? KEYEVENTF_EXTENDEDKEY : 0)});
 }
 
 void StartNewGesture()

@@ -293,6 +293,22 @@ TEST(TriggerLevel, OfARemoteViewerGoesToTheServer)
     EXPECT_THAT(scope.TakeCalls(), ElementsAre("KIV=3 1 -5000"));
 }
 
+TEST(Defaults, TheGeneratorMethodReachesEveryUnitThatCalibratesItself)
+{
+    TestScope stack(OneUnit(kOnBoard, kSine) + OneUnit(kOnBoard, kSine));
+    stack.acquire.iAwgMethod = 1;
+    stack.hardware.ClearCalls();
+    stack.acquisition.SetUpInputs();
+    EXPECT_TRUE(stack.HardwareGot("KivSetting(103, 0, 1)"));
+    EXPECT_TRUE(stack.HardwareGot("KivSetting(103, 1, 1)"));
+
+    TestScope software(OneUnit(kSoftware, kSine));
+    software.hardware.ClearCalls();
+    software.acquisition.SetUpInputs();
+    EXPECT_FALSE(std::ranges::any_of(software.hardware.Calls(),
+                                     [](std::string_view call) { return call.starts_with("KivSetting(103,"); }));
+}
+
 TEST(Defaults, ReachTheRelaysAndKeepNamesAndWindowSize)
 {
     TestScope scope(OneUnit(kOnBoard, kSine) + OneUnit(kOnBoard, kSine));

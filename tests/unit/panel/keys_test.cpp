@@ -1,3 +1,4 @@
+#include "base/local_time.h"
 #include "instrument/view_geometry.h"
 #include "panel/core/dialogs/hot_key_rows.h"
 #include "panel/core/keys.h"
@@ -96,8 +97,16 @@ TEST(Keys, UpAndDownTrimTheOffsetConverterOnlyInEngineeringMode)
     EXPECT_THAT(bench.hardware.thresholds, ElementsAre(std::array{0, 2, 1, 4095}, std::array{0, 2, 1, 4094}));
     EXPECT_EQ(bench.shell.Log().timers.count(TIMER_TEMPERATURE), 1U);
     bench.engineering.m_dEngMonitor.Set({1.5, -1.5, 0.25, 0});
+    bench.run.m_iFrameCount = 7;
+    const std::int64_t started = SecondsNow();
+    bench.run.m_tCaptureStart = started;
     bench.keys.OnTemperatureTimer();
     EXPECT_THAT(bench.display.temperatureText, testing::StartsWith("1 X1=1.50 N1=-1.50 X2=0.25 N2=0.00 "));
+    EXPECT_THAT(bench.display.temperatureText, testing::EndsWith("\u00B0C"));
+    if (SecondsNow() == started) // no second has passed, so there is no rate yet
+    {
+        EXPECT_THAT(bench.display.temperatureText, testing::HasSubstr(" 0.00  "));
+    }
 
     bench.Release(kF12, kHotKeyCtrl, true);
     EXPECT_FALSE(bench.engineering.m_fEngineering);
