@@ -111,6 +111,25 @@ TEST(Panel, ChoicesReachTwoStackedUnits)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(Panel, ChoicesInDemoModeReachTheLibrary)
+{
+    const Installation installation;
+    installation.WriteRig("[rig]\nlog = calls.log\n"); // no units: the library runs its demo generators
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+
+    panel.ShowPage(PanelPage::Trigger);
+    ExpectCall(installation, "type=0 mode=1", [&] { panel.Choose(1, 1, 3); });
+    ExpectCall(installation, "type=1 mode=1", [&] { panel.Choose(0, 1, 2); });
+
+    // Either generator's change sends both blocks, the second one last.
+    panel.ShowPage(PanelPage::Demo);
+    ExpectCall(installation, "KivSetting(0, 1, ...)", [&] { panel.ClickItem(0); });
+    ExpectCall(installation, "KivSetting(0, 1, ...)", [&] { panel.ClickItem(9, MouseButton::Right); });
+    SaveScreenshot("demo", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 // Each item that asks the user something, on the page and sub-page where it sits. Cancelled, every one leaves the
 // program as it was, so that the next one starts from the same state.
 TEST(Panel, EveryItemThatAsksOpensItsOwnDialog)
