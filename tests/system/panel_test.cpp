@@ -111,6 +111,96 @@ TEST(Panel, ChoicesReachTwoStackedUnits)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(Panel, ChoicesInDemoModeReachTheLibrary)
+{
+    const Installation installation;
+    installation.WriteRig("[rig]\nlog = calls.log\n"); // no units: the library runs its demo generators
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+
+    panel.ShowPage(PanelPage::Trigger);
+    ExpectCall(installation, "type=0 mode=1", [&] { panel.Choose(1, 1, 3); });
+    ExpectCall(installation, "type=1 mode=1", [&] { panel.Choose(0, 1, 2); });
+
+    // Either generator's change sends both blocks, the second one last.
+    panel.ShowPage(PanelPage::Demo);
+    ExpectCall(installation, "KivSetting(0, 1, ...)", [&] { panel.ClickItem(0); });
+    ExpectCall(installation, "KivSetting(0, 1, ...)", [&] { panel.ClickItem(9, MouseButton::Right); });
+    SaveScreenshot("demo", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+// Each item that asks the user something, on the page and sub-page where it sits. Cancelled, every one leaves the
+// program as it was, so that the next one starts from the same state.
+TEST(Panel, EveryItemThatAsksOpensItsOwnDialog)
+{
+    struct Pick
+    {
+        int row;
+        int rowCount;
+    };
+    using enum PanelPage;
+    const struct
+    {
+        PanelPage page;
+        int subPage;
+        int item;
+        std::optional<Pick> pick;
+        std::string_view title; ///< of the dialog, or the text of a message box
+    } cases[] = {
+        {Trigger, 0, 7, Pick{2, 3}, "Delay Trigger Settings"},
+        {Trigger, 0, 8, Pick{2, 3}, "Holdoff Settings"},
+        {Display, 0, 5, {}, "Offset Settings"},
+        {Display, 0, 7, Pick{3, 5}, "Voltage Probe"},
+        {Display, 0, 7, Pick{4, 5}, "Current Probe Settings"},
+        {Display, 1, 8, {}, "Decode Settings"},
+        {SaveRecall, 0, 0, {}, "Save/Recall"},
+        {Utility, 0, 1, {}, "Are you sure(Y/N)?"},
+        {Utility, 0, 3, {}, "Data Logger Selection"},
+        {Utility, 0, 6, {}, "TCP/IP Settings"},
+        {Utility, 0, 8, {}, "Trigger Launch Settings"},
+        {Utility, 1, 0, {}, "Product Infomation"},
+        {Utility, 1, 1, {}, "No reference waveform."},
+        {Utility, 1, 2, {}, "Hot-Key Settings"},
+        {Utility, 1, 8, {}, "Customize Configuration"},
+    };
+
+    const Installation installation;
+    installation.WriteRig(kTwoUnits);
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    for (const auto& [page, subPage, item, pick, title] : cases)
+    {
+        SCOPED_TRACE(title);
+        panel.ShowPage(page);
+        if (page == Display)
+            panel.Choose(0, subPage, 3);
+        else if (page == Utility && subPage != 0)
+            panel.ClickItem(9);
+
+        if (pick)
+            panel.Choose(item, pick->row, pick->rowCount);
+        else
+            panel.ClickItem(item);
+        if (title.ends_with('.') || title.ends_with('?'))
+        {
+            kiv.AnswerMessage(title, title.ends_with('?') ? IDNO : IDOK);
+        }
+        else
+        {
+            const win::WindowRef dialog = kiv.WaitForWindow(title);
+            SaveScreenshot(Format("asks-%d-%d-%d-%d", page, subPage, item, pick ? pick->row : 0), dialog);
+            dialog.Post(WM_CLOSE); // as the title bar's close box does
+            WaitUntilGone(dialog);
+        }
+        if (page == Utility && subPage != 0)
+            panel.ClickItem(9);
+    }
+    panel.ShowPage(Display);
+    panel.Choose(0, 0, 3);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(Panel, ALongListStaysOnTheScreenAndClosesOnlyWhenTold)
 {
     const Installation installation;

@@ -1,4 +1,6 @@
 #include "files/save_load_ids.h"
+#include "instrument/file_key.h"
+#include "instrument/settings.h"
 #include "panel/core/panel_items.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
@@ -74,14 +76,34 @@ TEST(SaveRecall, ASetupSavedInAFileAndASlotComesBack)
     }
     EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), "5000000");
 
+    const auto pageShownAtExit = [&] {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        return static_cast<PanelPage>(key.QueryDWORDValue("iFlowFunc", -1));
+    };
+    {
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        panel.ShowPage(PanelPage::SaveRecall);
+        panel.ClickItem(kSetupActionItem); // from Save to Recall
+        panel.ClickItem(kFirstSetupItem);
+        SaveScreenshot("recalled-setup", panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+    EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), liveTimeDiv);
+    EXPECT_EQ(pageShownAtExit(), PanelPage::SaveRecall);
+
+    // The same slot by its key: applying a setup shows the TRIGGER page.
     Program kiv(installation);
     const FrontPanel panel(kiv);
-    panel.ShowPage(PanelPage::SaveRecall);
-    panel.ClickItem(kSetupActionItem); // from Save to Recall
-    panel.ClickItem(kFirstSetupItem);
-    SaveScreenshot("recalled-setup", panel.Main());
+    panel.ShowPage(PanelPage::Cursor);
+    const Rect items = FrontPanel::ItemArea(0).Union(FrontPanel::ItemArea(kPanelItemCount - 1));
+    const Picture before(panel.Main());
+    PressKey(VK_F2);
+    WaitUntil("another page", [&] { return Picture(panel.Main()).Differs(before, items); });
+    Settle(panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
-    EXPECT_EQ(ValueOf(ContentsOf(unitSettings), "[i64TimeDiv]\r\n"), liveTimeDiv);
+    EXPECT_EQ(pageShownAtExit(), PanelPage::Trigger);
 }
 
 TEST(SaveRecall, ASetupNamedOnTheCommandLineIsAppliedAtStart)

@@ -377,8 +377,11 @@ void KeyInput::RunSetupSlot(SaveRecallItem item, SetupType type)
     SetupType& setupType = Context().instrument.panel.iSetupType;
     const SetupType saved = setupType;
     setupType = type;
-    m_panel.OnSaveRecallItem(item);
+    // The page shown stays as the slot left it: a recall ends on the TRIGGER page that applying the setup has made
+    // current, whichever page was up when the key was pressed.
+    m_panel.OnSaveRecallItem(item, Button::Left, Panel::ShowPage::No);
     setupType = saved;
+    m_panel.BuildPanelPage();
 }
 
 void KeyInput::ClearAllSetups()

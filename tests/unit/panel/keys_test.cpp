@@ -175,6 +175,22 @@ TEST(Keys, SetupKeysRunTheirSlotAndLeaveTheSetupModeAsItWas)
     EXPECT_THAT(bench.window.calls, ElementsAre("setup key", "click 700 100"));
 }
 
+// Applying a setup makes the TRIGGER page current. The panel's own item then shows SAVE/RECALL again; a key does not.
+TEST(Keys, ARecallByKeyEndsOnTheTriggerPageAndOneByThePanelOnItsOwnPage)
+{
+    KeyBench bench;
+    bench.host.onRecall = [&](int) { bench.controls.BuildPanelPage(PanelPage::Trigger); };
+    bench.files.m_i64SetupTime[0] = 1;
+    bench.controls.BuildPanelPage(PanelPage::Display);
+    bench.Release(0x71); // F2: Load Setup 1
+    EXPECT_EQ(bench.panel.iFlowFunc, PanelPage::Trigger);
+
+    bench.panel.iSetupType = SetupType::Recall;
+    bench.Click(PanelPage::SaveRecall, static_cast<int>(SaveRecallItem::Setup1));
+    EXPECT_EQ(bench.panel.iFlowFunc, PanelPage::SaveRecall);
+    EXPECT_THAT(bench.host.calls, ElementsAre("RecallSetup 0", "RecallSetup 0"));
+}
+
 TEST(Keys, EscLeavesTheLoggerOnTheSamePage)
 {
     KeyBench bench;

@@ -18,6 +18,7 @@ public:
     // What the user will do. Without an answer, lists and dialogs are cancelled.
     std::deque<int> picks;
     std::function<bool(PanelDialog)> onDialog;
+    std::function<void(int slot)> onRecall; ///< what applying the setup does beside being noted
     std::optional<TimeComparison> comparisonAnswer;
     std::optional<std::int32_t> numberAnswer;
     std::optional<std::filesystem::path> fileAnswer;
@@ -79,7 +80,12 @@ private:
     void ToggleVoltmeter() override { Note("ToggleVoltmeter"); }
     void UpdateReportWindow() override { Note("UpdateReportWindow"); }
     void ShowAreaMeasurement() override { Note("ShowAreaMeasurement"); }
-    void RecallSetup(int slot) override { Note(Format("RecallSetup %d", slot)); }
+    void RecallSetup(int slot) override
+    {
+        Note(Format("RecallSetup %d", slot));
+        if (onRecall)
+            onRecall(slot);
+    }
     void SaveSetupSlot(int slot) override { Note(Format("SaveSetupSlot %d", slot)); }
     void DeleteSetupSlot(int slot) override { Note(Format("DeleteSetupSlot %d", slot)); }
     void SendInstrumentLine(int slot) override { Note(Format("SendInstrumentLine %d", slot)); }
