@@ -1,5 +1,6 @@
 // EXPORT, IMPORT and RECALL from another process: each reaches the program's own exporters, reports, printing and
 // loaders, and the busy bit of "*STB?" clears once the work has ended, whatever came of it.
+#include "base/file.h"
 #include "base/parse.h"
 #include "base/text.h"
 #include "system/harness/fake_office.h"
@@ -159,6 +160,29 @@ TEST_F(RemoteExports, ImportReviewsAFrameAndRecallDrawsAReference)
     SaveScreenshot("imported-frame", main);
     peer->Ask("IMPORT kivw " + Folder() + "SINE.KIV"); // not a form that IMPORT knows
     EXPECT_EQ(kiv->Windows().size(), 1u);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(RemoteExports, PassFailSavesEveryFailedFrame)
+{
+    Start();
+    // The second channel's trace is the mask of the first, which therefore fails every frame.
+    Run("EXPORT kivw " + Folder() + "MASK.KIVW CH2");
+    peer->Ask("RECALL REF1 " + Folder() + "MASK.KIVW");
+    peer->Ask("PASSFAIL:SETMASK CH1 REF1 1mV 1ns");
+    Settle(kiv->MainWindow());
+    peer->Ask("PASSFAIL:START 0 4");
+    const fs::path folder = installation.ProgramFolder() / "QuickSave";
+    const auto firstSaved = [&] {
+        if (PathExists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with("CH1_") && entry.path().extension() == ".kivw")
+                    return entry.path();
+        return fs::path();
+    };
+    WaitUntil("a saved failure", [&] { return !firstSaved().empty() && !ContentsOf(firstSaved()).empty(); });
+    peer->Ask("PASSFAIL:STOP");
+    EXPECT_NE(ContentsOf(firstSaved()).find("Data="), std::string::npos);
     EXPECT_EQ(kiv->Close(), 0);
 }
 
