@@ -63,6 +63,9 @@ void VisaMonitor::OnInitDialog()
     const int width = (list.ClientRect().Width() - kColumnMargin) / 2;
     list.AddColumn("Command", width);
     list.AddColumn("Return", width);
+    // In the dialog's font the header cuts off the last letter of a title ("Command"); the GUI font draws it whole.
+    const win::WindowRef header(reinterpret_cast<HWND>(list.Send(LVM_GETHEADER)));
+    header.Send(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     for (const MonitorRow& row : m_log.Rows())
         list.SetCellText(list.AddRow(row.command), 1, row.answer);
 

@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/text.h"
 #include "files/export_ids.h"
 #include "instrument/messages.h"
 #include "instrument/wo_sys.h"
@@ -280,6 +281,44 @@ TEST_F(Exports, TheLoggerDialogRefusesShortIntervalsAndApplyStoresTheRest)
     SaveScreenshot("logger-applied", dialog);
     Click(dialog.Item(IDCANCEL));
     WaitUntilGone(dialog);
+}
+
+TEST_F(Exports, TheLoggerQuickSavesEveryTriggeredFrame)
+{
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(static_cast<int>(UtilityItem::Logger));
+    const auto dialog = kiv.WaitForWindow("Data Logger Selection");
+    Click(dialog.Item(IDC_EVERY_TRIGGER));
+    Click(dialog.Item(IDC_FORMAT_TABLE));
+    Click(dialog.Item(IDOK));
+    WaitUntilGone(dialog);
+
+    const std::filesystem::path folder = installation.ProgramFolder() / "QuickSave";
+    const auto saved = [&] {
+        std::vector<std::filesystem::path> files;
+        if (PathExists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().extension() == ".csv")
+                    files.push_back(entry.path());
+        std::ranges::sort(files);
+        return files;
+    };
+    WaitUntil("two saved frames", [&] { return saved().size() >= 2; });
+    panel.ClickItem(static_cast<int>(UtilityItem::Logger)); // stops
+    const std::vector<std::string> lines = LinesOf(saved().front());
+    ASSERT_GE(lines.size(), 2001u);
+    EXPECT_EQ(lines[0], "Unit:ps, Unit:uV, Unit:uV");
+    // The demo's first channel swings 1.5 V from peak to peak.
+    std::int64_t lowest = INT64_MAX;
+    std::int64_t highest = INT64_MIN;
+    for (std::size_t i = 1; i < 2001; ++i)
+    {
+        const std::vector<std::string_view> fields = Split(lines[i], ',');
+        ASSERT_EQ(fields.size(), 3u) << lines[i];
+        lowest = std::min(lowest, LeadingInt64(fields[1]));
+        highest = std::max(highest, LeadingInt64(fields[1]));
+    }
+    EXPECT_NEAR(static_cast<double>(highest - lowest), 1.5e6, 0.2e6);
 }
 
 TEST_F(Exports, TheirDialogsSpeakEveryLanguage)

@@ -1,6 +1,8 @@
 // The Word and Excel reports from the running program, against a stand-in that logs the automation calls.
 #include "base/file.h"
+#include "panel/dialogs/hot_key_ids.h"
 #include "system/harness/fake_office.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
 namespace kiv::test
@@ -86,6 +88,48 @@ TEST(OfficeReports, WordReportLaysOutThePageAndQuitsWord)
     EXPECT_NE(text.find("\tTime/Div = "), std::string::npos);
     EXPECT_EQ(FilesIn(installation.DocumentsFolder()), std::vector<fs::path>{"report.doc"});
     EXPECT_TRUE(LeavesNoWorkingFiles(installation));
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(OfficeReports, HotKeysStartTheWordAndExcelReports)
+{
+    constexpr int kWordRow = 52;
+    constexpr int kExcelRow = 53;
+    const Installation installation;
+    const FakeOffice office(installation, {"Word"});
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(9);
+    panel.ClickItem(2);
+    const win::WindowRef dialog = kiv.WaitForWindow("Hot-Key Settings");
+    for (const auto& [row, key] : {std::pair{kWordRow, 'W'}, {kExcelRow, 'X'}})
+    {
+        PressKey(VK_HOME);
+        for (int i = 0; i < row; ++i)
+            PressKey(VK_DOWN);
+        Settle(dialog);
+        Click(dialog.Item(IDC_RECORD_KEY));
+        Settle(dialog);
+        PressKey(key, {VK_MENU});
+        WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
+    }
+    SaveScreenshot("report-keys", dialog);
+    Click(dialog.Item(IDC_HOT_KEY_OK));
+    WaitUntilGone(dialog);
+
+    PressKey('W', {VK_MENU});
+    Settle(kiv.WaitForWindow("Save As"));
+    const fs::path target = installation.DocumentsFolder() / "keyed.doc";
+    TypeText(target.string());
+    PressKey(VK_RETURN);
+    WaitUntil("the document", [&] { return ContentsOf(target).find("CH1 Information:") != std::string::npos; });
+    office.WaitUntilAllReleased("Word");
+
+    PressKey('X', {VK_MENU});
+    const auto settings = kiv.WaitForWindow("Excel Export Settings");
+    Click(settings.Item(IDCANCEL));
+    WaitUntilGone(settings);
     EXPECT_EQ(kiv.Close(), 0);
 }
 

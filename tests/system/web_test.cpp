@@ -1,3 +1,4 @@
+#include "display/core/skin_layout.h"
 #include "remote/core/web/bridge_blocks.h"
 #include "remote/web/tcpip_ids.h"
 #include "system/harness/front_panel.h"
@@ -14,6 +15,16 @@ namespace
 
 constexpr int kTcpIpItem = 6;
 constexpr DWORD kSocketTimeoutMs = 20'000;
+
+/// Where a channel button lies in a main window, whose size tells its skin.
+Point ChannelButtonOf(win::WindowRef main, int channel)
+{
+    const Size client = main.ClientRect().Extent();
+    for (int size = kMinWinSize; size <= kMaxWinSize; ++size)
+        if (const SkinLayout& layout = SkinLayoutFor(size); layout.size == client)
+            return layout.channelButtons[static_cast<std::size_t>(channel)].Centre();
+    throw std::runtime_error("no skin has the window's size");
+}
 
 class Socket
 {
@@ -141,6 +152,13 @@ protected:
         return frame ? frame->timeDiv : -1;
     }
 
+    std::int32_t ServerChannel() const
+    {
+        const Response answer = Post("/cgi-bin/KivCgi2.exe", "KIV=0+1");
+        const auto frame = web::DecodeWaveformBlock(answer.body, 2);
+        return frame ? frame->currentChannel : -1;
+    }
+
     std::mt19937 random{std::random_device()()};
     Installation installation;
     std::optional<Program> kiv;
@@ -223,6 +241,12 @@ TEST_F(WebServer, CarriesOutFormsAndViewerCommands)
     EXPECT_EQ(Post("/cgi-bin/KivCgi2.exe", "KIV=3+2+1000").body, "");
     EXPECT_EQ(Post("/cgi-bin/KivCgi2.exe", "KIV=7+0+-1").body, "");
     EXPECT_EQ(Post("/cgi-bin/KivCgi2.exe", "KIV=0+0").body.size(), 2 * web::kStateBytes + 2);
+    // The channel buttons are pressed as if clicked; one that is not there changes nothing.
+    for (const auto& [request, channel] : {std::pair{"KIV=5+1", 1}, {"KIV=5+11", 1}, {"KIV=5+0", 0}})
+    {
+        EXPECT_EQ(Post("/cgi-bin/KivCgi2.exe", request).body, "") << request;
+        EXPECT_EQ(ServerChannel(), channel) << request;
+    }
     // Without a body the bridge has nothing to read and must not wait for one.
     const Response empty = Get("/cgi-bin/KivCgi2.exe?x");
     EXPECT_EQ(empty.StatusLine(), "HTTP/1.0 200 OK");
@@ -322,6 +346,9 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     Settle(main);
     viewerPanel.ClickButton(Command::DecTime);
     WaitFor("the mirrored time base", [&] { return ServerTimeDiv() != before; });
+    ASSERT_EQ(ServerChannel(), 0);
+    Click(main, ChannelButtonOf(main, 1));
+    WaitFor("the mirrored channel button", [&] { return ServerChannel() == 1; });
     Settle(main);
     SaveScreenshot("viewer", main);
 

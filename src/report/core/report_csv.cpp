@@ -20,13 +20,8 @@ constexpr int kFullScale = 1000;
 
 void AppendReportRow(std::string& out, const ReportSamples& samples, std::int64_t index)
 {
-    AppendInt(out, samples.Picoseconds(index));
-    for (int column = 0; column < samples.ColumnCount(); ++column)
-    {
-        out += ',';
-        AppendInt(out, samples.HasData(column) ? samples.Microvolts(column, index) : 0);
-    }
-    out += "\r\n";
+    AppendMicrovoltRow(out, samples.Picoseconds(index), samples.ColumnCount(),
+                       [&](int column) { return samples.HasData(column) ? samples.Microvolts(column, index) : 0; });
 }
 
 ReportProgress::ReportProgress(std::int64_t totalRows, std::function<void(int)> show)

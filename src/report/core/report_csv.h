@@ -1,6 +1,7 @@
 // The comma-separated file that the Excel report writes: a time in picoseconds and the channels in microvolts.
 #pragma once
 
+#include "files/core/export/export_source.h"
 #include "report/core/excel_plan.h"
 
 #include <cstdint>
@@ -24,8 +25,9 @@ public:
     virtual std::int64_t Picoseconds(std::int64_t index) const = 0;
 };
 
-/// The same three units whatever the number of channels, as readers of these files expect.
-inline constexpr std::string_view kReportCsvHeader = "Unit:ps, Unit:uV, Unit:uV\r\n";
+/// The rows are those of QuickSave's files, with the same three units whatever the number of channels, as readers of
+/// these files expect.
+inline constexpr std::string_view kReportCsvHeader = kMicrovoltCsvHeader;
 
 void AppendReportRow(std::string& out, const ReportSamples& samples, std::int64_t index);
 

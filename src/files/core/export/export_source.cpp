@@ -169,13 +169,9 @@ double ExportSource::Reading(int channel, std::int64_t index) const
 
 void AppendMicrovoltRow(std::string& out, const ExportSource& source, std::int64_t index, std::int64_t timePs)
 {
-    AppendInt(out, timePs);
-    for (int channel = 0; channel < source.ChannelCount(); ++channel)
-    {
-        out += ',';
-        AppendInt(out, source.IsExportable(channel) ? source.Microvolts(channel, index) : 0);
-    }
-    out += "\r\n";
+    AppendMicrovoltRow(out, timePs, source.ChannelCount(), [&](int channel) {
+        return source.IsExportable(channel) ? source.Microvolts(channel, index) : 0;
+    });
 }
 
 } // namespace kiv

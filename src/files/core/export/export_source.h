@@ -1,6 +1,7 @@
 // The record that the exports write: the frame without its margins or, in roll mode, the recording.
 #pragma once
 
+#include "base/format.h"
 #include "instrument/frame_view.h"
 
 #include <cstdint>
@@ -85,7 +86,20 @@ private:
 /// The first line of QuickSave's and the reports' CSV files, whatever the number of channels.
 inline constexpr std::string_view kMicrovoltCsvHeader = "Unit:ps, Unit:uV, Unit:uV\r\n";
 
-/// One of their rows: the time, then every channel in microvolts, or 0 for one that is not exportable.
+/// One of their rows: the time, then `microvolts(column)` of each column, all as whole numbers.
+template <class ColumnMicrovolts>
+void AppendMicrovoltRow(std::string& out, std::int64_t timePs, int columns, ColumnMicrovolts microvolts)
+{
+    AppendInt(out, timePs);
+    for (int column = 0; column < columns; ++column)
+    {
+        out += ',';
+        AppendInt(out, static_cast<std::int64_t>(microvolts(column)));
+    }
+    out += "\r\n";
+}
+
+/// A row of the export's samples: every channel in microvolts, or 0 for one that is not exportable.
 void AppendMicrovoltRow(std::string& out, const ExportSource& source, std::int64_t index, std::int64_t timePs);
 
 } // namespace kiv

@@ -1,0 +1,190 @@
+// EXPORT, IMPORT and RECALL from another process: each reaches the program's own exporters, reports, printing and
+// loaders, and the busy bit of "*STB?" clears once the work has ended, whatever came of it.
+#include "base/file.h"
+#include "base/parse.h"
+#include "base/text.h"
+#include "system/harness/fake_office.h"
+#include "system/harness/front_panel.h"
+#include "system/harness/harness.h"
+#include "system/harness/test_printer.h"
+#include "system/remote_peer.h"
+
+#include <fstream>
+
+namespace kiv::test
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kExportBusy = 256;
+constexpr Rect kGrid{70, 70, 520, 460};
+constexpr Colour kFirstTrace = Rgb(255, 255, 0);
+constexpr Colour kReference = Rgb(255, 255, 255);
+
+class RemoteExports : public testing::Test
+{
+protected:
+    /// Sends the command and waits until the program has finished the work that it started.
+    void Run(std::string_view command)
+    {
+        peer->Ask(command);
+        WaitUntilIdle();
+    }
+
+    void WaitUntilIdle()
+    {
+        WaitUntil("the busy bit to clear", [&] { return (LeadingInt(peer->Reply("*STB?")) & kExportBusy) == 0; });
+    }
+
+    void Start()
+    {
+        kiv.emplace(installation);
+        peer.emplace(kiv->WaitUntilReady());
+        peer->Register();
+    }
+
+    /// The documents folder as the command gives it: the program receives every command in upper case.
+    std::string Folder() const { return ToUpper(installation.DocumentsFolder().string()) + "\\"; }
+
+    Installation installation;
+    std::optional<Program> kiv;
+    std::optional<Peer> peer;
+};
+
+TEST_F(RemoteExports, EveryExportWordWritesItsFile)
+{
+    const FakeOffice office(installation, {"Word", "Excel"});
+    Start();
+    const fs::path documents = installation.DocumentsFolder();
+    struct Row
+    {
+        std::string_view arguments;
+        std::vector<std::string_view> files;
+        std::string_view firstBytes;
+    };
+    const Row rows[] = {
+        {"csv ONE.CSV 1", {"ONE.CSV"}, "-"},
+        {"csv ALL.CSV ONEFILE", {"ALL.CSV"}, "-"},
+        {"txt EACH.TXT", {"EACH-CH1.TXT", "EACH-CH2.TXT"}, ""},
+        {"tsv TAB.TSV 0", {"TAB.TSV"}, "-"},
+        {"matlab SCRIPT.M", {"SCRIPT.M"}, "CH1 = ["},
+        {"wav SOUND.WAV", {"SOUND.WAV"}, "RIFF"},
+        {"bitmap SCREEN.PNG", {"SCREEN.PNG"}, "\x89PNG"},
+        {"kivw TRACE.KIVW CH2 SCREEN", {"TRACE.KIVW"}, ""},
+        {"word REPORT.DOC", {"REPORT.DOC"}, ""},
+        {"excel BOOK.XLSX", {"BOOK.XLSX"}, "workbook format 51\r\nUnit:ps, Unit:uV, Unit:uV\r\n"},
+        {"html PAGE.HTM", {"PAGE.HTM"}, ""},
+    };
+    for (const Row& row : rows)
+    {
+        const std::string_view word = row.arguments.substr(0, row.arguments.find(' '));
+        const std::string_view name = row.arguments.substr(word.size() + 1);
+        Run("EXPORT " + std::string(word) + " " + Folder() + std::string(name));
+        for (const std::string_view file : row.files)
+        {
+            const fs::path path = documents / file;
+            WaitUntil("the exported file", [&] { return !ContentsOf(path).empty(); });
+            EXPECT_TRUE(ContentsOf(path).starts_with(row.firstBytes)) << file;
+        }
+    }
+    // Without a spectrum the export says so, and the request still ends.
+    peer->Ask("EXPORT fft " + Folder() + "SPECTRUM.CSV");
+    kiv->AnswerMessage("FFT function not enabled!");
+    WaitUntilIdle();
+    peer->Ask("FFT:SOURCE CH1");
+    Run("EXPORT fft " + Folder() + "SPECTRUM.CSV");
+    EXPECT_TRUE(ContentsOf(documents / "SPECTRUM.CSV").starts_with("Frequency,"));
+
+    // A source that the instrument lacks writes nothing.
+    Run("EXPORT kivw " + Folder() + "NONE.KIVW CH3");
+    EXPECT_FALSE(fs::exists(documents / "NONE.KIVW"));
+
+    // The demo unit cannot save frames: the message shows, and the request still ends.
+    peer->Ask("EXPORT kiv " + Folder() + "FRAME.KIV");
+    kiv->AnswerMessage("Save function for Model-D Series is not available");
+    WaitUntilIdle();
+    EXPECT_FALSE(fs::exists(documents / "FRAME.KIV"));
+
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    Run("EXPORT clipboard");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP) || IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(RemoteExports, PrintAndPreviewEndTheirRequest)
+{
+    const fs::path job = installation.DocumentsFolder() / "remote.ps";
+    const TestPrinter printer(job);
+    ASSERT_TRUE(printer.IsInstalled());
+    Start();
+    peer->Ask("EXPORT print");
+    EXPECT_NE(LeadingInt(peer->Reply("*STB?")) & kExportBusy, 0);
+    kiv->AnswerMessage("Start to print(Y/N)", IDYES);
+    EXPECT_NE(printer.WaitForJob().find("%%Page: 1"), std::string::npos);
+    WaitUntilIdle();
+
+    peer->Ask("EXPORT preview");
+    const win::WindowRef preview = kiv->WaitForWindow("Preview");
+    EXPECT_NE(LeadingInt(peer->Reply("*STB?")) & kExportBusy, 0);
+    preview.Post(WM_CLOSE);
+    WaitUntilGone(preview);
+    WaitUntilIdle();
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(RemoteExports, ImportReviewsAFrameAndRecallDrawsAReference)
+{
+    const fs::path frame = installation.DocumentsFolder() / "SINE.KIV";
+    std::ofstream(frame, std::ios::binary)
+        << ContentsOf(ProjectFolder() / "tests" / "fuzz" / "corpus" / "kiv_file" / "sine.kiv");
+    Start();
+    const win::WindowRef main = kiv->MainWindow();
+
+    Run("EXPORT kivw " + Folder() + "TRACE.KIVW CH1");
+    ASSERT_FALSE(ContentsOf(installation.DocumentsFolder() / "TRACE.KIVW").empty());
+    peer->Ask("RECALL REF1 " + Folder() + "TRACE.KIVW");
+    WaitUntil("the reference", [&] { return Picture(main).BoundsOf(kReference, kGrid).Width() > 400; });
+    SaveScreenshot("recalled-reference", main);
+    peer->Ask("RECALL REF1 NONE");
+    WaitUntil("the reference gone", [&] { return Picture(main).BoundsOf(kReference, kGrid).IsEmpty(); });
+
+    peer->Ask("RUNSTOP");
+    const Picture stopped(main);
+    peer->Ask("IMPORT kiv " + Folder() + "SINE.KIV");
+    WaitUntil("the reviewed frame", [&] { return Picture(main).Differs(stopped, kGrid); });
+    EXPECT_GT(Picture(main).BoundsOf(kFirstTrace, kGrid).Width(), 400);
+    SaveScreenshot("imported-frame", main);
+    peer->Ask("IMPORT kivw " + Folder() + "SINE.KIV"); // not a form that IMPORT knows
+    EXPECT_EQ(kiv->Windows().size(), 1u);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+TEST_F(RemoteExports, PassFailSavesEveryFailedFrame)
+{
+    Start();
+    // The second channel's trace is the mask of the first, which therefore fails every frame.
+    Run("EXPORT kivw " + Folder() + "MASK.KIVW CH2");
+    peer->Ask("RECALL REF1 " + Folder() + "MASK.KIVW");
+    peer->Ask("PASSFAIL:SETMASK CH1 REF1 1mV 1ns");
+    Settle(kiv->MainWindow());
+    peer->Ask("PASSFAIL:START 0 4");
+    const fs::path folder = installation.ProgramFolder() / "QuickSave";
+    const auto firstSaved = [&] {
+        if (PathExists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with("CH1_") && entry.path().extension() == ".kivw")
+                    return entry.path();
+        return fs::path();
+    };
+    WaitUntil("a saved failure", [&] { return !firstSaved().empty() && !ContentsOf(firstSaved()).empty(); });
+    peer->Ask("PASSFAIL:STOP");
+    EXPECT_NE(ContentsOf(firstSaved()).find("Data="), std::string::npos);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+} // namespace
+} // namespace kiv::test
