@@ -77,7 +77,7 @@ TEST(TriggerPage, OffersTheTypesOfTheModel)
     };
     EXPECT_EQ(offered(kOnBoard), 21);
     EXPECT_EQ(offered(kOnBoard, true), 3);
-    EXPECT_EQ(offered(kSoftwareCal), 2);
+    EXPECT_EQ(offered(kSoftwareCal), 3);
     EXPECT_EQ(offered(ModelCode::Software50Ms), 0);
 }
 

@@ -23,7 +23,8 @@ std::size_t OfferedTypeCount(const Devices& devices)
     const auto upTo = [](TriggerType last) { return static_cast<std::size_t>(last) + 1; };
     if (devices.IsOnBoardCal())
         return upTo(devices.HasBasicTriggersOnly() ? TriggerType::Width : TriggerType::Spi);
-    return upTo(devices.m_iModelCode == ModelCode::Software50Ms ? TriggerType::Edge : TriggerType::Video);
+    // The units without on-board calibration, and demo mode, offer the basic types, as a basic on-board unit does.
+    return upTo(devices.m_iModelCode == ModelCode::Software50Ms ? TriggerType::Edge : TriggerType::Width);
 }
 
 PanelItem ShowType(const PanelContext& panel)
