@@ -120,6 +120,26 @@ TEST(StatusTexts, DoNotOverlapWithTwelveChannelsAndTwoLevels)
     }
 }
 
+TEST(StatusTexts, StayBelowTheGridAndOnTheScreenAtEverySize)
+{
+    OnBoardInstrument scope(3); // six channels, so that the information line takes the second row
+    scope.KvTrig.flags = 0;
+    for (scope.layout.iWinSize = kMinWinSize; scope.layout.iWinSize <= kMaxWinSize; ++scope.layout.iWinSize)
+    {
+        ComputeLayout(scope.layout, false);
+        const Layout& layout = scope.layout;
+        std::vector<ScreenText> texts = Status(scope);
+        texts.push_back(PlaceInfoText(scope).value());
+        for (const ScreenText& text : texts)
+        {
+            if (text.area.top < layout.m_rcWave.top)
+                continue; // the line above the grid
+            EXPECT_GT(text.area.top, layout.m_rcWaveFull.bottom) << text.text << " at size " << layout.iWinSize;
+            EXPECT_LE(text.area.bottom, layout.m_rcScope.bottom + 1) << text.text << " at size " << layout.iWinSize;
+        }
+    }
+}
+
 TEST(CursorReadouts, GiveTheDistanceAndTheActiveLine)
 {
     ShownFrame scope;
