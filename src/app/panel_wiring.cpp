@@ -1,5 +1,6 @@
 #include "app/panel_wiring.h"
 
+#include "app/core/hints.h"
 #include "app/kiv_dlg.h"
 #include "app/resource_ids.h"
 #include "display/skin.h"
@@ -71,6 +72,9 @@ void PanelWiring::ShowEventCountBar()
 void PanelWiring::OnLanguageChanged()
 {
     m_main.SetText(woSys::LoadText(TextId::WindowTitle));
+    // The next rotation shows a hint in the new language.
+    if (ClearHint(m_main.m_instrument))
+        m_main.m_shell.Invalidate(m_main.m_instrument.hitAreas.infoText);
 }
 
 void PanelWiring::Minimize()
