@@ -42,6 +42,8 @@ public:
     Rect Above(int left, int right) const { return Row(left, right, m_above); }
     Rect First(int left, int right) const { return Row(left, right, m_below); }
     Rect Second(int left, int right) const { return Row(left, right, m_second); }
+    /// Whether the second row covers part of the first.
+    bool Cramped() const { return m_second < m_below + m_line - 1; }
     /// Just inside the bottom of the grid.
     Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 
@@ -184,12 +186,12 @@ std::optional<ScreenText> PlaceInfoText(const Instrument& instrument)
     if (instrument.engineering.m_fEngineering)
         return std::nullopt;
 
-    // From the seventh channel on, the scales need the second row.
-    bool rowTaken = false;
+    // From the seventh channel on, the scales need the second row, and on the smallest window it would cover them.
+    const StatusRows rows(instrument.layout);
+    bool rowTaken = rows.Cramped();
     for (int channel = kScalesPerRow; channel < kMaxChannels; ++channel)
         rowTaken = rowTaken || IsChannelShown(instrument, channel);
 
-    const StatusRows rows(instrument.layout);
     const Rect area = rowTaken ? rows.Inside(rows.At(0, 1), rows.Right() - 3 * instrument.layout.iWinSize)
                                : rows.Second(rows.At(0, 1), rows.Right());
     return ScreenText{instrument.display.m_wszInfo.Get(), area, palette::kRed,

@@ -122,14 +122,13 @@ TEST(StatusTexts, DoNotOverlapWithTwelveChannelsAndTwoLevels)
 
 TEST(StatusTexts, StayBelowTheGridAndOnTheScreenAtEverySize)
 {
-    OnBoardInstrument scope(3); // six channels, so that the information line takes the second row
+    OnBoardInstrument scope(3); // six channels, so that the information line belongs in the second row
     scope.KvTrig.flags = 0;
     for (scope.layout.iWinSize = kMinWinSize; scope.layout.iWinSize <= kMaxWinSize; ++scope.layout.iWinSize)
     {
         ComputeLayout(scope.layout, false);
         const Layout& layout = scope.layout;
-        std::vector<ScreenText> texts = Status(scope);
-        texts.push_back(PlaceInfoText(scope).value());
+        const std::vector<ScreenText> texts = Status(scope);
         for (const ScreenText& text : texts)
         {
             if (text.area.top < layout.m_rcWave.top)
@@ -137,6 +136,11 @@ TEST(StatusTexts, StayBelowTheGridAndOnTheScreenAtEverySize)
             EXPECT_GT(text.area.top, layout.m_rcWaveFull.bottom) << text.text << " at size " << layout.iWinSize;
             EXPECT_LE(text.area.bottom, layout.m_rcScope.bottom + 1) << text.text << " at size " << layout.iWinSize;
         }
+        const Rect info = PlaceInfoText(scope).value().area;
+        EXPECT_LE(info.bottom, layout.m_rcScope.bottom + 1) << "at size " << layout.iWinSize;
+        for (const ScreenText& text : texts)
+            EXPECT_FALSE(text.area.Inflated(0, -1).Intersects(info.Inflated(0, -1)))
+                << text.text << " at size " << layout.iWinSize;
     }
 }
 
