@@ -23,8 +23,8 @@ class StatusRows
 {
 public:
     /// The rows keep within the scope area, which is all that a new frame repaints and a print shows. The first row
-    /// never reaches into the grid, where the traces would cover it; where the smallest window has no room for two
-    /// whole rows below the grid, the second one moves up instead.
+    /// never reaches into the grid, where the traces would cover it; where a small window has no room for two whole
+    /// rows below the grid, the second one moves up instead.
     explicit StatusRows(const Layout& layout)
         : m_layout(layout), m_line(LineHeight(layout.iWinSize)),
           m_above(std::max(layout.m_rcWave.top - 5 - m_line, layout.m_rcScope.top)),
@@ -42,8 +42,8 @@ public:
     Rect Above(int left, int right) const { return Row(left, right, m_above); }
     Rect First(int left, int right) const { return Row(left, right, m_below); }
     Rect Second(int left, int right) const { return Row(left, right, m_second); }
-    /// Whether the second row covers part of the first.
-    bool Cramped() const { return m_second < m_below + m_line - 1; }
+    /// Whether the second row reaches so far into the first that their letters would touch.
+    bool Cramped() const { return m_second < m_below + m_line - 2; }
     /// Just inside the bottom of the grid.
     Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 
