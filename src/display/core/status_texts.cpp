@@ -42,8 +42,9 @@ public:
     Rect Above(int left, int right) const { return Row(left, right, m_above); }
     Rect First(int left, int right) const { return Row(left, right, m_below); }
     Rect Second(int left, int right) const { return Row(left, right, m_second); }
-    /// Whether the second row reaches so far into the first that their letters would touch.
-    bool Cramped() const { return m_second < m_below + m_line - 2; }
+    /// Whether the second row reaches so far into the first that their letters would touch; a line leaves some room
+    /// under its letters.
+    bool Cramped() const { return m_below + m_line - m_second > m_line / 3; }
     /// Just inside the bottom of the grid.
     Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 

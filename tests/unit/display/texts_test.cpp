@@ -1,4 +1,5 @@
 #include "display/core/grid_readouts.h"
+#include "display/core/screen_items.h"
 #include "display/core/screen_texts.h"
 #include "display/core/status_texts.h"
 #include "display/core/time_scale.h"
@@ -138,8 +139,10 @@ TEST(StatusTexts, StayBelowTheGridAndOnTheScreenAtEverySize)
         }
         const Rect info = PlaceInfoText(scope).value().area;
         EXPECT_LE(info.bottom, layout.m_rcScope.bottom + 1) << "at size " << layout.iWinSize;
+        // The letters fill about three quarters of a line.
+        const int room = LineHeight(layout.iWinSize) / 4;
         for (const ScreenText& text : texts)
-            EXPECT_FALSE(text.area.Inflated(0, -1).Intersects(info.Inflated(0, -1)))
+            EXPECT_FALSE(text.area.Inflated(0, -room).Intersects(info.Inflated(0, -room)))
                 << text.text << " at size " << layout.iWinSize;
     }
 }
