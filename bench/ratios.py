@@ -13,6 +13,10 @@ import sys
 LIMITS = [
     ("kivrun", r"SimulateFrame/.*", "CopyFrame", 30, "a simulated frame of 64,000,000 samples"),
     ("display_bench", r"ExactColumns", "CopySamples", 2, "the exact min/max mapping of 64,000,000 samples"),
+    ("display_bench", r"RepaintUnchanged/64000000", "RepaintUnchanged/10000", 2,
+     "redrawing an unchanged frame of the longest record against one of 10,000 samples"),
+    ("display_bench", r"SincUpsample", "SincByFullConvolution", 0.25,
+     "sin(x)/x that skips the stuffed zeros against a convolution over all of them"),
     ("analysis", r"MeasureRecord/.*", "CopyRecord", 40, "all measurements over a 64,000,000-sample channel"),
     ("analysis", r"Spectrum", "FftwRealTransform", 4, "the 65,536-point spectrum against FFTW's real transform"),
     ("bus_decoding", r"Decode/.*", "CopySamples", 25, "thresholding and decoding a busy bus"),

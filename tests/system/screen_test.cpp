@@ -1,5 +1,8 @@
 // The pixels of the running program's window.
+#include "base/format.h"
 #include "display/core/skin_layout.h"
+#include "instrument/wo_sys.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "unit/support/instruments.h"
 
@@ -19,9 +22,9 @@ constexpr Rect kGrid{70, 80, 530, 460};
 constexpr std::string_view kRig = "[unit]\nid = R0\nch1 = square frequency=200kHz amplitude=4V\nch2 = dc level=2V\n";
 
 /// Stores the settings with which the program starts.
-void Store(const Installation& installation, TestInstrument& settings)
+void Store(const Installation& installation, TestInstrument& settings, int winSize = kDefaultWinSize)
 {
-    settings.layout.iWinSize = kDefaultWinSize;
+    settings.layout.iWinSize = winSize;
     settings.display.m_fHintDisplayEnable = false;
     settings.files.documentsFolder = installation.DocumentsFolder();
     SettingsStore store(settings, settings.hardware, settings.shell);
@@ -93,6 +96,42 @@ TEST(Screen, ShowsAOneSampleGlitchInTheLongestRecord)
     const Rect glitch = WaitForColour(kiv.WaitUntilReady(), kCh1, {70, 90, 530, 190});
     EXPECT_EQ(glitch.Width(), 1);
     EXPECT_NEAR(glitch.left, 300, 1);
+}
+
+// The pages with the longest texts, in every language, at the smallest and the largest size but one.
+TEST(Screen, KeepsItsStoredSizeOnEveryPageInEveryLanguage)
+{
+    for (const int size : {2, 7})
+    {
+        const Installation installation;
+        DemoInstrument settings;
+        Store(installation, settings, size);
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        const win::WindowRef main = panel.Main();
+        const SkinLayout& layout = SkinLayoutFor(size);
+        ASSERT_EQ(main.ClientRect().Extent(), layout.size);
+        const Rect firstItem = FrontPanel::ItemArea(0);
+        const Point itemCentre{firstItem.Centre().x * layout.size.cx / 888,
+                               firstItem.Centre().y * layout.size.cy / 576};
+        for (int row = 0; row < std::ssize(kLanguages); ++row)
+        {
+            Click(main, layout.AreaOf(Command::UtilityPage).Centre());
+            Settle(main);
+            Click(main, itemCentre);
+            panel.ClickRow(row, std::ssize(kLanguages));
+            EXPECT_EQ(main.Text(), woSys::LoadText(TextId::WindowTitle, kLanguages[row]));
+            for (int page = 0; page <= static_cast<int>(PanelPage::Acquire); ++page)
+            {
+                Click(main, layout.AreaOf(static_cast<Command>(static_cast<int>(Command::TriggerPage) + page)).Centre(),
+                      page == static_cast<int>(PanelPage::Acquire) ? MouseButton::Right : MouseButton::Left);
+                Settle(main);
+                SaveScreenshot(Format("size%d-%d-page%d", size, kLanguages[row], page), main);
+            }
+            EXPECT_EQ(main.ClientRect().Extent(), layout.size);
+        }
+        EXPECT_EQ(kiv.Close(), 0);
+    }
 }
 
 } // namespace

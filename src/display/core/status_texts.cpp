@@ -22,11 +22,14 @@ constexpr int kScalesPerRow = 6;
 class StatusRows
 {
 public:
-    /// The rows keep within the scope area, which is all that a new frame repaints and a print shows.
+    /// The rows keep within the scope area, which is all that a new frame repaints and a print shows. The first row
+    /// never reaches into the grid, where the traces would cover it; where a small window has no room for two whole
+    /// rows below the grid, the second one moves up instead.
     explicit StatusRows(const Layout& layout)
         : m_layout(layout), m_line(LineHeight(layout.iWinSize)),
           m_above(std::max(layout.m_rcWave.top - 5 - m_line, layout.m_rcScope.top)),
-          m_below(std::min(layout.m_rcWaveFull.bottom + 2, layout.m_rcScope.bottom + 1 - 2 * m_line))
+          m_below(layout.m_rcWaveFull.bottom + 2),
+          m_second(std::min(m_below + m_line - 1, layout.m_rcScope.bottom + 1 - m_line))
     {
     }
 
@@ -38,7 +41,10 @@ public:
 
     Rect Above(int left, int right) const { return Row(left, right, m_above); }
     Rect First(int left, int right) const { return Row(left, right, m_below); }
-    Rect Second(int left, int right) const { return Row(left, right, m_below + m_line - 1); }
+    Rect Second(int left, int right) const { return Row(left, right, m_second); }
+    /// Whether the second row reaches so far into the first that their letters would touch; a line leaves some room
+    /// under its letters.
+    bool Cramped() const { return m_below + m_line - m_second > m_line / 3; }
     /// Just inside the bottom of the grid.
     Rect Inside(int left, int right) const { return Row(left, right, m_layout.m_rcWave.bottom - 1 - m_line); }
 
@@ -49,6 +55,7 @@ private:
     int m_line;
     int m_above;
     int m_below;
+    int m_second;
 };
 
 using Texts = std::vector<ScreenText>;
@@ -180,12 +187,12 @@ std::optional<ScreenText> PlaceInfoText(const Instrument& instrument)
     if (instrument.engineering.m_fEngineering)
         return std::nullopt;
 
-    // From the seventh channel on, the scales need the second row.
-    bool rowTaken = false;
+    // From the seventh channel on, the scales need the second row, and on the smallest window it would cover them.
+    const StatusRows rows(instrument.layout);
+    bool rowTaken = rows.Cramped();
     for (int channel = kScalesPerRow; channel < kMaxChannels; ++channel)
         rowTaken = rowTaken || IsChannelShown(instrument, channel);
 
-    const StatusRows rows(instrument.layout);
     const Rect area = rowTaken ? rows.Inside(rows.At(0, 1), rows.Right() - 3 * instrument.layout.iWinSize)
                                : rows.Second(rows.At(0, 1), rows.Right());
     return ScreenText{instrument.display.m_wszInfo.Get(), area, palette::kRed,

@@ -1,4 +1,5 @@
 #include "display/core/grid_readouts.h"
+#include "display/core/screen_items.h"
 #include "display/core/screen_texts.h"
 #include "display/core/status_texts.h"
 #include "display/core/time_scale.h"
@@ -117,6 +118,32 @@ TEST(StatusTexts, DoNotOverlapWithTwelveChannelsAndTwoLevels)
         for (const ScreenText& b : texts)
             EXPECT_TRUE(&a == &b || !a.area.Inflated(0, -1).Intersects(b.area.Inflated(0, -1)))
                 << a.text << ", " << b.text;
+    }
+}
+
+TEST(StatusTexts, StayBelowTheGridAndOnTheScreenAtEverySize)
+{
+    OnBoardInstrument scope(3); // six channels, so that the information line belongs in the second row
+    scope.KvTrig.flags = 0;
+    for (scope.layout.iWinSize = kMinWinSize; scope.layout.iWinSize <= kMaxWinSize; ++scope.layout.iWinSize)
+    {
+        ComputeLayout(scope.layout, false);
+        const Layout& layout = scope.layout;
+        const std::vector<ScreenText> texts = Status(scope);
+        for (const ScreenText& text : texts)
+        {
+            if (text.area.top < layout.m_rcWave.top)
+                continue; // the line above the grid
+            EXPECT_GT(text.area.top, layout.m_rcWaveFull.bottom) << text.text << " at size " << layout.iWinSize;
+            EXPECT_LE(text.area.bottom, layout.m_rcScope.bottom + 1) << text.text << " at size " << layout.iWinSize;
+        }
+        const Rect info = PlaceInfoText(scope).value().area;
+        EXPECT_LE(info.bottom, layout.m_rcScope.bottom + 1) << "at size " << layout.iWinSize;
+        // The letters fill about three quarters of a line.
+        const int room = LineHeight(layout.iWinSize) / 4;
+        for (const ScreenText& text : texts)
+            EXPECT_FALSE(text.area.Inflated(0, -room).Intersects(info.Inflated(0, -room)))
+                << text.text << " at size " << layout.iWinSize;
     }
 }
 
