@@ -120,7 +120,7 @@ TEST(Panel, ChoicesInDemoModeReachTheLibrary)
 
     panel.ShowPage(PanelPage::Trigger);
     ExpectCall(installation, "type=0 mode=1", [&] { panel.Choose(1, 1, 3); });
-    ExpectCall(installation, "type=1 mode=1", [&] { panel.Choose(0, 1, 2); });
+    ExpectCall(installation, "type=1 mode=1", [&] { panel.Choose(0, 1, 3); });
 
     // Either generator's change sends both blocks, the second one last.
     panel.ShowPage(PanelPage::Demo);

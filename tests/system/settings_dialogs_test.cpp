@@ -140,7 +140,7 @@ TEST_F(SettingsDialogs, StoreALabelAndAColourChosenInTheOptionsTree)
 TEST_F(SettingsDialogs, IdentifyAPalSignal)
 {
     Start("video.ini");
-    panel->Choose(0, 1, 2);
+    panel->Choose(0, 1, 3); // Edge, Video, Width
     const auto dialog = Open(6, "Video Scan Line Settings");
     Click(dialog.Item(IDC_IDENTIFY));
     WaitUntil("the standard",
