@@ -239,6 +239,22 @@ TEST_F(Capture, AutoSetFindsASlowSignal)
     EXPECT_EQ(SavedTimeDiv("RA"), 250'000); // four periods
 }
 
+TEST_F(Capture, AutoSetShowsItsHintAndCtrlZPutsThePreviousSettingsBack)
+{
+    UseUnits("[unit]\nid = RA\nch1 = sine frequency=1kHz amplitude=40V\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+    main.Post(UM_START_AUTOSET);
+    kiv.AnswerMessage("Press Ctrl+Z to return previous setting.");
+    AwaitCalls("KivRead(", 2);
+    PressKey('Z', {VK_CONTROL});
+    AwaitCalls("KivRead(", 2);
+    SaveScreenshot("undone");
+    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(SavedTimeDiv("RA"), 50'000'000); // as at start-up, not the 250 us/div that auto-set chose
+}
+
 TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
 {
     SwitchOffUndoHint();
