@@ -1,6 +1,7 @@
 // Each of the ten buses, from its shipped rig to the overlay and the Report window.
 
 #include "base/text.h"
+#include "bus/bus_dialog_ids.h"
 #include "hwapi/decode_bus_fields.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -17,6 +18,7 @@ namespace
 {
 
 // At the first window size.
+constexpr int kDecodeItem = 8;
 constexpr int kReportItem = 9;
 constexpr Rect kBand{50, 451, 550, 466};
 constexpr Rect kLabelRow{50, 436, 550, 451};
@@ -205,6 +207,24 @@ TEST(BusDecoding, Usb)
     const UsbDecodeFields usb{kLogicLevelUv, kLogicLevelUv, 0, 1, UsbSpeed::Auto, {}, UsbMarkedPid::Setup, 0, {}, 1};
     DecodingProgram("bus-usb.ini", usb, {20, 2000})
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
+}
+
+TEST(BusDecoding, AChoiceOnTheDecodePageChangesTheRowsOfTheNextFrames)
+{
+    UartDecodeFields uart = UartFields();
+    uart.format = DataFormat::Hex;
+    DecodingProgram kiv("bus-uart.ini", uart, {200, 2000});
+    WaitUntil("hexadecimal rows", [&] {
+        const std::vector<std::string> rows = kiv.Rows();
+        return !std::ranges::search(rows, std::array{"4B", "49", "56"}).empty();
+    });
+
+    kiv.panel.ClickItem(kDecodeItem);
+    const auto decode = kiv.Kiv().WaitForWindow("Decode Settings");
+    Choose(VisibleControl(decode, IDC_DATA_FORMAT), static_cast<int>(DataFormat::Ascii));
+    Click(VisibleControl(decode, IDC_DECODE_OK));
+    WaitUntilGone(decode);
+    kiv.ExpectRows({"K", "I", "V"});
 }
 
 TEST(BusDecoding, InvertedChannelOfAUnitCalibratedBySoftware)
