@@ -278,6 +278,30 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
     EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
 }
 
+TEST_F(Capture, RunStopAndClosingAbortACalibrationWhichThenStoresNothing)
+{
+    UseUnits("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\nprobe1 = ref\nprobe2 = ref\n");
+    for (const bool byClosing : {false, true})
+    {
+        SCOPED_TRACE(byClosing ? "closing" : "Run/Stop");
+        Program kiv(installation);
+        kiv.AnswerMessage("Please DO CALIBRATION first.");
+        kiv.AnswerMessage("Connect both of probes to Comp. Pin.");
+        AwaitCalls("KivCapture(", 20);
+        if (!byClosing)
+        {
+            SaveScreenshot("measuring", kiv.MainWindow());
+            AwaitRestartAfter([&] { Press(kiv.MainWindow(), Command::RunStop); });
+            AwaitCalls("KivRead(", 2);
+        }
+        EXPECT_EQ(kiv.Close(), 0);
+        EXPECT_FALSE(PathExists(installation.ProgramFolder() / "Calibrate.Log"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(DeviceKey("RA"));
+        EXPECT_FALSE(key.HasValue("CalibrateSw11"));
+    }
+}
+
 TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
 {
     const auto switchProbes = [&](std::string_view probes) {
