@@ -1,5 +1,6 @@
 // Each of the ten buses, from its shipped rig to the overlay and the Report window.
 
+#include "base/file.h"
 #include "base/text.h"
 #include "bus/bus_dialog_ids.h"
 #include "hwapi/decode_bus_fields.h"
@@ -9,6 +10,7 @@
 #include "report/report_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
+#include "system/harness/test_printer.h"
 
 #include <algorithm>
 
@@ -245,6 +247,23 @@ TEST(BusDecoding, OverlayAlsoFillsTheZoomWindow)
         return screen.Count(Rgb(255, 0, 0), {50, 320, 80, 365}) > 0 && screen.Count(Rgb(255, 0, 0), kLabelRow) > 0;
     });
     SaveScreenshot("zoom", kiv.main);
+}
+
+TEST(BusDecoding, AHardCopyWhileDecodingPrintsTheScreenWithItsOverlay)
+{
+    constexpr int kHardCopyCommand = 2720;
+    DecodingProgram kiv("bus-uart.ini", UartFields(), {200, 2000});
+    const auto job = kiv.Documents() / "hard-copy.ps";
+    const TestPrinter printer(job);
+    ASSERT_TRUE(printer.IsInstalled());
+    kiv.ExpectRows({"K", "I", "V"});
+    kiv.main.Post(WM_COMMAND, kHardCopyCommand);
+    kiv.Kiv().AnswerMessage("Start to print(Y/N)", IDYES);
+    const std::string postScript = printer.WaitForJob();
+    EXPECT_NE(postScript.find("%%Page: 1"), std::string::npos);
+    // For Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
+    const auto shots = ProjectFolder() / "build" / "win64" / "screenshots";
+    EXPECT_TRUE(WriteWholeFile(shots / "BusDecoding.HardCopy-page.ps", postScript));
 }
 
 TEST(ReportWindow, SavesItsRows)
