@@ -1,6 +1,8 @@
 // Each of the ten buses, from its shipped rig to the overlay and the Report window.
 
+#include "base/file.h"
 #include "base/text.h"
+#include "bus/bus_dialog_ids.h"
 #include "hwapi/decode_bus_fields.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -8,6 +10,7 @@
 #include "report/report_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
+#include "system/harness/test_printer.h"
 
 #include <algorithm>
 
@@ -17,6 +20,7 @@ namespace
 {
 
 // At the first window size.
+constexpr int kDecodeItem = 8;
 constexpr int kReportItem = 9;
 constexpr Rect kBand{50, 451, 550, 466};
 constexpr Rect kLabelRow{50, 436, 550, 451};
@@ -207,6 +211,24 @@ TEST(BusDecoding, Usb)
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
 }
 
+TEST(BusDecoding, AChoiceOnTheDecodePageChangesTheRowsOfTheNextFrames)
+{
+    UartDecodeFields uart = UartFields();
+    uart.format = DataFormat::Hex;
+    DecodingProgram kiv("bus-uart.ini", uart, {200, 2000});
+    WaitUntil("hexadecimal rows", [&] {
+        const std::vector<std::string> rows = kiv.Rows();
+        return !std::ranges::search(rows, std::array{"4B", "49", "56"}).empty();
+    });
+
+    kiv.panel.ClickItem(kDecodeItem);
+    const auto decode = kiv.Kiv().WaitForWindow("Decode Settings");
+    Choose(VisibleControl(decode, IDC_DATA_FORMAT), static_cast<int>(DataFormat::Ascii));
+    Click(VisibleControl(decode, IDC_DECODE_OK));
+    WaitUntilGone(decode);
+    kiv.ExpectRows({"K", "I", "V"});
+}
+
 TEST(BusDecoding, InvertedChannelOfAUnitCalibratedBySoftware)
 {
     UartDecodeFields uart = UartFields();
@@ -225,6 +247,23 @@ TEST(BusDecoding, OverlayAlsoFillsTheZoomWindow)
         return screen.Count(Rgb(255, 0, 0), {50, 320, 80, 365}) > 0 && screen.Count(Rgb(255, 0, 0), kLabelRow) > 0;
     });
     SaveScreenshot("zoom", kiv.main);
+}
+
+TEST(BusDecoding, AHardCopyWhileDecodingPrintsTheScreenWithItsOverlay)
+{
+    constexpr int kHardCopyCommand = 2720;
+    DecodingProgram kiv("bus-uart.ini", UartFields(), {200, 2000});
+    const auto job = kiv.Documents() / "hard-copy.ps";
+    const TestPrinter printer(job);
+    ASSERT_TRUE(printer.IsInstalled());
+    kiv.ExpectRows({"K", "I", "V"});
+    kiv.main.Post(WM_COMMAND, kHardCopyCommand);
+    kiv.Kiv().AnswerMessage("Start to print(Y/N)", IDYES);
+    const std::string postScript = printer.WaitForJob();
+    EXPECT_NE(postScript.find("%%Page: 1"), std::string::npos);
+    // For Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
+    const auto shots = ProjectFolder() / "build" / "win64" / "screenshots";
+    EXPECT_TRUE(WriteWholeFile(shots / "BusDecoding.HardCopy-page.ps", postScript));
 }
 
 TEST(ReportWindow, SavesItsRows)

@@ -239,6 +239,22 @@ TEST_F(Capture, AutoSetFindsASlowSignal)
     EXPECT_EQ(SavedTimeDiv("RA"), 250'000); // four periods
 }
 
+TEST_F(Capture, AutoSetShowsItsHintAndCtrlZPutsThePreviousSettingsBack)
+{
+    UseUnits("[unit]\nid = RA\nch1 = sine frequency=1kHz amplitude=40V\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+    main.Post(UM_START_AUTOSET);
+    kiv.AnswerMessage("Press Ctrl+Z to return previous setting.");
+    AwaitCalls("KivRead(", 2);
+    PressKey('Z', {VK_CONTROL});
+    AwaitCalls("KivRead(", 2);
+    SaveScreenshot("undone");
+    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(SavedTimeDiv("RA"), 50'000'000); // as at start-up, not the 250 us/div that auto-set chose
+}
+
 TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
 {
     SwitchOffUndoHint();
@@ -260,6 +276,30 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
     startAutoSet();
     EXPECT_EQ(kiv.Close(), 0);
     EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
+}
+
+TEST_F(Capture, RunStopAndClosingAbortACalibrationWhichThenStoresNothing)
+{
+    UseUnits("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\nprobe1 = ref\nprobe2 = ref\n");
+    for (const bool byClosing : {false, true})
+    {
+        SCOPED_TRACE(byClosing ? "closing" : "Run/Stop");
+        Program kiv(installation);
+        kiv.AnswerMessage("Please DO CALIBRATION first.");
+        kiv.AnswerMessage("Connect both of probes to Comp. Pin.");
+        AwaitCalls("KivCapture(", 20);
+        if (!byClosing)
+        {
+            SaveScreenshot("measuring", kiv.MainWindow());
+            AwaitRestartAfter([&] { Press(kiv.MainWindow(), Command::RunStop); });
+            AwaitCalls("KivRead(", 2);
+        }
+        EXPECT_EQ(kiv.Close(), 0);
+        EXPECT_FALSE(PathExists(installation.ProgramFolder() / "Calibrate.Log"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(DeviceKey("RA"));
+        EXPECT_FALSE(key.HasValue("CalibrateSw11"));
+    }
 }
 
 TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)

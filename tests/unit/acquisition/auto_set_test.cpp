@@ -132,6 +132,23 @@ TEST(AutoSet, SetsUpABusFromItsShortestPulse)
     EXPECT_FALSE(scope.decode.m_fDecodeOn);
 }
 
+TEST(AutoSet, TellsTheLevelAtWhichAUartLineRestsFromItsPausesNotFromItsData)
+{
+    // Characters of mostly active bits with short pauses: the line spends most of its time away from its rest.
+    for (const bool idlesLow : {false, true})
+    {
+        SCOPED_TRACE(idlesLow ? "idles low" : "idles high");
+        const std::string_view bits =
+            idlesLow ? "0*12,1,11111111,0,1,11111111,0,1,11111110,0" : "1*12,0,00000000,1,0,00000000,1,0,00000001,1";
+        TestScope scope(OneUnit(kOnBoard, Format("pattern rate=9600 bits=%s", bits)));
+        RunAutoSet(scope, AutoSetKind::Uart);
+        const auto uart = LoadFields<UartDecodeFields>(scope.decode.Decode[0][Bus::Uart]);
+        EXPECT_EQ(uart.idleLow != 0, idlesLow);
+        EXPECT_EQ(scope.KvTrig.uart.idleLow != 0, idlesLow);
+        EXPECT_NEAR(uart.bitRate, 9600, 100);
+    }
+}
+
 TEST(AutoSet, ABusWithoutASignalKeepsItsRate)
 {
     TestScope scope(OneUnit(kOnBoard, "none"));

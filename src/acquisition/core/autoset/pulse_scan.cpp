@@ -14,10 +14,15 @@ PulseScan ScanPulses(std::span<const std::int16_t> codes, double level, double h
         return scan;
     bool high = codes.front() > level + kClearlyHighCodes;
     std::int64_t run = 0;
+    const auto endRun = [&] {
+        std::int64_t& longest = high ? scan.longestHighRun : scan.longestLowRun;
+        longest = std::max(longest, run);
+    };
     for (const std::int16_t code : codes)
     {
         if (high ? code < level - hysteresis : code > level + hysteresis)
         {
+            endRun();
             (high ? scan.highSamples : scan.lowSamples) += run;
             // The frame cuts the first run short, so it says nothing about the bit time.
             if (scan.transitions++ > 0)
@@ -27,6 +32,7 @@ PulseScan ScanPulses(std::span<const std::int16_t> codes, double level, double h
         }
         ++run;
     }
+    endRun();
     return scan;
 }
 

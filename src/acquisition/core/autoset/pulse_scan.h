@@ -12,10 +12,13 @@ struct PulseScan
     int transitions = 0;
     std::int64_t highSamples = 0; ///< in runs that a transition ended
     std::int64_t lowSamples = 0;
-    std::int64_t shortestRun = 0; ///< samples between two transitions; the whole frame when there are fewer than two
+    std::int64_t shortestRun = 0;    ///< samples between two transitions; the whole frame when there are fewer than two
+    std::int64_t longestHighRun = 0; ///< of all runs, also those that the frame cuts short
+    std::int64_t longestLowRun = 0;
 
     [[nodiscard]] bool HasBothLevels() const { return highSamples != 0 && lowSamples != 0; }
-    [[nodiscard]] bool IdlesLow() const { return highSamples < lowSamples; }
+    /// A serial line rests longer than any of its bits last, whichever level its data favours.
+    [[nodiscard]] bool IdlesLow() const { return longestLowRun > longestHighRun; }
 };
 
 /// Follows `codes` through a band of ±`hysteresis` around `level`, both in codes.
