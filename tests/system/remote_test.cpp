@@ -234,18 +234,11 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     // the click on the icon comes as the notification area reports it.
     const auto openIconMenu = [&](int entry) {
         main.Post(UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
-        const win::WindowRef menu = WaitFor("the icon's menu", [&] {
-            for (const win::WindowRef window : kiv.Windows())
-            {
-                if (ClassOf(window) == "#32768")
-                    return window;
-            }
-            return win::WindowRef();
+        // With the keys, since a click can land before a busy machine has placed the menu.
+        kiv.ChooseFromMenu(entry);
+        WaitUntil("the menu to close", [&] {
+            return std::ranges::none_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
         });
-        SaveScreenshot("icon-menu", menu);
-        const Rect area = menu.ClientRect();
-        Click(menu, {area.Width() / 2, area.Height() * (2 * entry + 1) / 4});
-        WaitUntilGone(menu);
     };
     openIconMenu(0); // "Show"
     const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
