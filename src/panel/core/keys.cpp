@@ -185,10 +185,10 @@ void KeyInput::OnTemperatureTimer()
     int counted = 0;
     const int frames = hardware.KivHwInfo(0, InfoSelector::FrameCounter, &counted);
     const std::array<double, 4> extremes = instrument.engineering.m_dEngMonitor.Get();
-    instrument.display.temperatureText =
-        Format("%d X1=%3.2f N1=%3.2f X2=%3.2f N2=%3.2f %3.2f  %3.2f\u00B0C", frames, extremes[0], extremes[1],
-               extremes[2], extremes[3], static_cast<double>(instrument.run.m_iFrameCount) / elapsed,
-               hardware.KivTemperature() * kDegreesPerStep);
+    instrument.display.temperatureText = Format(
+        "%d X1=%3.2f N1=%3.2f X2=%3.2f N2=%3.2f %3.2f  %3.2f\u00B0C", frames, extremes[0], extremes[1], extremes[2],
+        extremes[3], static_cast<double>(instrument.run.m_iFrameCount) / static_cast<double>(elapsed),
+        hardware.KivTemperature() * kDegreesPerStep);
     const Layout& layout = instrument.layout;
     constexpr int kBandHeight = 60;
     Context().shell.Invalidate(
