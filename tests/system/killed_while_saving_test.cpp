@@ -14,7 +14,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 /// Every settings file by its path inside the settings folder. A file being written beside its target is no
 /// setting, nor is one that a killed save left behind.
@@ -128,7 +127,7 @@ TEST(KilledWhileSaving, EverySettingsFileIsOldOrNewAndIsReadBack)
             newFiles += isNew && !isOld;
         }
         EXPECT_EQ(survived.size(), before.size());
-        std::cout << newFiles << " new files after " << moment << '/' << 2 * kMoments << " of the close\n";
+        std::cout << newFiles << " new files after " << kMoments + moment << '/' << 2 * kMoments << " of the close\n";
 
         // Read at the next start, and saved again as they were read: nothing fell back to its default.
         EXPECT_EQ(Differences(WithoutChanges(installation), survived), "");
