@@ -3,6 +3,7 @@
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -99,11 +100,15 @@ TEST(KilledWhileSaving, EverySettingsFileIsOldOrNewAndIsReadBack)
     const Settings after = SettingsOf(installation);
     ASSERT_EQ(Differences(before, after), "Environment\\Demo.ybr Environment.ybr ");
 
-    // The files are written at the end of the close; the moments reach from well before it to its end.
-    constexpr int kMoments = 16;
-    for (int moment = 0; moment <= kMoments; ++moment)
+    // Kills that closing in on the moment of the save from both sides: one that left the old files and one that
+    // left the new ones. The timing of the program varies, so the later kills fall before, during and after it.
+    const std::size_t changed = before.size() - std::ranges::count_if(before, [&](const auto& file) {
+                                    return after.at(file.first) == file.second;
+                                });
+    Clock::duration oldAt{}, newAt = closing;
+    for (int attempt = 0; attempt < 16; ++attempt)
     {
-        const auto delay = closing * (kMoments + moment) / (2 * kMoments);
+        const auto delay = (oldAt + newAt) / 2;
         SCOPED_TRACE(Format("killed %d us after the close was asked for",
                             static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(delay).count())));
         Restore(installation, before);
@@ -118,7 +123,7 @@ TEST(KilledWhileSaving, EverySettingsFileIsOldOrNewAndIsReadBack)
             kiv.Kill();
         }
         const Settings survived = SettingsOf(installation);
-        int newFiles = 0;
+        std::size_t newFiles = 0;
         for (const auto& [name, text] : survived)
         {
             const bool isOld = before.contains(name) && text == before.at(name);
@@ -127,7 +132,12 @@ TEST(KilledWhileSaving, EverySettingsFileIsOldOrNewAndIsReadBack)
             newFiles += isNew && !isOld;
         }
         EXPECT_EQ(survived.size(), before.size());
-        std::cout << newFiles << " new files after " << kMoments + moment << '/' << 2 * kMoments << " of the close\n";
+        std::cout << newFiles << " of " << changed << " changed files new after "
+                  << std::chrono::duration_cast<std::chrono::microseconds>(delay).count() << " us\n";
+        if (newFiles == 0)
+            oldAt = delay;
+        else if (newFiles == changed)
+            newAt = delay;
 
         // Read at the next start, and saved again as they were read: nothing fell back to its default.
         EXPECT_EQ(Differences(WithoutChanges(installation), survived), "");
