@@ -3,6 +3,7 @@
 
 #include "instrument/instrument.h"
 #include "instrument/setting_transfer.h"
+#include "instrument/wo_sys.h"
 
 #include <limits>
 
@@ -256,6 +257,7 @@ bool SettingsStore::SaveEnvironment()
     key.Create(kEnvironmentKey);
     key.SetDWORDValue("iVer", PackVersion(m_instrument.devices.m_iVerExe));
     ListEnvironment(SettingSaver(key), m_instrument);
+    woSys::StoreLanguage(key); // in the same write: a cut between two writes would pair the old with the new
     return key.Close();
 }
 

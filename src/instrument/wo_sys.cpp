@@ -77,8 +77,13 @@ bool woSys::SaveLanguage(const std::filesystem::path& documentsFolder)
 {
     CWoFileKey key(documentsFolder);
     key.Create(kEnvironmentKey);
-    key.SetRecord(kLanguageValue, CurrentLanguage());
+    StoreLanguage(key);
     return key.Close();
+}
+
+void woSys::StoreLanguage(CWoFileKey& key)
+{
+    key.SetRecord(kLanguageValue, CurrentLanguage());
 }
 
 std::string woSys::LoadText(TextId id, Language language)

@@ -12,6 +12,8 @@
 namespace kiv
 {
 
+class CWoFileKey;
+
 /// The values are Windows language ids, as "LangCurID" stores them.
 enum class Language : std::uint16_t
 {
@@ -45,6 +47,8 @@ public:
     /// Stores the current language. On false the caller shows kSaveLanguageError.
     [[nodiscard]] static bool SaveLanguage(const std::filesystem::path& documentsFolder);
     static constexpr std::string_view kSaveLanguageError = "Create Registry Error!";
+    /// Sets the current language in an open environment key, so that it is written together with the rest.
+    static void StoreLanguage(CWoFileKey& key);
 
     /// The text in UTF-8; empty for an unknown id.
     static std::string LoadText(TextId id, Language language = CurrentLanguage());

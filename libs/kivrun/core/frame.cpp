@@ -90,7 +90,7 @@ void SampleChannels(const Frame& frame, const FrameLayout& layout, Picoseconds o
         double startPs =
             layout.StartPs() + static_cast<double>(offsetPs) + frame.jitterPs[InputOf(ch)] * noise.Next(1)[0];
         if (software)
-            startPs += UnitOf(ch) * kStackCableDelayPs;
+            startPs += static_cast<double>(UnitOf(ch) * kStackCableDelayPs);
         if (interleaved)
         {
             channel.converter = frame.stack.front().InterleavedConverterOf(ch, *interleaved, frame.settings);

@@ -83,6 +83,7 @@ Signal SampleListSignal(std::span<const double> mv, double samplesPerSecond)
 Signal EdgeListSignal(const EdgeList& list)
 {
     std::vector<Step> steps;
+    steps.reserve(list.edgeSeconds.size() + 1);
     for (const double seconds : list.edgeSeconds)
         steps.push_back({seconds, steps.size() % 2 == 0 ? list.activeMv : list.idleMv});
     if (steps.empty() || steps.size() % 2 != 0)

@@ -119,7 +119,7 @@ void FrameAverager::AverageColumns(Instrument& instrument, int channel)
 {
     const AcqParamBlock& block = instrument.frame.m_AcqBlock;
     const auto first = static_cast<std::size_t>(block.interpFirst);
-    const auto count = static_cast<std::size_t>(block.interpLast - block.interpFirst + 1);
+    const auto count = static_cast<std::size_t>(block.interpLast - block.interpFirst) + 1;
     const std::span columns = std::span(instrument.frame.m_pInterp[channel]).subspan(first, count + 1);
 
     FrameRing& ring = m_ppFrameRing[channel];

@@ -28,6 +28,7 @@ std::vector<StackedUnit> LoadRememberedOrder(const std::filesystem::path& docume
     CWoFileKey key(documentsFolder);
     key.Create(kEnvironmentKey);
     std::vector<StackedUnit> units;
+    units.reserve(kMaxUnits);
     for (int position = 0; position < kMaxUnits; ++position)
         units.push_back({key.QueryStringValue(SerialName(position)), key.QueryDWORDValue(CheckName(position), 0) != 0});
     return units;
@@ -48,6 +49,7 @@ void RememberOrder(const std::filesystem::path& documentsFolder, std::vector<Sta
 std::vector<ModelCode> ReadModels(HardwareLibrary& hardware, int unitCount)
 {
     std::vector<ModelCode> models;
+    models.reserve(static_cast<std::size_t>(std::max(unitCount, 0)));
     for (int unit = 0; unit < unitCount; ++unit)
         models.push_back(hardware.KivGetID(unit));
     return models;
@@ -67,6 +69,7 @@ int StackUnits(const Instrument& instrument, HardwareLibrary& hardware, int unit
 {
     PerUnit<DeviceRecord> records = ReadRecords(hardware, unitCount);
     std::vector<std::string> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(unitCount, 0)));
     for (int unit = 0; unit < unitCount; ++unit)
         ids.emplace_back(records[unit].DeviceId());
     StackOrder order(ids);

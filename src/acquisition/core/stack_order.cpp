@@ -79,6 +79,7 @@ int StackOrder::SelectedCount() const
 std::vector<int> StackOrder::Positions() const
 {
     std::vector<int> positions;
+    positions.reserve(m_rows.size());
     int nextSpare = SelectedCount();
     for (const Row& row : m_rows)
         positions.push_back(row.selected ? row.position : nextSpare++);

@@ -38,7 +38,8 @@ std::vector<Point> TraceBitmapOutline(std::span<const std::uint32_t> pixels, Siz
         return {};
     const auto isInside = [&](Point pixel) {
         return Rect::At({}, size).Contains(pixel) &&
-               IsBlack(pixels[static_cast<std::size_t>(pixel.y * size.cx + pixel.x)]);
+               IsBlack(pixels[static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(size.cx) +
+                              static_cast<std::size_t>(pixel.x)]);
     };
 
     const auto index = static_cast<int>(first - pixels.begin());

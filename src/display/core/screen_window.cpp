@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kiv
 {
@@ -93,7 +94,8 @@ void Interpolate(std::span<const std::int16_t> codes, int firstSample, int facto
     std::array<double, kScreens * kInterpolatedSpan> output{};
     interpolator.SincUpsample(std::span(input).first(kScreens * perScreen), output, factor);
     for (int i = 0; i < kInterpolatedCount; ++i)
-        values[i] = static_cast<std::int32_t>(kThousandths * output[kInterpolatedSpan - kInterpolatedFirst + i] + 0.5);
+        values[i] =
+            static_cast<std::int32_t>(std::lround(kThousandths * output[kInterpolatedSpan - kInterpolatedFirst + i]));
 }
 
 } // namespace

@@ -183,7 +183,8 @@ void KeyInput::OnTemperatureTimer()
     HardwareLibrary& hardware = Context().hardware;
     // No rate yet in the first second, nor when the clock was set back since the count started.
     const std::int64_t elapsed = SecondsNow() - instrument.run.m_tCaptureStart;
-    const double rate = elapsed > 0 ? static_cast<double>(instrument.run.m_iFrameCount) / elapsed : 0.0;
+    const double rate =
+        elapsed > 0 ? static_cast<double>(instrument.run.m_iFrameCount) / static_cast<double>(elapsed) : 0.0;
     int counted = 0;
     const int frames = hardware.KivHwInfo(0, InfoSelector::FrameCounter, &counted);
     const std::array<double, 4> extremes = instrument.engineering.m_dEngMonitor.Get();

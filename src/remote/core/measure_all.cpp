@@ -9,6 +9,7 @@
 #include "instrument/instrument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -84,8 +85,8 @@ Gate Upsample(AcqParamBlock& copy, int channel, const Gate& gate, std::vector<st
     values.assign(kInterpolatedCount, 0);
     for (int i = 0; i < kInterpolatedCount; ++i)
     {
-        const std::size_t at = static_cast<std::size_t>(kInterpolatedFirst + i);
-        values[i] = at < output.size() ? static_cast<std::int32_t>(1000 * output[at] + 0.5) : 0;
+        const std::size_t at = static_cast<std::size_t>(kInterpolatedFirst) + static_cast<std::size_t>(i);
+        values[i] = at < output.size() ? static_cast<std::int32_t>(std::lround(1000 * output[at])) : 0;
     }
 
     const int upsampled = (gate.last - gate.first) * factor;

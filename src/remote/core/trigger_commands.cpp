@@ -200,7 +200,7 @@ KIV_REMOTE_HANDLER(CmdTrigASource)
     if (type == TriggerType::Pattern || type == TriggerType::State)
         choice = LogicSourceChoice(instrument.KvTrig, channel);
     if (choice)
-        remote.panel.OnTriggerItem(TriggerItem::SourceA, *choice);
+        remote.panel.OnTriggerItem(TriggerItem::SourceA, choice);
 }
 
 KIV_REMOTE_HANDLER(CmdTrigAThresholdQuery)

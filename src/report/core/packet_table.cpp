@@ -80,6 +80,7 @@ std::vector<PacketTable::Cell> PacketTable::Row(int row) const
     texts.resize(m_columns.size());
 
     std::vector<Cell> cells;
+    cells.reserve(texts.size());
     for (const std::string& text : texts)
         cells.push_back(
             {FromAnsi(text), ParseColourCode(line.colourCode, cells.size(), m_palette).value_or(CellColours{})});

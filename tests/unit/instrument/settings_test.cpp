@@ -78,7 +78,7 @@ TEST_F(Settings, AFirstRunWritesEveryValueInTheKnownOrder)
               "iMath iMathSrcA iMathSrcB iAverageSrc iAverage iEnvelopeSrc iEnvelope iPersistenceSrc iPersistence "
               "iLoggerDuration fLoggerQuick fLoggerExTimeOut iPassFailTime iPassFailVolt iPassType iFailType "
               "iFuncUtlStart iFuncDspStart iNewTrPos KvDemo iKeyValue iKeyState iCurDecode Decode fShowCapCnt "
-              "m_fTimeBarEnable m_fHintDisplayEnable m_iTimeBarGnd ");
+              "m_fTimeBarEnable m_fHintDisplayEnable m_iTimeBarGnd LangCurID ");
     EXPECT_TRUE(TextOf("Environment/R0.ybr").starts_with("[Version]\r\n101;\r\n"));
     EXPECT_EQ(NamesIn("Environment/R0.ybr"),
               "Version iWinSize i64TimeDiv iCurCh i64CsrTime m_iCsrVolt iSecBlock iCalThres KvTrig iDacOfs iuvVofs "

@@ -164,6 +164,7 @@ void Exports::ExportText(Command command)
         }
     }
     std::vector<Path> paths;
+    paths.reserve(files.size());
     for (const auto& [channel, path] : files)
         paths.push_back(path);
     if (files.empty() || !MayReplace(paths))
@@ -253,7 +254,7 @@ std::optional<Exports::Path> Exports::NamedOrAskedFile(const FileKind& kind, boo
     const FileState& files = m_links.instrument.files;
     if (!files.m_strExportPath.empty())
         return files.m_strExportPath;
-    const std::optional<Path> answer =
+    std::optional<Path> answer =
         withChannels ? m_links.windows.AskExportTarget(kind) : m_links.windows.AskFileToSave(kind);
     if (!answer || answer->empty())
         return std::nullopt;

@@ -119,7 +119,7 @@ bool WriteTextLog(const Instrument& instrument, std::ifstream& raw, std::int64_t
         const TextConversion& c = conversions[channel];
         for (std::int64_t done = 0; done < perChannel;)
         {
-            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(perChannel - done, codes.size()));
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(perChannel - done, std::ssize(codes)));
             raw.read(reinterpret_cast<char*>(codes.data()), static_cast<std::streamsize>(count * 2));
             if (raw.gcount() != static_cast<std::streamsize>(count * 2))
                 return false;

@@ -112,6 +112,7 @@ constexpr std::size_t kV101FieldCount = 10;
 std::vector<std::int64_t> KvtrValues(const TriggerRecord& record)
 {
     std::vector<std::int64_t> values;
+    values.reserve(std::size(kKvtrFields));
     for (const KvtrField& field : kKvtrFields)
         values.push_back(field.get(record));
     return values;

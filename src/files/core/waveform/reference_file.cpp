@@ -159,7 +159,8 @@ void ReadValues(std::istream& file, std::vector<std::int64_t>& values, std::int6
             if (c == ',' || c == ';')
             {
                 store();
-                if ((ended = c == ';'))
+                ended = c == ';';
+                if (ended)
                     break;
             }
             else if (token.size() < 64)

@@ -36,11 +36,9 @@ std::string UrlDecodePath(std::string_view text, PlusRule plus)
         const char c = text[i];
         if (c == '+' && plus == PlusRule::MeansSpace)
             decoded += ' ';
-        else if (c != '%')
-            decoded += c;
-        else if (i + 1 < text.size() && text[i + 1] == '%')
+        else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%')
             decoded += '%', ++i;
-        else if (i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
+        else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
         {
             decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
