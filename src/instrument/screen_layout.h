@@ -125,6 +125,8 @@ struct PointerState
     Rect m_rcRegion{};            // from the press to the pointer; not normalised
     Rect m_rcRegionText{};
     bool m_fNoWindowDrag = false;
+    bool m_fTimeZoom = false; // switched by each right click on the time-zoom key
+    bool m_fVoltZoom = false; // and on the volt-zoom key
 };
 
 } // namespace kiv

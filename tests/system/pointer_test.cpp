@@ -129,6 +129,23 @@ TEST_F(Pointer, FitsAMarkedAreaAndZoomsWithTheWheel)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(Pointer, ARightClickOnTheTimeZoomKeyTakesOneStepToLessTimePerDivision)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    const win::WindowRef main = panel.Main();
+
+    // The key sits at the right end of the HORIZONTAL title row. The rig's first time base is sent as 50000000.
+    ExpectCall(installation, "KivSetting(4, 0, 25000000)", [&] {
+        MovePointer(main, {851, 100});
+        PressButton(MouseButton::Right);
+        ReleaseButton(MouseButton::Right);
+        Settle(main);
+    });
+    SaveScreenshot("time-zoom-key", main);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(Pointer, TheWindowMovesByItsBackgroundAndResizesByItsGrip)
 {
     Program kiv(installation);

@@ -72,6 +72,7 @@ class Layout:
         self.buttons = {command: self._placed(Key, entry) for command, entry in description["buttons"].items()}
         self.math = self._placed(Key, description["functions"]["math"])
         self.fft = self._placed(Key, description["functions"]["fft"])
+        self.time_zoom, self.volt_zoom = (self._placed(Key, description["zoom"][name]) for name in ("time", "volt"))
         self.channels = list(self._channels(description["channels"]["first"], window["channel_colours"]))
 
     def box(self, *area):

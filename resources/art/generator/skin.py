@@ -39,6 +39,7 @@ def _background(layout, look):
         parts.append(svg.rect(layout.side_panel, PRESSED_ITEM))
     parts += [_group(layout, group) for group in layout.groups]
     parts += [keys.draw(layout, key, look) for key in layout.buttons.values()]
+    parts += [keys.draw(layout, key, look) for key in (layout.time_zoom, layout.volt_zoom)]
     return svg.document(layout.window.width, layout.window.height, "".join(parts))
 
 
@@ -68,8 +69,15 @@ def _group(layout, group):
     y = area.y + 13 * layout.scale
     drawn = _recess(area, GROUP, 8 * layout.scale) + _caption(layout, group.title, area.x + margin, y)
     if group.note and layout.size >= SMALLEST_SIZE_WITH_NOTES:
-        drawn += _caption(layout, group.note, area.right - margin, y, FAINT, "end")
+        drawn += _caption(layout, group.note, _note_end(layout, area) - margin, y, FAINT, "end")
     return drawn
+
+
+def _note_end(layout, area):
+    """A zoom key in the title row pushes the note to its left."""
+    in_row = [key.area.x for key in (layout.time_zoom, layout.volt_zoom)
+              if area.x < key.area.x < area.right and area.y <= key.area.y < area.y + 26 * layout.scale]
+    return min(in_row, default=area.right)
 
 
 def _time_bar(layout):

@@ -23,6 +23,8 @@ def _skin_layout(layout):
         "channelButtons": _array(_rect(key.area) for key in layout.channels),
         "mathButton": _rect(layout.math.area),
         "fftButton": _rect(layout.fft.area),
+        "timeZoomButton": _rect(layout.time_zoom.area),
+        "voltZoomButton": _rect(layout.volt_zoom.area),
     }
     return "{\n" + "".join(f"    .{name} = {value},\n" for name, value in fields.items()) + "},\n"
 

@@ -50,6 +50,8 @@ struct SkinLayout
     std::array<Rect, 12> channelButtons;
     Rect mathButton;
     Rect fftButton;
+    Rect timeZoomButton; ///< a right click takes one step to less time per division
+    Rect voltZoomButton; ///< and this one to fewer volts per division
 
     /// The rectangle of the button that posts `command`; empty if there is none.
     Rect AreaOf(Command command) const;

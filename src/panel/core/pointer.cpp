@@ -642,6 +642,8 @@ PointerInput::Press PointerInput::OnRButtonDown(Point point)
         return {PressOutcome::ShowPanelPress, PointerShape::Hand};
     if (PressSkinButton(m_panel, point, Button::Right))
         return {PressOutcome::Capture, PointerShape::Hand};
+    if (RightPressZoomKey(point))
+        return {};
 
     const bool passFail = instrument.passFail.m_fPassFailOn;
     if (!passFail && layout.m_rcWave.Contains(point))
@@ -667,6 +669,35 @@ PointerInput::Press PointerInput::OnRButtonDown(Point point)
         m_panel.shell.InvalidateAll();
     }
     return {};
+}
+
+bool PointerInput::RightPressZoomKey(Point point)
+{
+    Instrument& instrument = m_panel.instrument;
+    const SkinLayout& skin = SkinLayoutFor(instrument.layout.iWinSize);
+    const bool onVolts = skin.voltZoomButton.Contains(point);
+    if (!onVolts && !skin.timeZoomButton.Contains(point))
+        return false;
+    if (instrument.logger.m_fLoggerMode || instrument.passFail.m_fPassFailOn)
+        return true;
+
+    // Both keys zoom in: fewer volts, or less time, per division.
+    PointerState& pointer = instrument.pointer;
+    if (onVolts)
+    {
+        pointer.m_fVoltZoom = !pointer.m_fVoltZoom;
+        StepSetting(m_panel, Scale::VoltDiv(instrument.channels.iCurCh), Step::Move(StepDirection::Down));
+        m_panel.shell.Invalidate(skin.voltZoomButton);
+    }
+    else
+    {
+        pointer.m_fTimeZoom = !pointer.m_fTimeZoom;
+        StepSetting(m_panel, Scale::TimeBase(), Step::Move(StepDirection::Down));
+        InvalidateWide(m_panel.shell, instrument.layout.m_rcHorzBar);
+        m_panel.shell.Invalidate(skin.timeZoomButton);
+    }
+    m_panel.shell.Invalidate(instrument.layout.m_rcScope);
+    return true;
 }
 
 bool PointerInput::RightPressChannel(int channel)
@@ -761,6 +792,9 @@ PointerShape PointerInput::ShapeAt(Point point) const
         return button->isKnob ? PointerShape::Knob : PointerShape::Hand;
     if (layout.mathButton.Contains(point) || layout.fftButton.Contains(point))
         return PointerShape::Hand;
+    if (const SkinLayout& skin = SkinLayoutFor(layout.iWinSize);
+        skin.timeZoomButton.Contains(point) || skin.voltZoomButton.Contains(point))
+        return PointerShape::Knob;
     if (layout.sizeGrip.Contains(point))
         return instrument.calibration.m_fCalibRunning ? PointerShape::Arrow : PointerShape::Sizing;
     if (instrument.view.m_rcThumb.Contains(point))

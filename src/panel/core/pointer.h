@@ -89,6 +89,8 @@ private:
     void ReleaseMathButton();
     void ReleaseFftButton();
     bool RightPressChannel(int channel);
+    /// True when the point is on a zoom key, whether or not the key may act now.
+    bool RightPressZoomKey(Point point);
     PointerShape ShapeAt(Point point) const;
 
     const PanelContext& m_panel;

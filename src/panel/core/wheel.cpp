@@ -97,8 +97,8 @@ void WheelInput::OnWheelAt(const WheelTurn& turn)
         ZoomAtPointer(turn);
 }
 
-// Over a marker the wheel changes that trace's vertical scale; over the volt knob the current channel's, and over the
-// time knob the time base.
+// Over a marker the wheel changes that trace's vertical scale; over the volt knob or its zoom key the current
+// channel's, and over the time knob or its zoom key the time base.
 bool WheelInput::StepMarkerScale(const WheelTurn& turn)
 {
     constexpr std::uint32_t kTraceGroups = 0x1FFFF000U; // references, spectra and math
@@ -135,7 +135,8 @@ bool WheelInput::StepMarkerScale(const WheelTurn& turn)
     const bool logging = instrument.logger.m_fLoggerMode;
     const int notches = NotchesOf(turn.delta);
     const int steps = notches < 0 ? -notches : notches;
-    if ((hit || skin.AreaOf(Command::VoltDivKnob).Contains(point)) && !logging)
+    const bool onVolts = skin.AreaOf(Command::VoltDivKnob).Contains(point) || skin.voltZoomButton.Contains(point);
+    if ((hit || onVolts) && !logging)
     {
         // A reference marker steps the selected reference, whichever marker it was.
         for (int step = 0; step < steps; ++step)
@@ -147,7 +148,7 @@ bool WheelInput::StepMarkerScale(const WheelTurn& turn)
     }
     view.m_iSelect = savedSelection;
     channels.iCurCh = savedChannel;
-    if (skin.AreaOf(Command::TimeDivKnob).Contains(point) && !logging)
+    if ((skin.AreaOf(Command::TimeDivKnob).Contains(point) || skin.timeZoomButton.Contains(point)) && !logging)
     {
         for (int step = 0; step < steps; ++step)
             StepSetting(m_panel, Scale::TimeBase(), Step::Move(DirectionOf(turn.delta)));

@@ -1,3 +1,4 @@
+#include "display/core/skin_layout.h"
 #include "instrument/view_geometry.h"
 #include "panel/core/pointer.h"
 #include "unit/support/panel_bench.h"
@@ -260,6 +261,53 @@ TEST(Pointer, PassFailLocksTheScreenAndTheWindowMovesOutsideIt)
     ASSERT_TRUE(move.windowOffset.has_value());
     EXPECT_EQ(*move.windowOffset, (Point{10, 10}));
     EXPECT_EQ(bench.channels.iGnd[0], 10000);
+}
+
+TEST(Pointer, ARightClickOnAZoomKeyStepsInOnceAtEveryWindowSize)
+{
+    for (const int size : {2, 5, 7})
+    {
+        PointerBench bench;
+        bench.layout.iWinSize = size;
+        const SkinLayout& skin = SkinLayoutFor(size);
+        const Point onTime = skin.timeZoomButton.Centre();
+        const Point onVolts = skin.voltZoomButton.Centre();
+        EXPECT_EQ(bench.pointer.OnMouseMove(onTime).shape, PointerShape::Knob) << size;
+        EXPECT_EQ(bench.pointer.OnMouseMove(onVolts).shape, PointerShape::Knob) << size;
+
+        const std::int64_t timeDiv = bench.timeBase.i64TimeDiv;
+        const std::int32_t voltDiv = bench.channels.imvVoltDiv[0];
+        bench.pointer.OnRButtonDown(onTime);
+        EXPECT_LT(bench.timeBase.i64TimeDiv, timeDiv) << size;
+        EXPECT_EQ(bench.channels.imvVoltDiv[0], voltDiv) << size;
+        EXPECT_TRUE(bench.PointerFlags().m_fTimeZoom);
+        EXPECT_EQ(bench.PointerFlags().m_iDragMode, DragMode::None) << "a skin button was hit first at size " << size;
+
+        bench.pointer.OnRButtonDown(onVolts);
+        EXPECT_LT(bench.channels.imvVoltDiv[0], voltDiv) << size;
+        EXPECT_TRUE(bench.PointerFlags().m_fVoltZoom);
+        bench.pointer.OnRButtonDown(onVolts);
+        EXPECT_FALSE(bench.PointerFlags().m_fVoltZoom);
+        EXPECT_FALSE(bench.PointerFlags().m_fRegionSelect);
+    }
+}
+
+TEST(Pointer, TheZoomKeysRestWhileTheLoggerOrPassFailRuns)
+{
+    for (const bool logger : {true, false})
+    {
+        PointerBench bench;
+        bench.logger.m_fLoggerMode = logger;
+        bench.passFail.m_fPassFailOn = !logger;
+        const SkinLayout& skin = SkinLayoutFor(bench.layout.iWinSize);
+        const std::int64_t timeDiv = bench.timeBase.i64TimeDiv;
+        const std::int32_t voltDiv = bench.channels.imvVoltDiv[0];
+        bench.pointer.OnRButtonDown(skin.timeZoomButton.Centre());
+        bench.pointer.OnRButtonDown(skin.voltZoomButton.Centre());
+        EXPECT_EQ(bench.timeBase.i64TimeDiv, timeDiv);
+        EXPECT_EQ(bench.channels.imvVoltDiv[0], voltDiv);
+        EXPECT_FALSE(bench.PointerFlags().m_fTimeZoom || bench.PointerFlags().m_fVoltZoom);
+    }
 }
 
 } // namespace
