@@ -136,7 +136,7 @@ TEST_F(Pointer, ARightClickOnTheTimeZoomKeyTakesOneStepToLessTimePerDivision)
     const win::WindowRef main = panel.Main();
 
     // The key sits at the right end of the HORIZONTAL title row. The rig's first time base is sent as 50000000.
-    ExpectCall(installation, "KivSetting(4, 0, 25000000)", [&] {
+    ExpectCall(installation, "KivSetting(4, 0, 100000000)", [&] {
         MovePointer(main, {851, 100});
         PressButton(MouseButton::Right);
         ReleaseButton(MouseButton::Right);

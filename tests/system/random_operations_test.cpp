@@ -145,6 +145,22 @@ public:
 
     win::WindowRef Main() const { return m_main; }
 
+    /// Closes the program, answering whatever a last operation still opens, such as the hint after an auto-set.
+    int Quit()
+    {
+        m_main.Post(WM_CLOSE);
+        int pokes = 0;
+        WaitUntil("the program to end", [&] {
+            for (const win::WindowRef window : m_program.Windows())
+            {
+                if (window != m_main && window.IsEnabled() && ClassOf(window) == "#32770")
+                    PressCloseButton(window, ++pokes);
+            }
+            return WaitForSingleObject(m_program.Process(), 0) == WAIT_OBJECT_0;
+        });
+        return m_program.WaitForExit();
+    }
+
 private:
     std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
     int Between(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
@@ -276,7 +292,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     EXPECT_LT(last.userObjects, warm.userObjects + 60);
     EXPECT_LT(last.handles, warm.handles + 100);
     EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
-    EXPECT_EQ(kiv.Close(), 0);
+    EXPECT_EQ(user.Quit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RandomOperations,

@@ -692,7 +692,7 @@ bool PointerInput::RightPressZoomKey(Point point)
     else
     {
         pointer.m_fTimeZoom = !pointer.m_fTimeZoom;
-        StepSetting(m_panel, Scale::TimeBase(), Step::Move(StepDirection::Down));
+        StepSetting(m_panel, Scale::TimeBase(), Step::Move(StepDirection::Up));
         InvalidateWide(m_panel.shell, instrument.layout.m_rcHorzBar);
         m_panel.shell.Invalidate(skin.timeZoomButton);
     }

@@ -278,7 +278,7 @@ TEST(Pointer, ARightClickOnAZoomKeyStepsInOnceAtEveryWindowSize)
         const std::int64_t timeDiv = bench.timeBase.i64TimeDiv;
         const std::int32_t voltDiv = bench.channels.imvVoltDiv[0];
         bench.pointer.OnRButtonDown(onTime);
-        EXPECT_LT(bench.timeBase.i64TimeDiv, timeDiv) << size;
+        EXPECT_GT(bench.timeBase.i64TimeDiv, timeDiv) << size; // more points per second: less time per division
         EXPECT_EQ(bench.channels.imvVoltDiv[0], voltDiv) << size;
         EXPECT_TRUE(bench.PointerFlags().m_fTimeZoom);
         EXPECT_EQ(bench.PointerFlags().m_iDragMode, DragMode::None) << "a skin button was hit first at size " << size;
