@@ -232,13 +232,29 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
 
     // The registration put the icon into the notification area. Its menu of two entries shows and hides the monitor;
     // the click on the icon comes as the notification area reports it.
+    const auto menuIsOpen = [&] {
+        return std::ranges::any_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
+    };
+    // With the keys, since a click can land before a busy machine has placed the menu. Keys that came too early are
+    // lost: then the menu is cancelled and opened again.
     const auto openIconMenu = [&](int entry) {
-        main.Post(UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
-        // With the keys, since a click can land before a busy machine has placed the menu.
-        kiv.ChooseFromMenu(entry);
-        WaitUntil("the menu to close", [&] {
-            return std::ranges::none_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
-        });
+        for (int attempt = 1;; ++attempt)
+        {
+            main.Post(UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+            kiv.ChooseFromMenu(entry);
+            try
+            {
+                WaitUntil("the menu to close", [&] { return !menuIsOpen(); }, std::chrono::seconds(10));
+                return;
+            }
+            catch (const std::runtime_error&)
+            {
+                if (attempt == 3)
+                    throw;
+                main.Post(WM_CANCELMODE);
+                WaitUntil("the cancelled menu to close", [&] { return !menuIsOpen(); });
+            }
+        }
     };
     openIconMenu(0); // "Show"
     const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
