@@ -155,6 +155,8 @@ public:
             {
                 if (window != m_main && window.IsEnabled() && ClassOf(window) == "#32770")
                     PressCloseButton(window, ++pokes);
+                else if (ClassOf(window) == "#32768") // a pop-up menu holds the close back, as it would a user's
+                    m_main.Post(WM_CANCELMODE);
             }
             return WaitForSingleObject(m_program.Process(), 0) == WAIT_OBJECT_0;
         });
