@@ -156,7 +156,7 @@ void ScreenPrinting::OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page)
     const PrintOptions& options = m_instrument.print;
     const bool onPaper = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
     const Size content = ContentSize(page, screen, onPaper);
-    if (onPaper)
+    if (onPaper && !StretchesOnPaper(page.mode, screen, content))
     {
         // Drawn again at the printer's resolution rather than stretched from pixels.
         ApplyMapping(dc, PictureMapping(scope, content, page.origin));
@@ -170,7 +170,10 @@ void ScreenPrinting::OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page)
     SetViewportOrgEx(picture, -scope.left, -scope.top, nullptr);
     m_screen.RenderScreen(picture, options.fPreviewInvert, options.fPreviewSmart);
     SetViewportOrgEx(picture, 0, 0, nullptr);
+    // The picture's pixels, stretched over the content from the page's origin; a printer's clip is kept.
+    SetMapMode(dc, MM_TEXT);
     SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchBlt(dc, page.origin.x, page.origin.y, content.cx + 1, content.cy + 1, picture, 0, 0, screen.cx, screen.cy,
                SRCCOPY);
 }

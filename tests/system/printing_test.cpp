@@ -17,6 +17,8 @@ constexpr int kPrintButton = 257;
 constexpr int kFitWidthButton = 274;
 constexpr int kZoomList = 264;
 constexpr int kPageNumberBox = 261;
+/// The oscilloscope screen at the window's first size.
+constexpr Size kScreenPixels{620, 453};
 
 /// A monitor a metre wide shows the screen so large that its true size needs several sheets.
 void CalibrateHugeMonitor()
@@ -120,6 +122,8 @@ TEST(Printing, PreviewTilesTheTrueSizeScreenAndPrintsEveryTile)
     Click(range.Item(IDOK));
     const std::string postScript = printer.WaitForJob();
     EXPECT_GE(PagesIn(postScript), 3);
+    EXPECT_EQ(postScript.find(Format("/Width %d", kScreenPixels.cx)), std::string::npos)
+        << "the true size is drawn again at the printer's resolution";
     KeepPrintout("pages", postScript);
     WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
     EXPECT_EQ(kiv.Close(), 0);
@@ -133,10 +137,10 @@ DWORD StoredSize(const wchar_t* value)
     return size;
 }
 
-TEST(Printing, PreviewFitsThePictureToThePaperWidthAndKeepsThePrintersSettings)
+TEST(Printing, PreviewStretchesThePictureToThePaperWidthAndKeepsThePrintersSettings)
 {
     const Installation installation;
-    const TestPrinter printer(installation.DocumentsFolder() / "unused.ps");
+    const TestPrinter printer(installation.DocumentsFolder() / "fit-width.ps");
     ASSERT_TRUE(printer.IsInstalled());
     // Margins alone are no settings: the driver's own are taken, and kept on closing.
     HKEY key = nullptr;
@@ -167,7 +171,15 @@ TEST(Printing, PreviewFitsThePictureToThePaperWidthAndKeepsThePrintersSettings)
     Settle(calibration);
     SaveScreenshot("monitor-calibration", calibration);
     calibration.Post(WM_COMMAND, IDCANCEL);
-    preview.Post(WM_CLOSE);
+    WaitUntilGone(calibration);
+
+    // So much narrower than the screen, the page takes the screen's pixels, stretched within the margins.
+    Click(preview.Item(kPrintButton));
+    Click(kiv.WaitForWindow("Page Range").Item(IDOK));
+    const std::string postScript = printer.WaitForJob();
+    KeepPrintout("stretched", postScript);
+    EXPECT_EQ(PagesIn(postScript), 1);
+    EXPECT_NE(postScript.find(Format("/Width %d", kScreenPixels.cx)), std::string::npos);
     WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
     EXPECT_GT(StoredSize(L"DevMode"), sizeof(DEVMODEW) / 2);
     EXPECT_GT(StoredSize(L"DevNames"), 4 * sizeof(WORD));

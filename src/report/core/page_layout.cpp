@@ -125,6 +125,16 @@ Size ContentSize(const PreviewPageInfo& page, Size screen, bool rasterPrinter)
     }
 }
 
+bool StretchesOnPaper(LayoutMode mode, Size screen, Size content)
+{
+    if (mode != LayoutMode::ModeFitPaper && mode != LayoutMode::ModeFitWidth && mode != LayoutMode::ModeFitHeight)
+        return false;
+    // Measured as the screen's edges differ, one less than its pixels.
+    const std::int64_t width = screen.cx - 1;
+    const std::int64_t height = std::max(screen.cy - 1, 1);
+    return width * content.cy / height > content.cx;
+}
+
 PageMapping PictureMapping(Rect screen, Size content, Point pageOrigin)
 {
     const Size from = Pixels(screen);

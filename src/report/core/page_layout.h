@@ -68,6 +68,12 @@ PreviewPageInfo PageRecord(LayoutMode mode, int page, int pages, Size trueSize, 
 /// `rasterPrinter` is false for the preview's own bitmap.
 Size ContentSize(const PreviewPageInfo& page, Size screen, bool rasterPrinter);
 
+/// On paper, whether the page takes the screen's picture stretched from its pixels rather than drawn again at the
+/// printer's resolution. The stretched layouts take the pixels when the picture, scaled to the content's height, would
+/// be wider than the content; the true size and the proportional layout are always drawn again. `screen` counts
+/// pixels, the content is measured as the printer's edges differ.
+bool StretchesOnPaper(LayoutMode mode, Size screen, Size content);
+
 /// Where the picture of the screen `screen` (inclusive edges) lands for a content size and a page origin.
 PageMapping PictureMapping(Rect screen, Size content, Point pageOrigin);
 

@@ -70,5 +70,32 @@ TEST(PageLayout, ContentSizeByMode)
     EXPECT_EQ(ContentSize(page, screen, true), (Size{1999, 1499}));
 }
 
+TEST(PageLayout, PaperTakesTheStretchedPixelsOnlyWhereThePictureWouldBeTooWide)
+{
+    // A screen of 620 x 453 pixels on an A4 sheet at 300 dots per inch, 2329 x 3358 printable.
+    const Size screen{620, 453};
+    struct Case
+    {
+        LayoutMode mode;
+        Size content;
+        bool stretched;
+    };
+    const Case cases[] = {
+        {LayoutMode::ModeFitPaper, {2329, 3358}, true},  // upright paper: far too narrow
+        {LayoutMode::ModeFitPaper, {3358, 2329}, false}, // sideways: 3189 wide at that height
+        {LayoutMode::ModeFitPaper, {3100, 2329}, true},
+        {LayoutMode::ModeFitWidth, {2329, 3396}, true},       // the true height
+        {LayoutMode::ModeFitHeight, {4649, 3358}, false},     // the true width is wider
+        {LayoutMode::ModeFitHeight, {4500, 3358}, true},      // a narrower one is not
+        {LayoutMode::ModeOneToOne, {100, 3358}, false},       // always drawn again
+        {LayoutMode::ModeAutoProportion, {100, 3358}, false}, // always drawn again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StretchesOnPaper(c.mode, screen, c.content), c.stretched)
+            << static_cast<int>(c.mode) << " " << c.content.cx << "x" << c.content.cy;
+    // A screen of one row divides by nothing.
+    EXPECT_TRUE(StretchesOnPaper(LayoutMode::ModeFitPaper, {620, 1}, {100, 100}));
+}
+
 } // namespace
 } // namespace kiv::test
