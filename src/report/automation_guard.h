@@ -3,7 +3,6 @@
 
 #include "win/automation.h"
 
-#include <exception>
 #include <string>
 
 namespace kiv
@@ -26,8 +25,9 @@ bool Guarded(Calls&& calls)
     {
         ShowAutomationError(error);
     }
-    catch (const std::exception&)
+    catch (...)
     {
+        // Whatever else an in-process server or the calls themselves let escape.
         ShowGeneralException();
     }
     return false;

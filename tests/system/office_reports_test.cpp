@@ -1,9 +1,13 @@
 // The Word and Excel reports from the running program, against a stand-in that logs the automation calls.
 #include "base/file.h"
+#include "base/format.h"
+#include "base/parse.h"
+#include "base/text.h"
 #include "panel/dialogs/hot_key_ids.h"
 #include "system/harness/fake_office.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
+#include "system/remote_peer.h"
 
 namespace kiv::test
 {
@@ -17,6 +21,7 @@ constexpr int kExcelCommand = 2723;
 constexpr int kExcelPathEdit = 1237;
 constexpr int kExcelFileCount = 1085;
 constexpr int kExcelMultipleFiles = 1310;
+constexpr int kExportBusy = 256;
 
 bool Contains(const std::vector<std::string>& lines, std::string_view expected)
 {
@@ -257,6 +262,70 @@ TEST(OfficeReports, FailingSaveAsShowsExcelsErrorAndLeavesNothing)
     kiv.AnswerMessage("COleDispatchException. SCODE: 000003ec, Description: \"Fake failure\".");
     office.WaitUntilAllReleased("Excel");
     WaitUntil("the report to end", [&] { return FilesIn(installation.DocumentsFolder()).empty(); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(OfficeReports, AFailureOutsideAutomationShowsTheGeneralBoxAndQuitsExcel)
+{
+    const Installation installation;
+    const FakeOffice office(installation, {"Excel"}, "throw Excel 0x2AA\n");
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    ExportExcel(main, installation.DocumentsFolder() / "frame.xlsx", kiv);
+
+    const win::WindowRef box = kiv.WaitForMessage("General Exception!");
+    EXPECT_EQ(box.Text(), "Exception");
+    Click(box.Item(IDOK));
+    WaitUntilGone(box);
+    office.WaitUntilAllReleased("Excel");
+    EXPECT_EQ(office.CallsTo("Excel", "call", 0x12E).size(), 2u) << "quit after the version and the file";
+    WaitUntil("the report to end", [&] { return FilesIn(installation.DocumentsFolder()).empty(); });
+    EXPECT_TRUE(LeavesNoWorkingFiles(installation));
+    // The program goes on, and so does the next report.
+    ExportExcel(main, installation.DocumentsFolder() / "frame.csv", kiv);
+    WaitUntil("the file", [&] {
+        return std::ranges::count(ContentsOf(installation.DocumentsFolder() / "frame.csv"), '\n') == 2001;
+    });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+TEST(OfficeReports, EverythingThatExcelConvertsKeepsToItsRowLimit)
+{
+    const Installation installation;
+    installation.UseShippedRig("on-board.ini");
+    const FakeOffice office(installation, {"Excel"}, "version 11.0\n");
+    Program kiv(installation);
+    Peer peer(kiv.WaitUntilReady());
+    peer.Register();
+    const auto waitUntilIdle = [&] {
+        WaitUntil("the busy bit to clear", [&] { return (LeadingInt(peer.Reply("*STB?")) & kExportBusy) == 0; });
+    };
+    peer.Ask("HOR:REC 100K");
+    ASSERT_EQ(peer.Reply("HOR:REC?"), "100000");
+    WaitUntil("a frame of the new length", [&] {
+        peer.Ask("LOCK");
+        WaitUntil("the snapshot", [&] { return peer.Reply("WFMREADY?") == "1"; });
+        peer.Ask("WAVEFORM?");
+        const std::size_t samples = peer.Samples().size();
+        peer.Ask("UNLOCK");
+        return samples == 100'000;
+    });
+    const std::string folder = ToUpper(installation.DocumentsFolder().string()) + "\\";
+
+    // An Excel before version 12 takes 65,000 rows, and a web page or a text file is no smaller for it.
+    for (const auto& [word, name] : {std::pair{"html", "PAGE.HTM"}, {"excel", "BOOK.TXT"}, {"excel", "BOOK.XLS"}})
+    {
+        peer.Ask(Format("EXPORT %s %s%s", word, folder, name));
+        kiv.AnswerMessage("Your Excel version can't over 65000 records.");
+        waitUntilIdle();
+    }
+    EXPECT_TRUE(FilesIn(installation.DocumentsFolder()).empty());
+    EXPECT_TRUE(office.CallsTo("Excel", "call", 0x2AA).empty()) << "nothing opened in Excel";
+
+    // Comma-separated text is ours, without a limit.
+    peer.Ask("EXPORT excel " + folder + "ALL.CSV");
+    waitUntilIdle();
+    EXPECT_EQ(std::ranges::count(ContentsOf(installation.DocumentsFolder() / "ALL.CSV"), '\n'), 100'001);
     EXPECT_EQ(kiv.Close(), 0);
 }
 

@@ -5,6 +5,7 @@
 //
 //     fail Excel 0x11C      the call with that dispatch identifier raises an error of the application's own
 //     refuse Word 0x66      the call fails as a broken connection would, with E_FAIL
+//     throw Excel 0x2AA     the call lets a C++ exception escape, as a faulty in-process server may
 //     version 11.0          what Application.Version answers
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,8 @@ public:
         }
         if (IsSet("refuse", m_application, id))
             return E_FAIL;
+        if (IsSet("throw", m_application, id))
+            throw std::runtime_error("the stand-in's own failure");
         if (IsSet("fail", m_application, id))
         {
             if (exception != nullptr)
