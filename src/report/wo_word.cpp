@@ -21,6 +21,7 @@ constexpr DISPID kNormalTemplate = 0x8;
 constexpr DISPID kTemplateSaved = 0x5;
 constexpr DISPID kDocuments = 0x6;
 constexpr DISPID kDocumentsAdd = 0xE;
+constexpr DISPID kDocumentsOpen = 0xF;
 constexpr DISPID kSaveAs = 0x66;
 constexpr DISPID kPageSetup = 0x44D;
 constexpr DISPID kPageWidth = 0x69;
@@ -89,6 +90,31 @@ WoWord::~WoWord()
     QuitWord();
 }
 
+template <class Document, class Then>
+bool WoWord::StartWith(Document&& document, Then&& then)
+{
+    m_application = win::DispatchObject::Create(L"Word.Application");
+    if (!m_application)
+    {
+        m_status = Status::NotStarted;
+        return false;
+    }
+    const bool started = Guarded([&] {
+        m_application.PutProperty(dispid::kVisible, Variant::Bool(false));
+        m_application.GetObject(dispid::kNormalTemplate).PutProperty(dispid::kTemplateSaved, Variant::Bool(false));
+        m_documents = m_application.GetObject(dispid::kDocuments);
+        document();
+        m_application.PutProperty(dispid::kVisible, Variant::Bool(false));
+        then();
+    });
+    if (!started)
+    {
+        QuitWord();
+        return false;
+    }
+    return SetMargins(m_document);
+}
+
 bool WoWord::Create(const std::filesystem::path& path)
 {
     m_status = Status::None;
@@ -102,28 +128,37 @@ bool WoWord::Create(const std::filesystem::path& path)
         m_status = Status::FileExists;
         return false;
     }
-    m_application = win::DispatchObject::Create(L"Word.Application");
-    if (!m_application)
+    const Variant missing = Variant::Missing();
+    return StartWith(
+        [&] { m_document = m_documents.CallForObject(dispid::kDocumentsAdd, {missing, missing, missing, missing}); },
+        // Saved at once under the report's name, which Close saves again.
+        [&] {
+            m_document.Call(dispid::kSaveAs, {FileName(path), missing, missing, missing, missing, missing, missing,
+                                              missing, missing, missing, missing});
+        });
+}
+
+bool WoWord::Open(const std::filesystem::path& path)
+{
+    m_status = Status::None;
+    if (m_application)
     {
-        m_status = Status::NotStarted;
+        m_status = Status::AlreadyRunning;
         return false;
     }
-    const bool created = Guarded([&] {
-        m_application.PutProperty(dispid::kVisible, Variant::Bool(false));
-        m_application.GetObject(dispid::kNormalTemplate).PutProperty(dispid::kTemplateSaved, Variant::Bool(false));
-        m_documents = m_application.GetObject(dispid::kDocuments);
-        const Variant missing = Variant::Missing();
-        m_document = m_documents.CallForObject(dispid::kDocumentsAdd, {missing, missing, missing, missing});
-        m_application.PutProperty(dispid::kVisible, Variant::Bool(false));
-        m_document.Call(dispid::kSaveAs, {FileName(path), missing, missing, missing, missing, missing, missing, missing,
-                                          missing, missing, missing});
-    });
-    if (!created)
+    if (!PathExists(path))
     {
-        QuitWord();
+        m_status = Status::FileMissing;
         return false;
     }
-    return SetMargins(m_document);
+    const Variant missing = Variant::Missing();
+    return StartWith(
+        [&] {
+            m_document = m_documents.CallForObject(dispid::kDocumentsOpen,
+                                                   {FileName(path), missing, missing, missing, missing, missing,
+                                                    missing, missing, missing, missing, missing, missing});
+        },
+        [] {});
 }
 
 bool WoWord::SetMargins(const win::DispatchObject& document)

@@ -51,6 +51,7 @@ public:
         FileExists,
         NotRunning,
         AlreadyRunning,
+        FileMissing, ///< the document to open is not there
     };
 
     enum class PictureKind
@@ -70,6 +71,9 @@ public:
 
     /// Starts Word and saves a new document under `path` at once, with narrow margins.
     bool Create(const std::filesystem::path& path);
+    /// Starts Word and opens the existing document `path` with narrow margins, to go on writing at its selection;
+    /// Close saves it under its own name.
+    bool Open(const std::filesystem::path& path);
     bool SetVisible(bool visible);
     /// Types `text` at the selection. `colour` is 0x00BBGGRR.
     bool WriteText(std::string_view text, std::string_view font, std::uint32_t fontFlags, std::uint32_t paragraphFlags,
@@ -86,6 +90,10 @@ public:
     float UsableWidth() const { return m_usableWidth; }
 
 private:
+    /// Starts Word hidden, lets `document` make ours and `then` do what follows once Word is hidden again; false
+    /// with Word quit again when any of it fails.
+    template <class Document, class Then>
+    bool StartWith(Document&& document, Then&& then);
     bool SetMargins(const win::DispatchObject& document);
     void ApplyParagraph(const win::DispatchObject& selection, std::uint32_t paragraphFlags);
     void GoToEnd(const win::DispatchObject& selection);

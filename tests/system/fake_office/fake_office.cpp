@@ -33,6 +33,7 @@ constexpr CLSID kExcelClass = {0x6b2d1e70, 0x0c55, 0x4a0b, {0x9e, 0x55, 0x4b, 0x
 constexpr DISPID kExcelVersion = 0x188;
 constexpr DISPID kExcelOpen = 0x2AA;
 constexpr DISPID kExcelSaveAs = 0x11C;
+constexpr DISPID kWordOpen = 0xF;
 constexpr DISPID kWordSaveAs = 0x66;
 constexpr DISPID kWordSave = 0x6C;
 constexpr DISPID kWordTypeText = 0x1FB;
@@ -277,13 +278,21 @@ private:
             g_savedDocument = m_savedAs;
             WriteDocument();
         }
+        else if (!IsExcel() && id == kWordOpen)
+        {
+            // Saved where it came from; what it held stays in front of what is typed.
+            g_savedDocument = arguments[0].vt == VT_BSTR ? arguments[0].bstrVal : L"";
+            g_typedText = ReadFile(arguments[0]);
+            g_opened = true;
+        }
         else if (!IsExcel() && id == kWordTypeText && arguments[0].vt == VT_BSTR)
             g_typedText += Narrow(arguments[0].bstrVal, SysStringLen(arguments[0].bstrVal));
     }
 
     static void WriteDocument()
     {
-        std::ofstream(std::filesystem::path(g_savedDocument), std::ios::binary) << "document\r\n" << g_typedText;
+        std::ofstream(std::filesystem::path(g_savedDocument), std::ios::binary)
+            << (g_opened ? "" : "document\r\n") << g_typedText;
     }
 
     const char* m_application;
@@ -292,6 +301,7 @@ private:
     std::atomic<ULONG> m_references = 1;
     std::wstring m_savedAs;
     static inline std::wstring g_savedDocument;
+    static inline bool g_opened = false;
 };
 
 class Factory final : public IClassFactory
