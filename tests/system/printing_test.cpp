@@ -67,6 +67,8 @@ TEST(Printing, HardCopyPrintsTheScreenOnTheDefaultPrinter)
     kiv.AnswerMessage("Start to print(Y/N)", IDYES);
     const std::string postScript = printer.WaitForJob();
     EXPECT_NE(postScript.find("%%Page: 1"), std::string::npos);
+    EXPECT_EQ(postScript.find(Format("/Width %d", kScreenPixels.cx)), std::string::npos)
+        << "drawn at the printer's resolution";
     KeepPrintout("page", postScript);
     EXPECT_EQ(kiv.Close(), 0);
 }
