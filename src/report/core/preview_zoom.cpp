@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kiv
 {
@@ -64,11 +65,15 @@ Rect PrintableArea(const PrinterGeometry& printer, const Margins* stored)
 {
     if (stored != nullptr)
     {
-        const Rect inside{stored->left * printer.dpi.cx / 1000, stored->top * printer.dpi.cy / 1000,
-                          printer.paper.cx - stored->right * printer.dpi.cx / 1000,
-                          printer.paper.cy - stored->bottom * printer.dpi.cy / 1000};
-        if (!inside.IsEmpty())
-            return inside;
+        // Stored margins are whatever the registry holds: any that reach off the paper are not the user's.
+        const auto pixels = [](int thousandths, int dpi) { return std::int64_t{thousandths} * dpi / 1000; };
+        const std::int64_t left = pixels(stored->left, printer.dpi.cx);
+        const std::int64_t top = pixels(stored->top, printer.dpi.cy);
+        const std::int64_t right = printer.paper.cx - pixels(stored->right, printer.dpi.cx);
+        const std::int64_t bottom = printer.paper.cy - pixels(stored->bottom, printer.dpi.cy);
+        if (left >= 0 && top >= 0 && right <= printer.paper.cx && bottom <= printer.paper.cy && left < right &&
+            top < bottom)
+            return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
     }
     if (printer.printableSize.cx <= 0 || printer.printableSize.cy <= 0)
         return {0, 0, 1024, 768};

@@ -50,6 +50,11 @@ TEST(PreviewZoom, PrintableAreaFallsBackWhenMarginsLeaveNoRoom)
     const Margins huge{5000, 0, 5000, 0};
     EXPECT_EQ(PrintableArea(printer, &huge), (Rect{100, 100, 4860, 6916}));
     EXPECT_EQ(PrintableArea(printer, nullptr), (Rect{100, 100, 4860, 6916}));
+    // Hand-edited values: off the paper, or so large that they would overflow.
+    for (const Margins& damaged : {Margins{-1000, 0, 0, 0}, Margins{0, 0, -1000, 0}, Margins{2'000'000'000, 0, 0, 0},
+                                   Margins{0, 0, 0, -2'000'000'000}})
+        EXPECT_EQ(PrintableArea(printer, &damaged), (Rect{100, 100, 4860, 6916}))
+            << damaged.left << " " << damaged.bottom;
     EXPECT_EQ(PrintableArea({}, nullptr), (Rect{0, 0, 1024, 768}));
     const Margins back = MarginsOf(printer, PrintableArea(printer, &inch));
     EXPECT_EQ(back.left, 1000);
