@@ -427,7 +427,12 @@ std::optional<TextHead> ReadTextHead(TextStream& text, LoggerRecording& recordin
             else if (piece.starts_with("Ground2="))
                 recording.ground[1] = static_cast<std::int32_t>(value("Ground2=").value_or(kCentreGround));
             else if (piece.starts_with("TimeDiv="))
-                recording.timeDiv = value("TimeDiv=").value_or(0) * timeDivFactor;
+            {
+                // A time per division too large for picoseconds is as unreadable as a missing one.
+                const std::int64_t timeDiv = value("TimeDiv=").value_or(0);
+                if (__builtin_mul_overflow(timeDiv, timeDivFactor, &recording.timeDiv))
+                    recording.timeDiv = 0;
+            }
             else if (piece.starts_with("VoltDiv1="))
                 head.voltDivTimesProbe[0] = value("VoltDiv1=").value_or(0);
             else if (piece.starts_with("VoltDiv2="))
