@@ -16,6 +16,7 @@
 
 #include <psapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <ranges>
@@ -285,6 +286,15 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
             warm = HoldingsOf(kiv.Process());
         user.Operate();
         Program::ThrowIfAnyCrashed();
+        // A long run says how far it is and what the program holds, so that a slow leak shows before the end.
+        if ((operation + 1) % 1000 == 0)
+        {
+            const Holdings now = HoldingsOf(kiv.Process());
+            std::printf("%d operations: %zu KB private, %lu handles, %lu GDI and %lu USER objects\n", operation + 1,
+                        now.privateBytes >> 10, static_cast<unsigned long>(now.handles),
+                        static_cast<unsigned long>(now.gdiObjects), static_cast<unsigned long>(now.userObjects));
+            std::fflush(stdout);
+        }
     }
     const Holdings last = HoldingsOf(kiv.Process());
     SaveScreenshot(Format("random-%s", GetParam().name), user.Main());
