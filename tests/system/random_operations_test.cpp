@@ -15,11 +15,14 @@
 #include "system/remote_peer.h"
 
 #include <psapi.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <ranges>
+#include <span>
+#include <vector>
 
 namespace kiv::test
 {
@@ -103,15 +106,129 @@ struct Holdings
     DWORD userObjects = 0;
 };
 
+// Wine counts neither the handles nor the GUI objects of a process and leaves its private bytes at zero, so where a
+// count comes back as zero it is taken another way: the committed bytes, the process's entries in the system's handle
+// list, the used entries of its GDI handle table (which its process block points to) and its windows.
+
+template <typename Function>
+Function NativeFunction(const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+std::size_t HandlesFromSystemList(DWORD processId)
+{
+    // The extended handle list: its entries carry whole process ids.
+    struct Entry
+    {
+        ULONG_PTR object;
+        ULONG_PTR processId;
+        ULONG_PTR handle;
+        ULONG access;
+        USHORT backTrace;
+        USHORT type;
+        ULONG attributes;
+        ULONG reserved;
+    };
+    struct List
+    {
+        ULONG_PTR count;
+        ULONG_PTR reserved;
+        Entry entries[1];
+    };
+    constexpr ULONG kExtendedHandleInformation = 64;
+    constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+    const auto query = NativeFunction<NTSTATUS(WINAPI*)(ULONG, PVOID, ULONG, PULONG)>("NtQuerySystemInformation");
+    if (!query)
+        return 0;
+    std::vector<std::byte> buffer(std::size_t{1} << 20);
+    NTSTATUS status;
+    while ((status = query(kExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), nullptr)) ==
+           kLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status < 0)
+        return 0;
+    const auto* list = reinterpret_cast<const List*>(buffer.data());
+    return static_cast<std::size_t>(std::ranges::count_if(std::span(list->entries, list->count),
+                                                          [&](const Entry& e) { return e.processId == processId; }));
+}
+
+std::size_t GdiObjectsFromHandleTable(HANDLE process)
+{
+    struct TableEntry
+    {
+        std::uint64_t object;
+        std::uint32_t owner;
+        std::uint16_t unique;
+        std::uint8_t type; ///< 0 in a free entry
+        std::uint8_t flags;
+        std::uint64_t user;
+    };
+    constexpr std::size_t kTableEntries = 0x10000;
+    constexpr std::size_t kTableInProcessBlock = 0xF8; // the 64-bit process block's GDI handle table pointer
+    const auto query =
+        NativeFunction<NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG)>("NtQueryInformationProcess");
+    PROCESS_BASIC_INFORMATION basic{};
+    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0)
+        return 0;
+    std::uint64_t table = 0;
+    if (!ReadProcessMemory(process,
+                           static_cast<const std::byte*>(static_cast<const void*>(basic.PebBaseAddress)) +
+                               kTableInProcessBlock,
+                           &table, sizeof table, nullptr) ||
+        table == 0)
+        return 0;
+    std::vector<TableEntry> entries(kTableEntries);
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
+                           entries.size() * sizeof(TableEntry), nullptr))
+        return 0;
+    return static_cast<std::size_t>(std::ranges::count_if(entries, [](const TableEntry& e) { return e.type != 0; }));
+}
+
+std::size_t WindowsOf(DWORD processId)
+{
+    struct Count
+    {
+        DWORD processId;
+        std::size_t windows = 0;
+    } count{processId};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& found = *reinterpret_cast<Count*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == found.processId)
+            {
+                ++found.windows;
+                EnumChildWindows(
+                    window,
+                    [](HWND, LPARAM inner) -> BOOL {
+                        ++reinterpret_cast<Count*>(inner)->windows;
+                        return TRUE;
+                    },
+                    context);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.windows;
+}
+
 Holdings HoldingsOf(HANDLE process)
 {
     Holdings holdings;
     PROCESS_MEMORY_COUNTERS_EX memory{.cb = sizeof memory};
     if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
-        holdings.privateBytes = memory.PrivateUsage;
-    GetProcessHandleCount(process, &holdings.handles);
+        holdings.privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+    const DWORD processId = GetProcessId(process);
+    if (!GetProcessHandleCount(process, &holdings.handles) || holdings.handles == 0)
+        holdings.handles = static_cast<DWORD>(HandlesFromSystemList(processId));
     holdings.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+    if (holdings.gdiObjects == 0)
+        holdings.gdiObjects = static_cast<DWORD>(GdiObjectsFromHandleTable(process));
     holdings.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+    if (holdings.userObjects == 0)
+        holdings.userObjects = static_cast<DWORD>(WindowsOf(processId));
     return holdings;
 }
 
@@ -283,7 +400,14 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     for (int operation = 0; operation < operations; ++operation)
     {
         if (operation == warmUp)
+        {
             warm = HoldingsOf(kiv.Process());
+            // A count that cannot be read would let any leak pass.
+            ASSERT_GT(warm.privateBytes, 0U);
+            ASSERT_GT(warm.handles, 0U);
+            ASSERT_GT(warm.gdiObjects, 0U);
+            ASSERT_GT(warm.userObjects, 0U);
+        }
         user.Operate();
         Program::ThrowIfAnyCrashed();
         // A long run says how far it is and what the program holds, so that a slow leak shows before the end.
