@@ -353,7 +353,10 @@ void SetupParser::TimeDiv(std::string_view value)
 {
     std::int64_t timeDiv = LeadingInt64(value);
     if (m_version != SetupVersion::V103)
-        timeDiv = timeDiv > std::numeric_limits<std::int64_t>::max() / 10 ? 0 : timeDiv * 10;
+    {
+        constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max() / 10;
+        timeDiv = timeDiv > kLargest || timeDiv < -kLargest ? 0 : timeDiv * 10;
+    }
     m_working.i64TimeDiv = IsTimeDivValid(m_current, timeDiv) ? timeDiv : m_current.timeBase.i64TimeDiv;
 }
 

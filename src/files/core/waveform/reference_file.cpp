@@ -202,7 +202,7 @@ std::optional<RefSlot> ReadWaveText(std::istream& file, const RefSlot& previous)
     file.seekg(0, std::ios::end);
     const std::int64_t dataBytes = std::max<std::int64_t>(static_cast<std::int64_t>(file.tellg()), 0) -
                                    static_cast<std::int64_t>(*header.dataOffset);
-    const std::int64_t count = (slot.End - slot.Start) / slot.Period;
+    const std::int64_t count = SaturatingSub(slot.End, slot.Start) / slot.Period;
     if (count > dataBytes / 2 + 1 + kMostMissingValues)
         return std::nullopt;
     try
