@@ -340,12 +340,17 @@ private:
         WaitUntil("the main window to take input again", [&] {
             if (m_main.IsEnabled())
                 return true;
-            const std::vector<win::WindowRef> windows = m_program.Windows();
-            const auto modal = std::ranges::find_if(windows, [this](win::WindowRef window) {
-                return window != m_main && window.IsEnabled() && ClassOf(window) == "#32770";
+            // Two boxes can be open at once (a remote command's message over an auto-set hint), and only the
+            // innermost can end first: the open ones are answered in turn.
+            std::vector<win::WindowRef> modals = m_program.Windows();
+            std::erase_if(modals, [this](win::WindowRef window) {
+                return window == m_main || !window.IsEnabled() || ClassOf(window) != "#32770";
             });
-            if (modal != windows.end())
-                PressCloseButton(*modal, ++pokes);
+            if (!modals.empty())
+            {
+                ++pokes;
+                PressCloseButton(modals[static_cast<std::size_t>(pokes) % modals.size()], pokes);
+            }
             return false;
         });
     }
