@@ -290,6 +290,7 @@ enum class TextId
     LoggerApply = 2777,
     LoggerIntervalTooShort = 2778,
     ReplaceExistingFiles = 2779,
+    LoggerCannotWrite = 2780,
 
     // Hints
     HintChannelKnob = 10000,

@@ -386,6 +386,10 @@ constexpr TextEntry kTexts[] = {
      "间隔值太小。（最小值 = 100）", "Intervalle trop court (min. = 100).", "Intervalo demasiado corto (mín. = 100)."},
     {ReplaceExistingFiles, "already exists.\nDo you want to replace it?", "已存在。\n要取代它嗎？",
      "已存在。\n要替换它吗？", "existe déjà.\nVoulez-vous le remplacer ?", "ya existe.\n¿Desea reemplazarlo?"},
+    {LoggerCannotWrite, "The recording cannot be written to the data folder. The logger has stopped.",
+     "無法將記錄寫入資料夾。記錄器已停止。", "无法将记录写入数据文件夹。记录器已停止。",
+     "Impossible d'écrire l'enregistrement dans le dossier de données. L'enregistreur est arrêté.",
+     "No se puede escribir la grabación en la carpeta de datos. El registrador se ha detenido."},
 
     // Hints
     {HintChannelKnob, "Right-click the Channel knob to turn on/off the waveform display.",

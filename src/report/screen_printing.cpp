@@ -137,9 +137,13 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
     {
         const FlagHold busy(m_instrument.display.printing);
         const Rect& scope = m_instrument.layout.m_rcScope;
-        Preview preview([this](HDC dc, const PreviewPageInfo& page) { OnRenderPreviewPage(dc, page); },
-                        static_cast<int>(woSys::CurrentLanguage()), {scope.Width() + 1, scope.Height() + 1},
-                        LayoutMode::ModeOneToOne);
+        // The preview's modal loop runs on this thread, so the page is drawn before the send returns.
+        const auto pageCallback = [this](HDC dc, const PreviewPageInfo& page) {
+            m_shell.Send(UM_RENDER_PREVIEW_PAGE, reinterpret_cast<std::intptr_t>(dc),
+                         reinterpret_cast<std::intptr_t>(&page));
+        };
+        Preview preview(pageCallback, static_cast<int>(woSys::CurrentLanguage()),
+                        {scope.Width() + 1, scope.Height() + 1}, LayoutMode::ModeOneToOne);
         preview.DoModal(owner);
     }
     // A request that the capture has not taken yet is simply withdrawn; a stop that it has made is undone.

@@ -32,10 +32,11 @@ public:
     /// The screen as a JPEG file, as the Word report shows it. False when it could not be drawn or written.
     bool SavePicture(const std::filesystem::path& file);
 
-private:
-    /// Draws one page of the preview: into its bitmap, stretched, or on paper at the printer's resolution.
+    /// UM_RENDER_PREVIEW_PAGE, which the preview window sends for every page that it shows or prints: draws the page
+    /// into its bitmap, stretched, or on paper at the printer's resolution.
     void OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page);
 
+private:
     bool PrintOnePage();
 
     Instrument& m_instrument;

@@ -359,5 +359,37 @@ TEST_F(Capture, TheGeneratorCalibrationSendsItsValueOrLeaves)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+// Other programs reach the window by these numbers, so they must answer as promised.
+TEST_F(Capture, MessagesFromOtherProgramsAnswerAsPromised)
+{
+    UseUnits(kDemo.units);
+    StoreTrigger(kDemo, TriggerMode::Single);
+    {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(DeviceKey(kDemo.firstId));
+        key.SetDWORDValue("Version", 101); // the device file's format; without it the file counts as new
+    }
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitTrace(main);
+    EXPECT_EQ(CallCount("KivRead("), 1);
+
+    EXPECT_EQ(main.Send(UM_PING), 1);
+    EXPECT_EQ(main.Send(UM_QUERY_PREVIEW, 1), 0);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 0); // no progress bar
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Open)), 1);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetRange), MAKELONG(10, 90)), 1);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetPosition), 40), 1);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 40);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), MAKELONG(10, 90));
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Close)), 1);
+    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), 0);
+
+    // As the Run/Stop button: the single shot is taken once more.
+    EXPECT_EQ(main.Send(UM_PRESS_RUN_STOP), 1);
+    WaitUntil("the second shot", [&] { return CallCount("KivRead(") == 2; });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 } // namespace
 } // namespace kiv::test

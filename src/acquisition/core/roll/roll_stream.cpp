@@ -15,6 +15,7 @@
 #include "instrument/instrument.h"
 #include "instrument/sample_rate.h"
 #include "instrument/shell.h"
+#include "instrument/wo_sys.h"
 
 namespace kiv
 {
@@ -308,8 +309,7 @@ void RollStream::EndLogger()
 void RollStream::ReportRecordingFailure()
 {
     EndLogger();
-    m_links.shell.ShowMessage("The recording cannot be written to the data folder. The logger has stopped.",
-                              BoxStyle::Error, "Logger");
+    m_links.shell.ShowMessage(woSys::LoadText(TextId::LoggerCannotWrite), BoxStyle::Error);
 }
 
 } // namespace kiv
