@@ -8,6 +8,7 @@
 #include "remote/core/copy_data.h"
 #include "remote/remote_ids.h"
 #include "win/convert.h"
+#include "win/system.h"
 
 namespace kiv
 {
@@ -165,6 +166,7 @@ void RemoteWiring::ResetToDefaults()
 // A remote export asks nothing and says nothing; the busy bit tells the client that it has ended.
 void RemoteWiring::SaveWaveText(const std::filesystem::path& file, int channel, WaveRange range)
 {
+    const win::WaitCursor waiting;
     (void)SaveWaveTextFile(m_main.m_instrument, file, channel, range);
 }
 
@@ -183,6 +185,7 @@ std::string RemoteWiring::MeasuredText(int channel, MeasType type) const
 // A file that is missing or cannot be drawn leaves the slot as it was; the command has no answer to give.
 void RemoteWiring::LoadReference(int slot, std::string_view path)
 {
+    const win::WaitCursor waiting;
     (void)LoadReferenceFile(m_main.m_files.links, slot, PathFromUtf8(path));
 }
 

@@ -4,6 +4,7 @@
 #include "instrument/instrument.h"
 #include "win/convert.h"
 #include "win/gdi.h"
+#include "win/system.h"
 
 #include <algorithm>
 
@@ -117,6 +118,7 @@ WaveRange SaveLoad::ChosenRange() const
 
 void SaveLoad::OnSave()
 {
+    const win::WaitCursor waiting;
     const std::optional<SaveRecall::SaveOutcome> outcome = m_saveRecall.QuickSave(m_channel, ChosenRange());
     if (!outcome)
     {
@@ -133,6 +135,7 @@ void SaveLoad::OnLoadRef(int slot)
 {
     const std::optional<int> item = m_list.SingleSelection();
     const std::string name = item ? m_list.GetItemText(*item) : std::string();
+    const win::WaitCursor waiting;
     if (m_saveRecall.LoadReference(slot, name))
         UpdateRefButton(slot, ReferenceLabelOf(name).value_or(name));
     Focus();

@@ -240,5 +240,23 @@ TEST_F(WaveText, PassFailSavesCountOnFromTheLoggersWithinASecond)
     EXPECT_TRUE(std::ranges::all_of(names, [](const std::string& name) { return name.ends_with(".kivw"); }));
 }
 
+TEST_F(WaveText, EachChannelFileIsNamedInTheHintLineAndAFailureBeeps)
+{
+    QuickSaver saver(bench.links);
+    saver.SaveFailedFrame(1);
+    const std::string saved = instrument.display.m_wszInfo.Get();
+    EXPECT_THAT(saved, testing::StartsWith("File Saved: "));
+    EXPECT_THAT(saved, HasSubstr("CH2_"));
+    EXPECT_EQ(instrument.shell.Log().timers.at(TIMER_HINT), kHintPeriodMs);
+    EXPECT_EQ(instrument.shell.Log().beeps, 0);
+
+    // A file where the folder should be: the channel file cannot be created.
+    std::filesystem::remove_all(instrument.files.m_strQuickSaveDir);
+    ASSERT_TRUE(WriteWholeFile(instrument.files.m_strQuickSaveDir, "x"));
+    saver.SaveFailedFrame(1);
+    EXPECT_THAT(instrument.display.m_wszInfo.Get(), testing::StartsWith("File Save Failed: "));
+    EXPECT_EQ(instrument.shell.Log().beeps, 1);
+}
+
 } // namespace
 } // namespace kiv::test

@@ -10,6 +10,7 @@
 #include "instrument/shell.h"
 
 #include <system_error>
+#include <utility>
 
 namespace kiv
 {
@@ -56,7 +57,13 @@ void QuickSaver::SaveWaveText(int channel, std::string_view stamp)
     const Instrument& instrument = m_links.instrument;
     const std::filesystem::path path =
         instrument.files.m_strQuickSaveDir / PathFromUtf8(Format("CH%d_%s.kivw", channel + 1, stamp));
-    Report(path, WriteWholeRecord(instrument, path, channel));
+    // The hint line names each channel file as it is written, so that the user sees the logger at work.
+    m_links.shell.StopTimer(TIMER_HINT);
+    const bool saved = WriteWholeRecord(instrument, path, channel);
+    if (saved)
+        ShowHint(Format("File Saved: %s", PathToUtf8(path)));
+    else
+        Report(path, saved);
 }
 
 void QuickSaver::Report(const std::filesystem::path& path, bool saved)
@@ -65,7 +72,12 @@ void QuickSaver::Report(const std::filesystem::path& path, bool saved)
         return;
     // The logger goes on with the next frame; the user sees what was lost in the hint line.
     m_links.shell.Beep(BoxStyle::Error);
-    m_links.instrument.display.m_wszInfo.Set(Format("File Save Failed: %s", PathToUtf8(path)));
+    ShowHint(Format("File Save Failed: %s", PathToUtf8(path)));
+}
+
+void QuickSaver::ShowHint(std::string text)
+{
+    m_links.instrument.display.m_wszInfo.Set(std::move(text));
     m_links.shell.StartTimer(TIMER_HINT, kHintPeriodMs);
 }
 

@@ -24,6 +24,7 @@ private:
     void SaveWaveText(int channel, std::string_view stamp);
     void SaveQuickCsv(std::string_view stamp);
     void Report(const std::filesystem::path& path, bool saved);
+    void ShowHint(std::string text);
 
     FileLinks m_links;
     SaveStamps m_stamps;
