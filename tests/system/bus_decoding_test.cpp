@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "bus/bus_dialog_ids.h"
+#include "display/core/skin_layout.h"
 #include "hwapi/decode_bus_fields.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -13,6 +14,7 @@
 #include "system/harness/test_printer.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kiv::test
 {
@@ -26,6 +28,26 @@ constexpr Rect kBand{50, 451, 550, 466};
 constexpr Rect kLabelRow{50, 436, 550, 451};
 
 constexpr std::int64_t kLogicLevelUv = 1'600'000;
+
+/// The rows behind their time stamps, through the window's own Copy command.
+std::vector<std::string> RowsOf(win::WindowRef report)
+{
+    report.Send(WM_COMMAND, ID_REPORT_COPY);
+    const std::string text = ClipboardText();
+    std::vector<std::string> rows;
+    for (std::string_view line : Split(text, '\n'))
+    {
+        TakeUntil(line, ',');
+        rows.emplace_back(TrimRight(line, ",\r"));
+    }
+    return rows;
+}
+
+bool HasRows(win::WindowRef report, std::span<const std::string> expected)
+{
+    const std::vector<std::string> rows = RowsOf(report);
+    return !std::ranges::search(rows, expected).empty();
+}
 
 struct View
 {
@@ -48,26 +70,11 @@ public:
         report = m_kiv.WaitForWindow("Report");
     }
 
-    /// The rows behind their time stamps, through the window's own Copy command.
-    std::vector<std::string> Rows() const
-    {
-        report.Send(WM_COMMAND, ID_REPORT_COPY);
-        const std::string text = ClipboardText();
-        std::vector<std::string> rows;
-        for (std::string_view line : Split(text, '\n'))
-        {
-            TakeUntil(line, ',');
-            rows.emplace_back(TrimRight(line, ",\r"));
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows() const { return RowsOf(report); }
 
     void ExpectRows(const std::vector<std::string>& expected)
     {
-        WaitUntil("the rows from " + expected.front(), [&] {
-            const std::vector<std::string> rows = Rows();
-            return !std::ranges::search(rows, expected).empty();
-        });
+        WaitUntil("the rows from " + expected.front(), [&] { return HasRows(report, expected); });
         WaitUntil("the overlay", [&] {
             const Picture screen(main);
             return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&
@@ -209,6 +216,35 @@ TEST(BusDecoding, Usb)
     const UsbDecodeFields usb{kLogicLevelUv, kLogicLevelUv, 0, 1, UsbSpeed::Auto, {}, UsbMarkedPid::Setup, 0, {}, 1};
     DecodingProgram("bus-usb.ini", usb, {20, 2000})
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
+}
+
+TEST(BusDecoding, AutoSetOfTheUartKindDecodesTheRigsText)
+{
+    Installation installation;
+    std::string rig = ContentsOf(ProjectFolder() / "rigs" / "bus-uart.ini");
+    installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
+    CWoFileKey key(installation.DocumentsFolder());
+    key.Create(kEnvironmentKey);
+    key.SetDWORDValue("iVer", 0x01040101);
+    key.SetDWORDValue("fAutoSetMsg", 0);
+    key.Close();
+
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    constexpr int kUartKind = 3;
+    constexpr int kKinds = 4;
+    const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
+    Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
+    panel.ClickRow(kUartKind, kKinds);
+
+    // The decoder shows hexadecimal until the user picks a format, and the screen as much as 32 bits show: "Hi,".
+    const win::WindowRef report = kiv.WaitForWindow("Report");
+    const std::vector<std::string> text{"48", "69", "2C"};
+    WaitUntil("the rig's text", [&] { return HasRows(report, text); });
+    Settle(report);
+    SaveScreenshot("report", report);
+    SaveScreenshot("overlay", panel.Main());
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 TEST(BusDecoding, AChoiceOnTheDecodePageChangesTheRowsOfTheNextFrames)
