@@ -247,6 +247,50 @@ TEST(BusDecoding, AutoSetOfTheUartKindDecodesTheRigsText)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST(BusDecoding, TheDecodeSetupOfTheUartTriggerDecodesWithTheTriggersSettings)
+{
+    constexpr int kBusSettingItem = 5; // of the TRIGGER page
+    constexpr int k115200 = 16;        // in the rate lists
+    Installation installation;
+    std::string rig = ContentsOf(ProjectFolder() / "rigs" / "bus-uart.ini");
+    installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
+    CWoFileKey key(installation.DocumentsFolder());
+    key.Create(kEnvironmentKey);
+    key.SetDWORDValue("iVer", 0x01040101);
+    TriggerRecord trigger = DefaultTriggerRecord(true);
+    trigger.type = TriggerType::Uart;
+    key.Create(DeviceKey("RBUS"));
+    key.SetDWORDValue("Version", 101);
+    key.SetRecord("KvTrig", trigger);
+    key.SetQWORDValue("i64TimeDiv", 500'000); // 200 us per division
+    key.SetRecord("i64VoltThres", std::array{kLogicLevelUv / 10, kLogicLevelUv / 10});
+    key.Close();
+
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Trigger);
+    panel.ClickItem(kBusSettingItem);
+    const win::WindowRef dialog = kiv.WaitForWindow("UART Trigger Settings");
+    Choose(dialog.Item(IDC_TR_UART_RATE), k115200);
+    Click(dialog.Item(IDC_DECODE_SETUP));
+
+    const win::WindowRef decode = kiv.WaitForWindow("Decode Settings");
+    EXPECT_TRUE(win::Button(VisibleControl(decode, IDC_SAME_AS_TRIGGER)).IsChecked());
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_RATE).Text(), "115.2K");
+    EXPECT_FALSE(VisibleControl(decode, IDC_UART_RATE).IsEnabled()) << "the trigger decides";
+    Choose(VisibleControl(decode, IDC_DATA_FORMAT), static_cast<int>(DataFormat::Ascii));
+    Click(VisibleControl(decode, IDC_SHOW_REPORT));
+    SaveScreenshot("decode", decode);
+    Click(VisibleControl(decode, IDC_DECODE_OK));
+    WaitUntilGone(decode);
+    Click(kiv.WaitForWindow("UART Trigger Settings").Item(IDOK));
+    WaitUntilGone(dialog);
+
+    const win::WindowRef report = kiv.WaitForWindow("Report");
+    WaitUntil("the rig's text", [&] { return HasRows(report, std::vector<std::string>{"K", "I", "V"}); });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST(BusDecoding, AChoiceOnTheDecodePageChangesTheRowsOfTheNextFrames)
 {
     UartDecodeFields uart = UartFields();
