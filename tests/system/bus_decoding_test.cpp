@@ -218,33 +218,48 @@ TEST(BusDecoding, Usb)
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
 }
 
-TEST(BusDecoding, AutoSetOfTheUartKindDecodesTheRigsText)
+struct AutoSetCase
 {
-    Installation installation;
-    std::string rig = ContentsOf(ProjectFolder() / "rigs" / "bus-uart.ini");
-    installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
-    CWoFileKey key(installation.DocumentsFolder());
-    key.Create(kEnvironmentKey);
-    key.SetDWORDValue("iVer", 0x01040101);
-    key.SetDWORDValue("fAutoSetMsg", 0);
-    key.Close();
+    std::string_view rig;
+    int kind; ///< the row of the AutoSet button's list
+    std::vector<std::string> rows;
+};
 
-    Program kiv(installation);
-    const FrontPanel panel(kiv);
-    constexpr int kUartKind = 3;
-    constexpr int kKinds = 4;
-    const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
-    Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
-    panel.ClickRow(kUartKind, kKinds);
+TEST(BusDecoding, AutoSetOfABusKindDecodesTheRigsBus)
+{
+    // The decoders show hexadecimal until the user picks a format; the screen shows what auto-set thinks enough.
+    const AutoSetCase cases[] = {
+        {"bus-can.ini", 1, {"Data,110,2,00 11,4C12,ACK"}},
+        {"bus-i2c.ini", 2, {"Start,68,Write,0F"}},
+        {"bus-uart.ini", 3, {"48", "69", "2C"}}, // "Hi,"
+    };
+    for (const AutoSetCase& test : cases)
+    {
+        SCOPED_TRACE(test.rig);
+        Installation installation;
+        std::string rig = ContentsOf(ProjectFolder() / "rigs" / test.rig);
+        installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("fAutoSetMsg", 0);
+        key.Close();
 
-    // The decoder shows hexadecimal until the user picks a format, and the screen as much as 32 bits show: "Hi,".
-    const win::WindowRef report = kiv.WaitForWindow("Report");
-    const std::vector<std::string> text{"48", "69", "2C"};
-    WaitUntil("the rig's text", [&] { return HasRows(report, text); });
-    Settle(report);
-    SaveScreenshot("report", report);
-    SaveScreenshot("overlay", panel.Main());
-    EXPECT_EQ(kiv.Close(), 0);
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        constexpr int kKinds = 4;
+        const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
+        Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
+        panel.ClickRow(test.kind, kKinds);
+
+        const win::WindowRef report = kiv.WaitForWindow("Report");
+        WaitUntil("the rig's packets", [&] { return HasRows(report, test.rows); });
+        Settle(report);
+        const std::string name(test.rig.substr(0, test.rig.find('.')));
+        SaveScreenshot(name + "-report", report);
+        SaveScreenshot(name + "-overlay", panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+    }
 }
 
 TEST(BusDecoding, TheDecodeSetupOfTheUartTriggerDecodesWithTheTriggersSettings)
