@@ -211,13 +211,14 @@ private:
         // frame even fewer: what lasts longer is a pause.
         constexpr std::int64_t kBusiestRunBits = 12;
         constexpr std::int64_t kLongestSearchBits = 4096;
+        constexpr std::int64_t kLongestFramePs = 100 * kPicosecondsPerSecond / 1000; // a slow line is not waited for
         constexpr std::int64_t kFewestSamplesPerBit = 2;
 
         const std::int64_t bitPs = PeriodOfRate(*signal.bitRate);
         const TimeDivTable& table = ActiveTimeDivTable(m_instrument);
         auto timeDiv =
             std::ranges::find_if(table, [&](std::int64_t t) { return t < m_instrument.timeBase.i64TimeDiv; });
-        for (; timeDiv != table.end(); ++timeDiv)
+        for (; timeDiv != table.end() && SpanFromTimeBase(*timeDiv) <= kLongestFramePs; ++timeDiv)
         {
             m_trials.SetTimeDiv(*timeDiv);
             const AcqParamBlock& frame = m_trials.TakeFrame(true);
