@@ -164,7 +164,7 @@ TEST(BusDecoding, Can)
 TEST(BusDecoding, DpAux)
 {
     const DpAuxDecodeFields aux{100'000, 0, DataFormat::Unset, 1};
-    DecodingProgram("bus-dp-aux.ini", aux, {50, 500, 100'000})
+    DecodingProgram("bus-dp-aux.ini", aux, {20, 500, 100'000})
         .ExpectRows({"Request,Native Read,00000,1", "Reply,ACK,,,12"});
 }
 
