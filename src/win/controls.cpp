@@ -40,6 +40,8 @@ void TabControl::SetTitle(int index, std::string_view text) const
     std::wstring wide = ToWide(text);
     const TCITEMW tab{.mask = TCIF_TEXT, .pszText = wide.data()};
     Send(TCM_SETITEMW, index, &tab);
+    // A shorter title moves the tabs after it to the left, and not every tab control erases where they stood.
+    Invalidate();
 }
 
 Rect TabControl::PageArea() const

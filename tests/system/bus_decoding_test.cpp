@@ -3,6 +3,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "bus/bus_dialog_ids.h"
+#include "display/core/skin_layout.h"
 #include "hwapi/decode_bus_fields.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -13,6 +14,7 @@
 #include "system/harness/test_printer.h"
 
 #include <algorithm>
+#include <span>
 
 namespace kiv::test
 {
@@ -26,6 +28,26 @@ constexpr Rect kBand{50, 451, 550, 466};
 constexpr Rect kLabelRow{50, 436, 550, 451};
 
 constexpr std::int64_t kLogicLevelUv = 1'600'000;
+
+/// The rows behind their time stamps, through the window's own Copy command.
+std::vector<std::string> RowsOf(win::WindowRef report)
+{
+    report.Send(WM_COMMAND, ID_REPORT_COPY);
+    const std::string text = ClipboardText();
+    std::vector<std::string> rows;
+    for (std::string_view line : Split(text, '\n'))
+    {
+        TakeUntil(line, ',');
+        rows.emplace_back(TrimRight(line, ",\r"));
+    }
+    return rows;
+}
+
+bool HasRows(win::WindowRef report, std::span<const std::string> expected)
+{
+    const std::vector<std::string> rows = RowsOf(report);
+    return !std::ranges::search(rows, expected).empty();
+}
 
 struct View
 {
@@ -48,26 +70,11 @@ public:
         report = m_kiv.WaitForWindow("Report");
     }
 
-    /// The rows behind their time stamps, through the window's own Copy command.
-    std::vector<std::string> Rows() const
-    {
-        report.Send(WM_COMMAND, ID_REPORT_COPY);
-        const std::string text = ClipboardText();
-        std::vector<std::string> rows;
-        for (std::string_view line : Split(text, '\n'))
-        {
-            TakeUntil(line, ',');
-            rows.emplace_back(TrimRight(line, ",\r"));
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows() const { return RowsOf(report); }
 
     void ExpectRows(const std::vector<std::string>& expected)
     {
-        WaitUntil("the rows from " + expected.front(), [&] {
-            const std::vector<std::string> rows = Rows();
-            return !std::ranges::search(rows, expected).empty();
-        });
+        WaitUntil("the rows from " + expected.front(), [&] { return HasRows(report, expected); });
         WaitUntil("the overlay", [&] {
             const Picture screen(main);
             return screen.Count(kWhite, {kBand.left, kBand.top, kBand.right, kBand.top + 1}) > 100 &&
@@ -157,7 +164,7 @@ TEST(BusDecoding, Can)
 TEST(BusDecoding, DpAux)
 {
     const DpAuxDecodeFields aux{100'000, 0, DataFormat::Unset, 1};
-    DecodingProgram("bus-dp-aux.ini", aux, {50, 500, 100'000})
+    DecodingProgram("bus-dp-aux.ini", aux, {20, 500, 100'000})
         .ExpectRows({"Request,Native Read,00000,1", "Reply,ACK,,,12"});
 }
 
@@ -209,6 +216,94 @@ TEST(BusDecoding, Usb)
     const UsbDecodeFields usb{kLogicLevelUv, kLogicLevelUv, 0, 1, UsbSpeed::Auto, {}, UsbMarkedPid::Setup, 0, {}, 1};
     DecodingProgram("bus-usb.ini", usb, {20, 2000})
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
+}
+
+struct AutoSetCase
+{
+    std::string_view rig;
+    int kind; ///< the row of the AutoSet button's list
+    std::vector<std::string> rows;
+};
+
+TEST(BusDecoding, AutoSetOfABusKindDecodesTheRigsBus)
+{
+    // The decoders show hexadecimal until the user picks a format; the screen shows what auto-set thinks enough.
+    const AutoSetCase cases[] = {
+        {"bus-can.ini", 1, {"Data,110,2,00 11,4C12,ACK"}},
+        {"bus-i2c.ini", 2, {"Start,68,Write,0F"}},
+        {"bus-uart.ini", 3, {"48", "69", "2C"}}, // "Hi,"
+    };
+    for (const AutoSetCase& test : cases)
+    {
+        SCOPED_TRACE(test.rig);
+        Installation installation;
+        std::string rig = ContentsOf(ProjectFolder() / "rigs" / test.rig);
+        installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("fAutoSetMsg", 0);
+        key.Close();
+
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        constexpr int kKinds = 4;
+        const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
+        Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
+        panel.ClickRow(test.kind, kKinds);
+
+        const win::WindowRef report = kiv.WaitForWindow("Report");
+        WaitUntil("the rig's packets", [&] { return HasRows(report, test.rows); });
+        Settle(report);
+        const std::string name(test.rig.substr(0, test.rig.find('.')));
+        SaveScreenshot(name + "-report", report);
+        SaveScreenshot(name + "-overlay", panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+}
+
+TEST(BusDecoding, TheDecodeSetupOfTheUartTriggerDecodesWithTheTriggersSettings)
+{
+    constexpr int kBusSettingItem = 5; // of the TRIGGER page
+    constexpr int k115200 = 16;        // in the rate lists
+    Installation installation;
+    std::string rig = ContentsOf(ProjectFolder() / "rigs" / "bus-uart.ini");
+    installation.WriteRig(rig.insert(rig.find("ch1 ="), "id = RBUS\n"));
+    CWoFileKey key(installation.DocumentsFolder());
+    key.Create(kEnvironmentKey);
+    key.SetDWORDValue("iVer", 0x01040101);
+    TriggerRecord trigger = DefaultTriggerRecord(true);
+    trigger.type = TriggerType::Uart;
+    key.Create(DeviceKey("RBUS"));
+    key.SetDWORDValue("Version", 101);
+    key.SetRecord("KvTrig", trigger);
+    key.SetQWORDValue("i64TimeDiv", 500'000); // 200 us per division
+    key.SetRecord("i64VoltThres", std::array{kLogicLevelUv / 10, kLogicLevelUv / 10});
+    key.Close();
+
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Trigger);
+    panel.ClickItem(kBusSettingItem);
+    const win::WindowRef dialog = kiv.WaitForWindow("UART Trigger Settings");
+    Choose(dialog.Item(IDC_TR_UART_RATE), k115200);
+    Click(dialog.Item(IDC_DECODE_SETUP));
+
+    const win::WindowRef decode = kiv.WaitForWindow("Decode Settings");
+    EXPECT_TRUE(win::Button(VisibleControl(decode, IDC_SAME_AS_TRIGGER)).IsChecked());
+    EXPECT_EQ(VisibleControl(decode, IDC_UART_RATE).Text(), "115.2K");
+    EXPECT_FALSE(VisibleControl(decode, IDC_UART_RATE).IsEnabled()) << "the trigger decides";
+    Choose(VisibleControl(decode, IDC_DATA_FORMAT), static_cast<int>(DataFormat::Ascii));
+    Click(VisibleControl(decode, IDC_SHOW_REPORT));
+    SaveScreenshot("decode", decode);
+    Click(VisibleControl(decode, IDC_DECODE_OK));
+    WaitUntilGone(decode);
+    Click(kiv.WaitForWindow("UART Trigger Settings").Item(IDOK));
+    WaitUntilGone(dialog);
+
+    const win::WindowRef report = kiv.WaitForWindow("Report");
+    WaitUntil("the rig's text", [&] { return HasRows(report, std::vector<std::string>{"K", "I", "V"}); });
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 TEST(BusDecoding, AChoiceOnTheDecodePageChangesTheRowsOfTheNextFrames)

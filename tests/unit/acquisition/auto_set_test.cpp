@@ -149,6 +149,45 @@ TEST(AutoSet, TellsTheLevelAtWhichAUartLineRestsFromItsPausesNotFromItsData)
     }
 }
 
+/// Text at 115200 bit/s, 8 data bits and no parity, repeated after a pause of 40 bits, as the UART rig sends it.
+std::string UartText(std::string_view text, bool idlesLow)
+{
+    const char rest = idlesLow ? '0' : '1';
+    const char active = idlesLow ? '1' : '0';
+    std::string bits = Format("pattern rate=115200 bits=%c*40", rest);
+    for (const char character : text)
+    {
+        bits += ',';
+        bits += active;
+        for (int bit = 0; bit < 8; ++bit)
+            bits += ((character >> bit & 1) != 0) == idlesLow ? active : rest;
+        bits += rest;
+    }
+    return bits;
+}
+
+TEST(AutoSet, FindsWhereAUartLineRestsWhereverTheFrameFallsInItsText)
+{
+    // A frame at the bit rate's time base is shorter than the text, and the text's longest run lies at either level.
+    constexpr int kPhases = 8;
+    constexpr std::int64_t kPhaseStepPs = 141'000'000; // an eighth of the 1.13 ms that the text repeats in
+    for (const bool idlesLow : {false, true})
+    {
+        for (int phase = 0; phase < kPhases; ++phase)
+        {
+            SCOPED_TRACE(Format("%s, phase %d", idlesLow ? "idles low" : "idles high", phase));
+            TestScope scope(OneUnit(kOnBoard, UartText("Hi, KIV\r\n", idlesLow)));
+            scope.hardware.GetClock().Skip(phase * kPhaseStepPs);
+            RunAutoSet(scope, AutoSetKind::Uart);
+            const auto uart = LoadFields<UartDecodeFields>(scope.decode.Decode[0][Bus::Uart]);
+            EXPECT_EQ(uart.idleLow != 0, idlesLow);
+            EXPECT_EQ(scope.KvTrig.uart.idleLow != 0, idlesLow);
+            EXPECT_NEAR(uart.bitRate, 115'200, 1000);
+            EXPECT_EQ(scope.timeBase.i64TimeDiv, 2'500'000); // 32 bits take 278 us; 40 us per division
+        }
+    }
+}
+
 TEST(AutoSet, ABusWithoutASignalKeepsItsRate)
 {
     TestScope scope(OneUnit(kOnBoard, "none"));

@@ -75,13 +75,14 @@ struct BusKind
     AutoSetKind kind;
     TriggerType type;
     void (*setUp)(Instrument&, const TriggerSignal&);
+    bool usesRestLevel;
     int bitsAfterTrigger; ///< that the screen is to show at least; the trigger lies in its middle
 };
 
 constexpr std::array kBusKinds{
-    BusKind{AutoSetKind::Can, TriggerType::Can, SetUpCan, 48},
-    BusKind{AutoSetKind::I2c, TriggerType::I2c, SetUpI2c, 32},
-    BusKind{AutoSetKind::Uart, TriggerType::Uart, SetUpUart, 16},
+    BusKind{AutoSetKind::Can, TriggerType::Can, SetUpCan, true, 48},
+    BusKind{AutoSetKind::I2c, TriggerType::I2c, SetUpI2c, false, 32},
+    BusKind{AutoSetKind::Uart, TriggerType::Uart, SetUpUart, true, 16},
 };
 
 /// The fastest time base whose screen is longer than `spanPs`.
@@ -96,6 +97,12 @@ std::int64_t TimeDivShowing(const TimeDivTable& table, std::int64_t spanPs)
 }
 
 } // namespace
+
+bool NeedsRestLevel(AutoSetKind kind)
+{
+    const auto bus = std::ranges::find(kBusKinds, kind, &BusKind::kind);
+    return bus != kBusKinds.end() && bus->usesRestLevel;
+}
 
 void SetUpTrigger(Instrument& instrument, const TriggerSignal& signal)
 {

@@ -7,6 +7,7 @@ namespace kiv
 {
 
 struct Instrument;
+enum class AutoSetKind;
 
 struct TriggerSignal
 {
@@ -14,6 +15,9 @@ struct TriggerSignal
     std::optional<int> bitRate; ///< per second, from the shortest pulse; nothing when no frame showed one
     bool idlesLow = false;
 };
+
+/// Whether the bus of `kind` is set up with the level at which its line rests, which takes a pause to tell.
+bool NeedsRestLevel(AutoSetKind kind);
 
 /// Sets up what the auto-set kind asks for: an edge trigger, or the trigger and the decoder of a bus. Without a bit
 /// rate the bus keeps its rate and polarity, and the time base stays.

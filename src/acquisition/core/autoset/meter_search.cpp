@@ -54,7 +54,10 @@ public:
         FindTimeDiv();
         SpreadGrounds(m_instrument);
         m_trials.SendScales();
-        SetUpTrigger(m_instrument, FindSource());
+        TriggerSignal signal = FindSource();
+        if (NeedsRestLevel(m_instrument.autoSet.m_iAutoSetKind) && signal.bitRate)
+            FindRestLevel(signal);
+        SetUpTrigger(m_instrument, signal);
     }
 
 private:
@@ -180,18 +183,57 @@ private:
     std::optional<TriggerSignal> Examine(const AcqParamBlock& frame, int channel) const
     {
         constexpr double kSmallestSwingMv = 20;
-        constexpr double kHysteresisShare = 0.2;
-        const Extremes& extremes = m_extremes[channel];
-        if (frame.IsAutoTriggered() || extremes.Swing() <= kSmallestSwingMv)
+        if (frame.IsAutoTriggered() || m_extremes[channel].Swing() <= kSmallestSwingMv)
             return std::nullopt;
 
-        const ChannelCalibration calibration = LiveFrameView(m_instrument).Calibration(channel);
-        const PulseScan scan = ScanPulses(frame.Samples(channel), calibration.CodeOf(extremes.Middle()),
-                                          extremes.Swing() * kHysteresisShare / calibration.gainMv);
+        const PulseScan scan = Scan(frame, channel);
         if (!scan.HasBothLevels())
             return std::nullopt;
         const std::int64_t bitRate = std::max<std::int64_t>(frame.sampleRate / scan.shortestRun, 1);
         return TriggerSignal{.channel = channel, .bitRate = SaturateCast<int>(bitRate), .idlesLow = scan.IdlesLow()};
+    }
+
+    PulseScan Scan(const AcqParamBlock& frame, int channel) const
+    {
+        constexpr double kHysteresisShare = 0.2;
+        const Extremes& extremes = m_extremes[channel];
+        const ChannelCalibration calibration = LiveFrameView(m_instrument).Calibration(channel);
+        return ScanPulses(frame.Samples(channel), calibration.CodeOf(extremes.Middle()),
+                          extremes.Swing() * kHysteresisShare / calibration.gainMv);
+    }
+
+    /// A frame at the time base of the signal's own rhythm holds a few characters, and text without a pause does not
+    /// show where the line rests: either level may hold its longest run. Frames ever longer are searched for a pause,
+    /// which the scan at the bit rate's time base could only guess at. The time base is set anew afterwards.
+    void FindRestLevel(TriggerSignal& signal)
+    {
+        // A UART character holds its start bit, nine data bits and a parity bit at one level at most, and a CAN
+        // frame even fewer: what lasts longer is a pause.
+        constexpr std::int64_t kBusiestRunBits = 12;
+        constexpr std::int64_t kLongestSearchBits = 4096;
+        constexpr std::int64_t kLongestFramePs = 100 * kPicosecondsPerSecond / 1000; // a slow line is not waited for
+        constexpr std::int64_t kFewestSamplesPerBit = 2;
+
+        const std::int64_t bitPs = PeriodOfRate(*signal.bitRate);
+        const TimeDivTable& table = ActiveTimeDivTable(m_instrument);
+        auto timeDiv =
+            std::ranges::find_if(table, [&](std::int64_t t) { return t < m_instrument.timeBase.i64TimeDiv; });
+        for (; timeDiv != table.end() && SpanFromTimeBase(*timeDiv) <= kLongestFramePs; ++timeDiv)
+        {
+            m_trials.SetTimeDiv(*timeDiv);
+            const AcqParamBlock& frame = m_trials.TakeFrame(true);
+            const std::int64_t samplesPerBit = bitPs / PeriodOfRate(frame.sampleRate);
+            if (samplesPerBit < kFewestSamplesPerBit)
+                return;
+            const std::int64_t busiestRun = kBusiestRunBits * samplesPerBit + samplesPerBit / 2;
+            if (const auto pausesLow = Scan(frame, signal.channel).PausesLow(busiestRun))
+            {
+                signal.idlesLow = *pausesLow;
+                return;
+            }
+            if (SpanFromTimeBase(*timeDiv) >= kLongestSearchBits * bitPs)
+                return;
+        }
     }
 
     Instrument& m_instrument;

@@ -1,7 +1,9 @@
 // What one frame tells about a two-level signal: how busy it is, where it rests, and its shortest pulse.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace kiv
@@ -19,6 +21,14 @@ struct PulseScan
     [[nodiscard]] bool HasBothLevels() const { return highSamples != 0 && lowSamples != 0; }
     /// A serial line rests longer than any of its bits last, whichever level its data favours.
     [[nodiscard]] bool IdlesLow() const { return longestLowRun > longestHighRun; }
+    /// Data holds neither level for longer than `busiestRun` samples, so a longer run is a pause, and a pause
+    /// lies at the level where the line rests. Nothing when the frame holds no pause.
+    [[nodiscard]] std::optional<bool> PausesLow(std::int64_t busiestRun) const
+    {
+        if (std::max(longestLowRun, longestHighRun) <= busiestRun)
+            return std::nullopt;
+        return IdlesLow();
+    }
 };
 
 /// Follows `codes` through a band of ±`hysteresis` around `level`, both in codes.
