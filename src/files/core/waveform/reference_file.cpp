@@ -132,9 +132,12 @@ void ApplyUnits(WaveTextHeader& header)
 
 bool CanBeDrawn(const RefSlot& slot)
 {
-    if (slot.Period <= 0 || slot.TimeDiv <= 0 || slot.VoltDiv <= 0 || slot.End <= slot.Start)
+    // A span beyond what picoseconds can count is no frame that was ever captured.
+    std::int64_t span = 0;
+    if (slot.Period <= 0 || slot.TimeDiv <= 0 || slot.VoltDiv <= 0 || slot.End <= slot.Start ||
+        __builtin_sub_overflow(slot.End, slot.Start, &span))
         return false;
-    const std::int64_t count = SaturatingSub(slot.End, slot.Start) / slot.Period;
+    const std::int64_t count = span / slot.Period;
     return count >= 1 && count <= kMostValues;
 }
 
