@@ -50,7 +50,6 @@ private:
     std::size_t m_size = 0;
     std::vector<double> m_input;
     RealTransform m_transform;
-    std::vector<double> m_powers;
     std::vector<double> m_window;
     std::optional<FftWindow> m_windowType;
     double m_norm = 0; ///< The window's RMS.
