@@ -46,7 +46,7 @@ inline Lanes Roots(Lanes squares)
 }
 
 /// Replaces the bins in the lower half of `out` with `scaled(bin)` written twice, from the top down, so that each bin
-/// is read before it is overwritten. `scaled` maps the two lanes' bins at a time.
+/// is read before it is overwritten. `scaled` maps two neighbouring bins at a time.
 template <typename Scale>
 void SpreadBins(std::span<double> out, Scale scaled)
 {

@@ -1,4 +1,4 @@
-// The amplitude spectrum of a record: nine windows, a radix-2 transform and three output scales.
+// The amplitude spectrum of a record: nine windows, a radix-4 transform and three output scales.
 #pragma once
 
 #include "analysis/core/fft_windows.h"

@@ -21,14 +21,31 @@ constexpr std::size_t kValuesPerPoint = 4;
 /// the first-level cache.
 constexpr std::size_t kCachedPoints = 1024;
 
-inline LanePoint operator+(const LanePoint& a, const LanePoint& b)
+template <typename Number>
+using Split = RealTransform::Split<Number>;
+
+template <typename Number>
+inline Split<Number> operator+(const Split<Number>& a, const Split<Number>& b)
 {
     return {a.real + b.real, a.imag + b.imag};
 }
 
-inline LanePoint operator-(const LanePoint& a, const LanePoint& b)
+template <typename Number>
+inline Split<Number> operator-(const Split<Number>& a, const Split<Number>& b)
 {
     return {a.real - b.real, a.imag - b.imag};
+}
+
+template <typename Number, typename Factor>
+inline Split<Number> Times(const Split<Number>& a, const Split<Factor>& b)
+{
+    return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
+}
+
+template <typename Number>
+inline Number Power(const Split<Number>& a)
+{
+    return a.real * a.real + a.imag * a.imag;
 }
 
 inline LanePoint TimesMinusI(const LanePoint& a)
@@ -38,7 +55,7 @@ inline LanePoint TimesMinusI(const LanePoint& a)
 
 inline LanePoint Turned(const LanePoint& a, Complex twiddle)
 {
-    return {a.real * twiddle.real() - a.imag * twiddle.imag(), a.real * twiddle.imag() + a.imag * twiddle.real()};
+    return Times(a, Split<double>{twiddle.real(), twiddle.imag()});
 }
 
 /// The last radix-4 step, over four sub-transforms already turned by their twiddles. In bit-reversed order they hold
@@ -65,38 +82,6 @@ void MergeQuarters(LanePoint* block, std::size_t quarter, const Turns* turns)
         Butterfly(at[0], Turned(at[quarter], turns[p].twice), Turned(at[2 * quarter], turns[p].once),
                   Turned(at[3 * quarter], turns[p].thrice), at, quarter);
     }
-}
-
-/// Complex numbers with their real and imaginary parts apart: one at a time, or two as the lanes of `Lanes`.
-template <typename Number>
-struct Split
-{
-    Number real;
-    Number imag;
-};
-
-template <typename Number>
-inline Split<Number> operator+(const Split<Number>& a, const Split<Number>& b)
-{
-    return {a.real + b.real, a.imag + b.imag};
-}
-
-template <typename Number>
-inline Split<Number> operator-(const Split<Number>& a, const Split<Number>& b)
-{
-    return {a.real - b.real, a.imag - b.imag};
-}
-
-template <typename Number>
-inline Split<Number> Times(const Split<Number>& a, const Split<Number>& b)
-{
-    return {a.real * b.real - a.imag * b.imag, a.real * b.imag + a.imag * b.real};
-}
-
-template <typename Number>
-inline Number Power(const Split<Number>& a)
-{
-    return a.real * a.real + a.imag * a.imag;
 }
 
 /// The squared magnitudes of the real values' bins k and N/2 - k, from bin k of their pairs' transform, bin N/2 - k

@@ -28,14 +28,19 @@ public:
     /// bins to `powers`.
     void Run(std::span<const double> values, std::span<const double> weights, std::span<double> powers);
 
-    /// One value of each lane: the even pair's and the odd pair's.
+    /// Two numbers in one vector register: in the stages the even pair's and the odd pair's, as the bins are read two
+    /// neighbouring bins.
     using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
 
-    struct LanePoint
+    /// A complex number with its real and imaginary parts apart: one number, or of Lanes one in each lane.
+    template <typename Number>
+    struct Split
     {
-        Lanes real;
-        Lanes imag;
+        Number real;
+        Number imag;
     };
+
+    using LanePoint = Split<Lanes>;
 
     /// The twiddles of one radix-4 butterfly: exp(-i pi p / 2q) to the first, second and third power.
     struct Turns
