@@ -92,6 +92,7 @@ TEST(ScreenDrawing, DotsCoverTheSamePixelsOnTheScreenAsOnPaper)
     stage.scope.KvTrig.SetChannelOn(1, false);
     stage.scope.display.iDrawType = DrawType::Dots;
     stage.Paint();
+    SaveScreenshot("dots", stage.window);
 
     const Rect& area = stage.scope.layout.m_rcScope;
     const win::Surface paper({area.right + 1, area.bottom + 1});
