@@ -11,8 +11,8 @@ namespace kiv
 
 /// N real values are transformed as N/2 complex pairs. The even and the odd pairs go through the radix-4 stages side by
 /// side, in the two lanes of the processor's vector registers; lanes and pairs are taken apart as the bins are read.
-/// The stages that fit in the first-level cache are run one block at a time, so that only the last few pass over the
-/// whole record.
+/// The stages that fit in the first-level cache are run one block at a time, so that only the last few pass over all
+/// the points.
 class RealTransform
 {
 public:
@@ -28,8 +28,8 @@ public:
     /// bins to `powers`.
     void Run(std::span<const double> values, std::span<const double> weights, std::span<double> powers);
 
-    /// Two numbers in one vector register: in the stages the even pair's and the odd pair's, as the bins are read two
-    /// neighbouring bins.
+    /// Two numbers in one vector register: in the stages, the even pair's and the odd pair's value; as the bins are
+    /// read, two neighbouring bins.
     using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
 
     /// A complex number with its real and imaginary parts apart: one number, or of Lanes one in each lane.
