@@ -1,5 +1,7 @@
 #include "display/canvas.h"
 
+#include <vector>
+
 namespace kiv
 {
 namespace
@@ -49,8 +51,24 @@ void Canvas::Polyline(std::span<const Point> points, int colour) const
 
 void Canvas::Dots(std::span<const Point> points, int colour) const
 {
+    const int ink = Ink(colour);
+    if (medium == Medium::Screen && !palette::IsDotted(ink))
+    {
+        // On the screen a dot is a line of one pixel, and all of a trace's dots go in one call.
+        std::vector<POINT> ends;
+        ends.reserve(2 * points.size());
+        for (const Point point : points)
+        {
+            ends.push_back({point.x, point.y});
+            ends.push_back({point.x + 1, point.y});
+        }
+        const std::vector<DWORD> counts(points.size(), 2);
+        SelectObject(dc, m_table.Pen(ink));
+        PolyPolyline(dc, ends.data(), counts.data(), static_cast<DWORD>(counts.size()));
+        return;
+    }
     // Unlike SetPixel, a square of one unit grows with the scale of a printer.
-    SelectObject(dc, m_table.Brush(Ink(colour)));
+    SelectObject(dc, m_table.Brush(ink));
     for (const Point point : points)
         PatBlt(dc, point.x, point.y, 1, 1, PATCOPY);
 }

@@ -11,6 +11,9 @@
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace kiv
 {
 namespace
@@ -45,6 +48,16 @@ void DrawPoints(const Canvas& canvas, std::span<const Point> points, int colour,
         canvas.Dots(points, colour);
     else
         canvas.Polyline(points, colour);
+}
+
+/// The pixels that a one-pixel pen or dots can touch at these points.
+Rect PixelsAround(std::span<const Point> points)
+{
+    if (points.empty())
+        return {};
+    const auto [left, right] = std::ranges::minmax(points | std::views::transform(&Point::x));
+    const auto [top, bottom] = std::ranges::minmax(points | std::views::transform(&Point::y));
+    return {left, top, right + 1, bottom + 1};
 }
 
 /// A veil of silver over the background, thin enough to leave the traces their contrast.
@@ -99,11 +112,12 @@ void TraceLayers::DrawChannelTraces(const Canvas& canvas, const Canvas* afterglo
 {
     const bool persists =
         afterglow && m_instrument.display.iPersistence != 0 && m_instrument.KvTrig.mode != TriggerMode::Single;
+    bool afterglowShown = false;
     const auto draw = [&](int channel) {
         if (!IsChannelDrawn(m_instrument, channel))
             return;
         if (persists)
-            Persist(canvas, *afterglow, channel);
+            Persist(canvas, *afterglow, channel, afterglowShown);
         else
             DrawChannel(canvas, channel);
     };
@@ -125,8 +139,10 @@ void TraceLayers::DrawChannel(const Canvas& canvas, int channel)
     DrawPoints(canvas, m_points, canvas.colours.channel[channel], DrawsChannelDots(m_instrument));
 }
 
-/// The persistence counts the drawings of single channels, not frames.
-void TraceLayers::Persist(const Canvas& canvas, const Canvas& afterglow, int channel)
+/// The persistence counts the drawings of single channels, not frames. Each drawing adds the afterglow to the screen
+/// as it then is; after the first of a paint, the afterglow has changed only where the new trace lies (clearing it
+/// leaves black, which adds nothing), so only that part is added again.
+void TraceLayers::Persist(const Canvas& canvas, const Canvas& afterglow, int channel, bool& afterglowShown)
 {
     DisplayState& display = m_instrument.display;
     const Rect& grid = m_instrument.layout.m_rcWave;
@@ -136,7 +152,10 @@ void TraceLayers::Persist(const Canvas& canvas, const Canvas& afterglow, int cha
     if (drawings == 0)
         afterglow.Fill(area, palette::kBlack);
     DrawChannel(afterglow, channel);
-    canvas.dc.Copy(area, afterglow.dc, area.TopLeft(), SRCPAINT);
+    const Rect changed = afterglowShown ? area.Intersection(PixelsAround(m_points)) : area;
+    if (!changed.IsEmpty())
+        canvas.dc.Copy(changed, afterglow.dc, changed.TopLeft(), SRCPAINT);
+    afterglowShown = true;
 
     // A reset that the capture thread has made meanwhile stands.
     const int next = display.iPersistence < 0 ? 1 : (drawings + 1) % display.iPersistence;

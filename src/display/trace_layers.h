@@ -51,7 +51,7 @@ private:
     void DrawMaskOutline(const Canvas& canvas) const;
     void DrawChannelTraces(const Canvas& canvas, const Canvas* afterglow);
     void DrawChannel(const Canvas& canvas, int channel);
-    void Persist(const Canvas& canvas, const Canvas& afterglow, int channel);
+    void Persist(const Canvas& canvas, const Canvas& afterglow, int channel, bool& afterglowShown);
     void DrawMathTrace(const Canvas& canvas, std::optional<Point> pointer);
     void DrawZoomTraces(const Canvas& canvas);
     void DrawPackets(const Canvas& canvas, const SampleWindow& window, bool zoom) const;

@@ -28,19 +28,23 @@ Rect BoundsOf(win::Dc dc, Colour colour, const Rect& area)
 /// The grid between the markers at its edges.
 constexpr Rect kInsideGrid{70, 80, 530, 460};
 
+// With the second channel on, the first one (the current channel, drawn last) adds only its own part of the afterglow.
 TEST(ScreenDrawing, PersistenceKeepsEarlierFramesUntilItsCountIsUp)
 {
-    ScreenStage stage;
-    stage.scope.KvTrig.SetChannelOn(1, false);
-    stage.scope.display.iPersistence = 2;
-    const auto heightAfterFrameAt = [&](int millivolts) {
-        stage.scope.SetFrame(14'096, 10'000'000, [=](int, int) { return millivolts; });
-        stage.Paint();
-        return BoundsOf(stage.screen.BackBuffer(), kYellow, kInsideGrid).Height();
-    };
-    EXPECT_EQ(heightAfterFrameAt(100), 1);
-    EXPECT_EQ(heightAfterFrameAt(300), 51);
-    EXPECT_EQ(heightAfterFrameAt(500), 1);
+    for (const bool secondChannel : {false, true})
+    {
+        ScreenStage stage;
+        stage.scope.KvTrig.SetChannelOn(1, secondChannel);
+        stage.scope.display.iPersistence = 2 * (secondChannel ? 2 : 1);
+        const auto heightAfterFrameAt = [&](int millivolts) {
+            stage.scope.SetFrame(14'096, 10'000'000, [=](int, int) { return millivolts; });
+            stage.Paint();
+            return BoundsOf(stage.screen.BackBuffer(), kYellow, kInsideGrid).Height();
+        };
+        EXPECT_EQ(heightAfterFrameAt(100), 1) << secondChannel;
+        EXPECT_EQ(heightAfterFrameAt(300), 51) << secondChannel;
+        EXPECT_EQ(heightAfterFrameAt(500), 1) << secondChannel;
+    }
 }
 
 TEST(ScreenDrawing, RendersOntoScaledWhitePaperWithinTheGridsAndTheCallersClip)
@@ -80,6 +84,31 @@ TEST(ScreenDrawing, RendersOntoScaledWhitePaperWithinTheGridsAndTheCallersClip)
     EXPECT_FALSE(BoundsOf(paper, kBlack, {0, 0, 300, onPaper(scope.layout.m_rcWave.top - 4)}).IsEmpty())
         << "the run state";
     EXPECT_EQ(scope.channels.iChColor[0], 14);
+}
+
+TEST(ScreenDrawing, DotsCoverTheSamePixelsOnTheScreenAsOnPaper)
+{
+    ScreenStage stage;
+    stage.scope.KvTrig.SetChannelOn(1, false);
+    stage.scope.display.iDrawType = DrawType::Dots;
+    stage.Paint();
+    SaveScreenshot("dots", stage.window);
+
+    const Rect& area = stage.scope.layout.m_rcScope;
+    const win::Surface paper({area.right + 1, area.bottom + 1});
+    stage.screen.RenderScreen(paper, false, false);
+
+    int dots = 0;
+    for (int y = kInsideGrid.top; y < kInsideGrid.bottom; ++y)
+    {
+        for (int x = kInsideGrid.left; x < kInsideGrid.right; ++x)
+        {
+            const bool onScreen = GetPixel(stage.screen.BackBuffer(), x, y) == kYellow;
+            ASSERT_EQ(onScreen, GetPixel(paper, x, y) == kYellow) << x << ' ' << y;
+            dots += onScreen ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dots, kInsideGrid.Width());
 }
 
 TEST(ScreenDrawing, SpectrumReadoutAsksForOneCommitOnly)

@@ -20,7 +20,7 @@ double Decibels(double squaredMillivolts, double referenceVolts)
     return std::max(10 * std::log10(squaredMillivolts / (reference * reference)), MyFFT::kFloorDecibels);
 }
 
-inline double Scaled(FftType scale, double squaredMillivolts)
+double Scaled(FftType scale, double squaredMillivolts)
 {
     switch (scale)
     {
@@ -33,11 +33,34 @@ inline double Scaled(FftType scale, double squaredMillivolts)
     }
 }
 
+using Lanes = RealTransform::Lanes;
+
+/// Both square roots in one instruction where the processor has one.
+inline Lanes Roots(Lanes squares)
+{
+#if defined(__SSE2__)
+    return __builtin_ia32_sqrtpd(squares);
+#else
+    return Lanes{std::sqrt(squares[0]), std::sqrt(squares[1])};
+#endif
+}
+
+/// Replaces the bins in the lower half of `out` with `scaled(bin)` written twice, from the top down, so that each bin
+/// is read before it is overwritten. `scaled` maps two neighbouring bins at a time.
+template <typename Scale>
+void SpreadBins(std::span<double> out, Scale scaled)
+{
+    for (std::size_t bin = out.size() / 2; bin >= 2; bin -= 2)
+    {
+        const Lanes values = scaled(Lanes{out[bin - 2], out[bin - 1]});
+        out[2 * bin - 4] = out[2 * bin - 3] = values[0];
+        out[2 * bin - 2] = out[2 * bin - 1] = values[1];
+    }
+}
+
 } // namespace
 
-MyFFT::MyFFT(int maxN)
-    : m_input(static_cast<std::size_t>(maxN)), m_transform(m_input.size()), m_powers(m_input.size() / 2),
-      m_window(m_input.size())
+MyFFT::MyFFT(int maxN) : m_input(static_cast<std::size_t>(maxN)), m_transform(m_input.size()), m_window(m_input.size())
 {
     SetSize(std::min(kInitialSize, maxN));
 }
@@ -93,11 +116,20 @@ bool MyFFT::Compute(FftType scale, int window, std::span<double> out)
         return true;
     }
 
-    m_transform.Run(m_input, m_window, m_powers);
+    const std::span<double> bins = out.first(m_size);
+    m_transform.Run(m_input, m_window, bins.first(m_size / 2));
     const double toAmplitude = 2 / (static_cast<double>(m_size) * m_norm);
-    for (std::size_t bin = 0; bin < m_size / 2; ++bin)
+    const double toSquaredMillivolts = toAmplitude * toAmplitude;
+    if (scale == FftType::DbV || scale == FftType::Dbm)
     {
-        out[2 * bin] = out[2 * bin + 1] = Scaled(scale, m_powers[bin] * toAmplitude * toAmplitude);
+        SpreadBins(bins, [scale, toSquaredMillivolts](Lanes powers) {
+            return Lanes{Scaled(scale, powers[0] * toSquaredMillivolts),
+                         Scaled(scale, powers[1] * toSquaredMillivolts)};
+        });
+    }
+    else
+    {
+        SpreadBins(bins, [toAmplitude](Lanes powers) { return Roots(powers) * toAmplitude; });
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// The amplitude spectrum of a record: nine windows, a radix-2 transform and three output scales.
+// The amplitude spectrum of a record: nine windows, a radix-4 transform and three output scales.
 #pragma once
 
 #include "analysis/core/fft_windows.h"
@@ -50,7 +50,6 @@ private:
     std::size_t m_size = 0;
     std::vector<double> m_input;
     RealTransform m_transform;
-    std::vector<double> m_powers;
     std::vector<double> m_window;
     std::optional<FftWindow> m_windowType;
     double m_norm = 0; ///< The window's RMS.

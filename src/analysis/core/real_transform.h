@@ -9,25 +9,14 @@
 namespace kiv
 {
 
-/// N real values are transformed as N/2 complex pairs. The even and the odd pairs go through the radix-2 stages side by
+/// N real values are transformed as N/2 complex pairs. The even and the odd pairs go through the radix-4 stages side by
 /// side, in the two lanes of the processor's vector registers; lanes and pairs are taken apart as the bins are read.
+/// The stages that fit in the first-level cache are run one block at a time, so that only the last few pass over all
+/// the points.
 class RealTransform
 {
 public:
     static constexpr std::size_t kLeastSize = 4;
-
-    /// One value of each lane.
-    struct Lanes
-    {
-        double even;
-        double odd;
-    };
-
-    struct LanePoint
-    {
-        Lanes real;
-        Lanes imag;
-    };
 
     /// Allocates all that transforms of up to `capacity` values need.
     explicit RealTransform(std::size_t capacity);
@@ -39,17 +28,52 @@ public:
     /// bins to `powers`.
     void Run(std::span<const double> values, std::span<const double> weights, std::span<double> powers);
 
+    /// Two numbers in one vector register: in the stages, the even pair's and the odd pair's value; as the bins are
+    /// read, two neighbouring bins.
+    using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+
+    /// A complex number with its real and imaginary parts apart: one number, or of Lanes one in each lane.
+    template <typename Number>
+    struct Split
+    {
+        Number real;
+        Number imag;
+    };
+
+    using LanePoint = Split<Lanes>;
+
+    /// The twiddles of one radix-4 butterfly: exp(-i pi p / 2q) to the first, second and third power.
+    struct Turns
+    {
+        std::complex<double> once;
+        std::complex<double> twice;
+        std::complex<double> thrice;
+    };
+
 private:
-    void BuildBitReverse();
+    struct UnfoldTurns
+    {
+        Lanes joinReal;
+        Lanes joinImag;
+        Lanes splitReal;
+        Lanes splitImag;
+    };
+
+    void BuildLoadOrder();
     void BuildTwiddles();
     void Load(std::span<const double> values, std::span<const double> weights);
-    void RunStages();
+    std::size_t RunStages(std::size_t quarter, std::size_t length);
     void ReadBins(std::span<double> powers) const;
 
     std::size_t m_points = 0; ///< Of each lane: a quarter of the size.
+    /// The sub-transforms that Load builds: of 4 points, or of 2 when the number of radix-4 stages is not whole.
+    std::size_t m_firstRadix = 1;
     std::vector<LanePoint> m_data;
-    std::vector<std::size_t> m_bitReverse;
-    std::vector<std::complex<double>> m_twiddles; ///< Entry h + p is exp(-i pi p / h), for each power of two h.
+    std::vector<std::size_t> m_loadOrder; ///< Where Load puts the sub-transform of each group of input points.
+    std::vector<Turns> m_stageTurns;      ///< For each stage of quarter q, from the least: q entries.
+    /// For bins k and k + 1 of the lanes, up to half the points: exp(-i pi k / points) to join the lanes and
+    /// exp(-i pi k / 2 points) to split the pairs.
+    std::vector<UnfoldTurns> m_unfoldTurns;
 };
 
 } // namespace kiv

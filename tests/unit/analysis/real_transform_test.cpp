@@ -1,0 +1,81 @@
+#include "analysis/core/real_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <random>
+#include <set>
+
+namespace kiv
+{
+namespace
+{
+
+/// Bin k of the weighted values by the definition, summed in long double. `turns` holds exp(-2 pi i j / n) for each j.
+double DirectPower(const std::vector<double>& values, const std::vector<double>& weights,
+                   const std::vector<std::complex<long double>>& turns, std::size_t k)
+{
+    const std::size_t n = values.size();
+    std::complex<long double> sum;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        sum += static_cast<long double>(values[i] * weights[i]) * turns[k * i % n];
+    }
+    return static_cast<double>(std::norm(sum));
+}
+
+// Sizes on each side of the cached block, with a whole and a broken number of radix-4 stages.
+TEST(RealTransform, AgreesWithTheDefinitionAtEverySize)
+{
+    constexpr std::size_t kCapacity = 65536;
+    RealTransform transform(kCapacity);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> uniform(-1, 1);
+    std::vector<double> values(kCapacity);
+    std::vector<double> weights(kCapacity);
+    std::ranges::generate(values, [&] { return uniform(random); });
+    std::ranges::generate(weights, [&] { return 1 + uniform(random) / 2; });
+
+    for (const std::size_t n : {4, 8, 16, 32, 64, 128, 2048, 8192, 16384, 65536})
+    {
+        transform.SetSize(n);
+        const std::vector<double> head(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::vector<double> headWeights(weights.begin(), weights.begin() + static_cast<std::ptrdiff_t>(n));
+        std::vector<double> powers(n / 2, -1);
+        transform.Run(head, headWeights, powers);
+        std::vector<std::complex<long double>> turns(n);
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            turns[j] = std::polar(1.0L, -2 * std::numbers::pi_v<long double> * j / n);
+        }
+
+        // Every bin of the short ones; of the long ones the edges, the quarters, where the lanes meet, and a few more.
+        std::set<std::size_t> bins;
+        for (std::size_t k = 0; k < (n <= 128 ? n / 2 : 8); ++k)
+        {
+            bins.insert(k);
+        }
+        for (const std::size_t k : {n / 8 - 1, n / 8, n / 8 + 1, n / 4 - 1, n / 4, n / 4 + 1, n / 2 - 1})
+        {
+            if (k < n / 2)
+            {
+                bins.insert(k);
+            }
+        }
+        for (int extra = 0; extra < 16; ++extra)
+        {
+            bins.insert(random() % (n / 2));
+        }
+        // The bins grow with the root of n and their round-off with its logarithm; a wrong twiddle costs a whole bin.
+        const double tolerance = 1e-15 * static_cast<double>(n);
+        for (const std::size_t k : bins)
+        {
+            ASSERT_NEAR(std::sqrt(powers[k]), std::sqrt(DirectPower(head, headWeights, turns, k)), tolerance)
+                << "n " << n << " bin " << k;
+        }
+    }
+}
+
+} // namespace
+} // namespace kiv
