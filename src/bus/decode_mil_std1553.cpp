@@ -68,8 +68,9 @@ void DecodeMilStd1553::OnShown()
 {
     Block().sameAsTrigger = 0;
     if ((Stored<MilStd1553DecodeFields>().initialised & kDecodeInitialisedBit) == 0)
-        Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    LoadSettings();
+        OnDefault();
+    else
+        LoadSettings();
 }
 
 void DecodeMilStd1553::LoadSettings()
@@ -134,11 +135,13 @@ bool DecodeMilStd1553::OnPageCommand(int id, int notification)
             return false;
         }
     }
-    if (id != IDC_PAGE_DEFAULT || notification != BN_CLICKED)
-        return false;
+    return false;
+}
+
+void DecodeMilStd1553::OnDefault()
+{
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
     LoadSettings();
-    return true;
 }
 
 void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)
