@@ -366,7 +366,11 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     trigger = OpenTrigger("ARINC429 Trigger Settings");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
-    Close(trigger, IDCANCEL);
+    Click(trigger.Item(IDC_TRIGGER_DEFAULT));
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_COMPARISON).Text(), "=");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "XXh");
+    EXPECT_FALSE(trigger.Item(IDC_TR_ARINC_UPPER).IsVisible());
+    Close(trigger, IDCANCEL); // which puts back what Default changed
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
