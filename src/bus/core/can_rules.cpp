@@ -37,16 +37,9 @@ void SetCanRateDetection(CanDecodeFields& page, bool detect)
 
 void FollowCanTrigger(const Instrument& instrument, CanDecodeFields& page)
 {
-    if (const auto channel = TriggerSourceChannel(instrument))
-    {
-        page.source = *channel;
-        page.thresholdUv = ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel]);
-    }
-    else
-    {
-        page.source = instrument.devices.ChannelCount();
-        page.thresholdUv = kCanDefaultThresholdUv;
-    }
+    const TriggerLine line = FollowTriggerLine(instrument, kCanDefaultThresholdUv);
+    page.source = line.source;
+    page.thresholdUv = line.thresholdUv;
     const CanTrigger& trigger = instrument.KvTrig.can;
     page.bitRate = trigger.bitRate;
     page.input = trigger.input;

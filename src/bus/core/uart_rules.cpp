@@ -69,16 +69,9 @@ void SetUartPageDefaults(UartDecodeFields& page)
 
 void FollowUartTrigger(const Instrument& instrument, UartDecodeFields& page)
 {
-    if (const auto channel = TriggerSourceChannel(instrument))
-    {
-        page.source = *channel;
-        page.thresholdUv = ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel]);
-    }
-    else
-    {
-        page.source = instrument.devices.ChannelCount();
-        page.thresholdUv = kUartExternalThresholdUv;
-    }
+    const TriggerLine line = FollowTriggerLine(instrument, kUartExternalThresholdUv);
+    page.source = line.source;
+    page.thresholdUv = line.thresholdUv;
     const UartTrigger& trigger = instrument.KvTrig.uart;
     page.autoDetect = 0;
     page.bitRate = trigger.bitRate;
