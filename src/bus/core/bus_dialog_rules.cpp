@@ -88,6 +88,19 @@ TriggerLine FollowTriggerLine(const Instrument& instrument, std::int64_t externa
     return {instrument.devices.ChannelCount(), externalUv};
 }
 
+void CopyLineToTrigger(Instrument& instrument, TriggerLine line)
+{
+    TriggerRecord& trigger = instrument.KvTrig;
+    if (instrument.devices.HasChannel(line.source))
+    {
+        instrument.channels.i64VoltThres[line.source] =
+            LevelOfThreshold(instrument.channels, line.source, line.thresholdUv);
+        trigger.SetSourceChannel(line.source);
+    }
+    else
+        trigger.SetSourceA(TriggerInput::External);
+}
+
 LinePair FollowTriggerPair(const Instrument& instrument)
 {
     const TriggerRecord& trigger = instrument.KvTrig;

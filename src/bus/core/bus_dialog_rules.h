@@ -57,6 +57,9 @@ struct TriggerLine
 };
 /// Source A's channel and level; for the external input, the entry after the channels and `externalUv`.
 TriggerLine FollowTriggerLine(const Instrument& instrument, std::int64_t externalUv);
+/// The other way: source A on the line's channel with its threshold as level A, or the external input for any other
+/// entry.
+void CopyLineToTrigger(Instrument& instrument, TriggerLine line);
 
 /// Two lines that a trigger takes as its sources A and B: A on a channel, B on the other channel of its unit.
 struct LinePair

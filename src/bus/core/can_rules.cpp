@@ -47,19 +47,11 @@ void FollowCanTrigger(const Instrument& instrument, CanDecodeFields& page)
 
 void CopyCanToTrigger(Instrument& instrument, const CanDecodeFields& page)
 {
-    TriggerRecord& trigger = instrument.KvTrig;
-    if (instrument.devices.HasChannel(page.source))
-    {
-        instrument.channels.i64VoltThres[page.source] =
-            LevelOfThreshold(instrument.channels, page.source, page.thresholdUv);
-        trigger.SetSourceChannel(page.source);
-    }
-    else
-        trigger.SetSourceA(TriggerInput::External);
+    CopyLineToTrigger(instrument, {page.source, page.thresholdUv});
     CanDecodeFields manual = page;
     SetCanRateDetection(manual, false);
-    trigger.can.bitRate = manual.bitRate;
-    trigger.can.input = page.input;
+    instrument.KvTrig.can.bitRate = manual.bitRate;
+    instrument.KvTrig.can.input = page.input;
 }
 
 int CanIdBits(CanCondition condition)

@@ -85,16 +85,8 @@ bool CopyUartToTrigger(Instrument& instrument, const UartDecodeFields& page)
 {
     if (page.autoDetect != 0)
         return false;
-    TriggerRecord& trigger = instrument.KvTrig;
-    if (instrument.devices.HasChannel(page.source))
-    {
-        instrument.channels.i64VoltThres[page.source] =
-            LevelOfThreshold(instrument.channels, page.source, page.thresholdUv);
-        trigger.SetSourceChannel(page.source);
-    }
-    else
-        trigger.SetSourceA(TriggerInput::External);
-    UartTrigger& uart = trigger.uart;
+    CopyLineToTrigger(instrument, {page.source, page.thresholdUv});
+    UartTrigger& uart = instrument.KvTrig.uart;
     uart.bitRate = page.bitRate;
     uart.dataBits = page.dataBits;
     uart.stopBitsIndex = page.stopBitsIndex;
