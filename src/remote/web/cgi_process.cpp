@@ -142,7 +142,7 @@ bool CgiRun::Launch(const CgiProgram& program, win::Handle& process)
     DeleteProcThreadAttributeList(extended.lpAttributeList);
     if (!created)
         return false;
-    CloseHandle(started.hThread);
+    const win::Handle thread(started.hThread); // not needed: the process handle is watched
     process.Reset(started.hProcess);
     m_shownOut = m_childOut.Get();
     m_shownIn = m_childIn.Get();
