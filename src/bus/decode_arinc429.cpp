@@ -56,9 +56,7 @@ void DecodeArinc429::OnCreated()
     for (int position = 0; position < kArinc429EquipmentCount; ++position)
         equipment.Add(Arinc429EquipmentText(position));
     Item<win::ComboBox>(IDC_ARINC_RATE).Fill(kRateNames);
-    const auto tolerance = Item<win::ComboBox>(IDC_ARINC_TOLERANCE);
-    for (int percent = 1; percent <= kToleranceChoices; ++percent)
-        tolerance.Add(std::to_string(percent) + "%");
+    FillToleranceList(Item<win::ComboBox>(IDC_ARINC_TOLERANCE));
     kLevelA.SetUp(*this);
     kLevelB.SetUp(*this);
 }

@@ -57,9 +57,7 @@ void DecodeMilStd1553::OnCreated()
     }
     FillSourceList(Item<win::ComboBox>(IDC_MIL_SOURCE), TheInstrument().devices.ChannelCount());
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    const auto tolerance = Item<win::ComboBox>(IDC_MIL_TOLERANCE);
-    for (int percent = 1; percent <= kToleranceChoices; ++percent)
-        tolerance.Add(std::to_string(percent) + "%");
+    FillToleranceList(Item<win::ComboBox>(IDC_MIL_TOLERANCE));
     kLevelA.SetUp(*this);
     kLevelB.SetUp(*this);
 }
