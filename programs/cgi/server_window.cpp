@@ -1,5 +1,6 @@
 #include "server_window.h"
 
+#include <memory>
 #include <tlhelp32.h>
 
 namespace kiv::cgi
@@ -14,6 +15,7 @@ DWORD ParentProcess()
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return 0;
+    const std::unique_ptr<void, decltype(&CloseHandle)> owner(snapshot, &CloseHandle);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     DWORD parent = 0;
@@ -21,7 +23,6 @@ DWORD ParentProcess()
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
         if (entry.th32ProcessID == self)
             parent = entry.th32ParentProcessID;
-    CloseHandle(snapshot);
     return parent;
 }
 

@@ -1,6 +1,7 @@
 #include "bus/bus_fields.h"
 
 #include "bus/core/bus_texts.h"
+#include "hwapi/decode_bus_fields.h"
 #include "instrument/wo_sys.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ void FillSourceList(win::ComboBox list, int channelCount)
     list.Clear();
     for (int channel = 0; channel < channelCount; ++channel)
         list.Add("CH" + std::to_string(channel + 1));
+}
+
+void FillToleranceList(win::ComboBox list)
+{
+    for (int percent = 1; percent <= kToleranceChoices; ++percent)
+        list.Add(std::to_string(percent) + "%");
 }
 
 void SelectIndex(win::ComboBox list, std::int64_t index)

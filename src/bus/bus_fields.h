@@ -18,6 +18,8 @@ inline constexpr std::array<std::string_view, 4> kDataFormatNames = {"HEX", "DEC
 
 /// "CH1" up to the last channel of the stacked units.
 void FillSourceList(win::ComboBox list, int channelCount);
+/// "1%" up to the last of the bit-time tolerances that the ARINC 429 and MIL-STD-1553 decoders offer.
+void FillToleranceList(win::ComboBox list);
 /// Selects the entry, or none for an index that the list lacks.
 void SelectIndex(win::ComboBox list, std::int64_t index);
 void EnableItems(win::WindowRef dialog, std::span<const int> ids, bool enabled);

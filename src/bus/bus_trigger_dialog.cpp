@@ -43,10 +43,18 @@ bool BusTriggerDialog::OnCommand(int id, int notification)
     return true;
 }
 
+bool BusTriggerDialog::OpensWithDefaults()
+{
+    const bool first = !std::exchange(m_loaded, true);
+    const std::uint8_t* mark = SetUpMark();
+    return first && mark != nullptr && *mark == 0;
+}
+
 void BusTriggerDialog::OnOK()
 {
     StoreSettings();
-    OnAccepted();
+    if (std::uint8_t* mark = SetUpMark())
+        *mark = 1;
     EndDialog(IDOK);
 }
 

@@ -33,8 +33,22 @@ protected:
     /// Controls to sub-record, at OK and before "Decode Setup". The dialogs whose controls write as they change store
     /// nothing here.
     virtual void StoreSettings() {}
-    /// At OK only: the dialogs with an initialised byte set it here.
-    virtual void OnAccepted() {}
+    /// The byte that OK sets in the sub-records that have one, so that a record never set up can be told apart.
+    virtual std::uint8_t* SetUpMark() const { return nullptr; }
+    /// For LoadSettings: whether this is the first load of a record never set up, which opens with the defaults. A
+    /// reload keeps what was entered since.
+    bool OpensWithDefaults();
+    /// Writes the bus's defaults through `reset` and loads them into the controls; the set-up mark stays as it was.
+    template <class Reset>
+    void ShowDefaults(Reset reset)
+    {
+        std::uint8_t* mark = SetUpMark();
+        const std::uint8_t kept = mark != nullptr ? *mark : 0;
+        reset(Trigger());
+        if (mark != nullptr)
+            *mark = kept;
+        LoadSettings();
+    }
     /// The bus's defaults into the controls and, for the dialogs that write as they change, the sub-record.
     virtual void Default() = 0;
     /// Whether "Decode Setup" lets a block that it assigns to the bus follow these trigger settings.
@@ -52,6 +66,7 @@ private:
     Bus m_bus;
     Buttons m_buttons;
     TriggerSnapshot m_saved;
+    bool m_loaded = false;
 };
 
 /// Runs the dialog of the trigger type in force; false when it was cancelled or the type is no bus's.

@@ -56,9 +56,7 @@ void DecodeArinc429::OnCreated()
     for (int position = 0; position < kArinc429EquipmentCount; ++position)
         equipment.Add(Arinc429EquipmentText(position));
     Item<win::ComboBox>(IDC_ARINC_RATE).Fill(kRateNames);
-    const auto tolerance = Item<win::ComboBox>(IDC_ARINC_TOLERANCE);
-    for (int percent = 1; percent <= kToleranceChoices; ++percent)
-        tolerance.Add(std::to_string(percent) + "%");
+    FillToleranceList(Item<win::ComboBox>(IDC_ARINC_TOLERANCE));
     kLevelA.SetUp(*this);
     kLevelB.SetUp(*this);
 }
@@ -72,8 +70,7 @@ void DecodeArinc429::OnShown()
         OnDefault();
         return;
     }
-    Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
+    StopFollowing();
     LoadSettings();
 }
 
@@ -127,17 +124,7 @@ bool DecodeArinc429::OnPageCommand(int id, int notification)
             return false;
         }
     }
-    if (notification != BN_CLICKED)
-        return false;
-    if (id == IDC_SAME_AS_TRIGGER)
-        OnSameAsTrigger();
-    else if (id == IDC_COPY_TO_TRIGGER)
-        CopyArincToTrigger(TheInstrument(), Stored<Arinc429DecodeFields>());
-    else if (id == IDC_PAGE_DEFAULT)
-        OnDefault();
-    else
-        return false;
-    return true;
+    return false;
 }
 
 void DecodeArinc429::OnSliderMoved(win::WindowRef slider)
@@ -150,15 +137,18 @@ void DecodeArinc429::OnSliderMoved(win::WindowRef slider)
 
 void DecodeArinc429::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](Arinc429DecodeFields& f) { FollowArincTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowArincTrigger);
     LoadSettings();
+}
+
+void DecodeArinc429::OnCopyToTrigger()
+{
+    CopyArincToTrigger(TheInstrument(), Stored<Arinc429DecodeFields>());
 }
 
 void DecodeArinc429::OnDefault()
 {
-    Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
+    StopFollowing();
     Edit([](Arinc429DecodeFields& f) { SetArincPageDefaults(f); });
     LoadSettings();
 }

@@ -23,8 +23,9 @@ private:
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     void LoadSettings();
-    void OnSameAsTrigger();
-    void OnDefault();
+    void OnSameAsTrigger() override;
+    void OnCopyToTrigger() override;
+    void OnDefault() override;
 };
 
 } // namespace kiv

@@ -40,9 +40,7 @@ void DecodeCan::OnCreated()
     Item<win::ComboBox>(IDC_CAN_INPUT).Fill(kInputNames);
     kRate.Fill(*this);
     kThreshold.SetUp(*this);
-    if (TheInstrument().KvTrig.type != TriggerType::Can)
-        Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    FollowOnlyWhileTriggerIs(TriggerType::Can);
     OnSameAsTrigger();
 }
 
@@ -95,12 +93,6 @@ bool DecodeCan::OnPageCommand(int id, int notification)
     }
     else if (id == IDC_CAN_NO_STUFFING)
         Edit([&](CanDecodeFields& f) { f.noBitStuffing = Item<win::Button>(id).IsChecked() ? 1 : 0; });
-    else if (id == IDC_SAME_AS_TRIGGER)
-        OnSameAsTrigger();
-    else if (id == IDC_COPY_TO_TRIGGER)
-        CopyCanToTrigger(TheInstrument(), Stored<CanDecodeFields>());
-    else if (id == IDC_PAGE_DEFAULT)
-        OnDefault();
     else
         return false;
     return true;
@@ -114,9 +106,13 @@ void DecodeCan::OnSliderMoved(win::WindowRef slider)
 
 void DecodeCan::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](CanDecodeFields& f) { FollowCanTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowCanTrigger);
     LoadSettings();
+}
+
+void DecodeCan::OnCopyToTrigger()
+{
+    CopyCanToTrigger(TheInstrument(), Stored<CanDecodeFields>());
 }
 
 void DecodeCan::OnDefault()

@@ -20,8 +20,9 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
-    void OnSameAsTrigger();
-    void OnDefault();
+    void OnSameAsTrigger() override;
+    void OnCopyToTrigger() override;
+    void OnDefault() override;
 };
 
 } // namespace kiv

@@ -19,7 +19,7 @@ constexpr std::array kControls = {
 
 } // namespace
 
-DecodeDpAux::DecodeDpAux(Decode& decode) : DecodePage(IDD_DECODE_DP_AUX, Bus::DpAux, decode) {}
+DecodeDpAux::DecodeDpAux(Decode& decode) : FieldsPage(IDD_DECODE_DP_AUX, Bus::DpAux, decode) {}
 
 std::span<const int> DecodeDpAux::ControlList() const
 {
@@ -33,7 +33,7 @@ void DecodeDpAux::OnCreated()
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     kThreshold.SetUp(*this);
     if (Stored<DpAuxDecodeFields>().initialised == 0)
-        ApplyDefaults();
+        OnDefault();
 }
 
 void DecodeDpAux::OnShown()
@@ -53,15 +53,15 @@ void DecodeDpAux::OnHidden()
 void DecodeDpAux::StoreAll()
 {
     MarkBlock();
-    auto fields = Stored<DpAuxDecodeFields>();
-    fields.format = static_cast<DataFormat>(Item<win::ComboBox>(IDC_DATA_FORMAT).Selection());
-    fields.source = std::max(Item<win::ComboBox>(IDC_DP_AUX_SOURCE).Selection(), 0);
-    fields.thresholdUv = kThreshold.Read(*this);
-    fields.initialised = 1;
-    Store(fields);
+    Edit([this](DpAuxDecodeFields& f) {
+        f.format = static_cast<DataFormat>(Item<win::ComboBox>(IDC_DATA_FORMAT).Selection());
+        f.source = std::max(Item<win::ComboBox>(IDC_DP_AUX_SOURCE).Selection(), 0);
+        f.thresholdUv = kThreshold.Read(*this);
+        f.initialised = 1;
+    });
 }
 
-void DecodeDpAux::ApplyDefaults()
+void DecodeDpAux::OnDefault()
 {
     SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), 0);
     kThreshold.Show(*this, kDefaultThresholdUv);
@@ -73,19 +73,9 @@ bool DecodeDpAux::OnPageCommand(int id, int notification)
 {
     const auto selection = [this, id] { return Item<win::ComboBox>(id).Selection(); };
     if (id == IDC_DP_AUX_SOURCE && notification == CBN_SELCHANGE)
-    {
-        auto fields = Stored<DpAuxDecodeFields>();
-        fields.source = selection();
-        Store(fields);
-    }
+        Edit([&](DpAuxDecodeFields& f) { f.source = selection(); });
     else if (id == IDC_DATA_FORMAT && notification == CBN_SELCHANGE)
-    {
-        auto fields = Stored<DpAuxDecodeFields>();
-        fields.format = static_cast<DataFormat>(selection());
-        Store(fields);
-    }
-    else if (id == IDC_PAGE_DEFAULT && notification == BN_CLICKED)
-        ApplyDefaults();
+        Edit([&](DpAuxDecodeFields& f) { f.format = static_cast<DataFormat>(selection()); });
     else
         return false;
     return true;
@@ -93,11 +83,8 @@ bool DecodeDpAux::OnPageCommand(int id, int notification)
 
 void DecodeDpAux::OnSliderMoved(win::WindowRef slider)
 {
-    if (!kThreshold.Is(slider))
-        return;
-    auto fields = Stored<DpAuxDecodeFields>();
-    fields.thresholdUv = kThreshold.Read(*this);
-    Store(fields);
+    if (kThreshold.Is(slider))
+        Edit([this](DpAuxDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 } // namespace kiv

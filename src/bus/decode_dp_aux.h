@@ -6,7 +6,7 @@
 namespace kiv
 {
 
-class DecodeDpAux final : public DecodePage
+class DecodeDpAux final : public FieldsPage<DpAuxDecodeFields>
 {
 public:
     explicit DecodeDpAux(Decode& decode);
@@ -22,7 +22,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void StoreAll();
-    void ApplyDefaults();
+    void OnDefault() override;
 };
 
 } // namespace kiv

@@ -71,9 +71,7 @@ void DecodeI2C::OnCreated()
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     kSclThreshold.SetUp(*this);
     kSdaThreshold.SetUp(*this);
-    if (!TriggersOnI2c(TheInstrument()))
-        Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    FollowOnlyWhileTriggerIs(TriggerType::I2c);
     OnSameAsTrigger();
 }
 
@@ -93,10 +91,7 @@ void DecodeI2C::LoadSettings()
 
 void DecodeI2C::OnShown()
 {
-    if (!TriggersOnI2c(TheInstrument()))
-        Block().sameAsTrigger = 0;
-    if (Block().sameAsTrigger != 0)
-        Edit([this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
+    FollowAgain(TriggerType::I2c, FollowI2cTrigger);
     LoadSettings();
 }
 
@@ -151,12 +146,6 @@ bool DecodeI2C::OnPageCommand(int id, int notification)
         return false;
     else if (kWidth.OnClicked(*this, id))
         Edit([this](I2cDecodeFields& f) { f.addressMode = static_cast<I2cAddressMode>(kWidth.Checked(*this)); });
-    else if (id == IDC_SAME_AS_TRIGGER)
-        OnSameAsTrigger();
-    else if (id == IDC_COPY_TO_TRIGGER)
-        CopyI2cToTrigger(TheInstrument(), Stored<I2cDecodeFields>());
-    else if (id == IDC_PAGE_DEFAULT)
-        OnDefault();
     else
         return false;
     return true;
@@ -172,14 +161,18 @@ void DecodeI2C::OnSliderMoved(win::WindowRef slider)
 
 void DecodeI2C::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](I2cDecodeFields& f) { FollowI2cTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowI2cTrigger);
     LoadSettings();
+}
+
+void DecodeI2C::OnCopyToTrigger()
+{
+    CopyI2cToTrigger(TheInstrument(), Stored<I2cDecodeFields>());
 }
 
 void DecodeI2C::OnDefault()
 {
-    Block().sameAsTrigger = 0;
+    StopFollowing();
     Edit([](I2cDecodeFields& f) {
         f.sclSource = 0;
         f.sdaSource = 1;

@@ -25,8 +25,9 @@ private:
     void LoadSettings();
     void ShowSources(std::int32_t scl, std::int32_t sda) const;
     void OnSourceChosen(int id);
-    void OnSameAsTrigger();
-    void OnDefault();
+    void OnSameAsTrigger() override;
+    void OnCopyToTrigger() override;
+    void OnDefault() override;
 };
 
 } // namespace kiv

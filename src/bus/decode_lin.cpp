@@ -44,9 +44,7 @@ void DecodeLin::OnCreated()
     Item<win::ComboBox>(IDC_LIN_VERSION).Fill(kVersionNames);
     Item<win::ComboBox>(IDC_LIN_CHECKSUM).Fill(kChecksumNames);
     kThreshold.SetUp(*this);
-    if (TheInstrument().KvTrig.type != TriggerType::Lin)
-        Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    FollowOnlyWhileTriggerIs(TriggerType::Lin);
     OnSameAsTrigger();
 }
 
@@ -81,15 +79,8 @@ bool DecodeLin::OnPageCommand(int id, int notification)
         Edit([&](LinDecodeFields& f) { f.version = static_cast<LinVersion>(selection()); });
     else if (id == IDC_LIN_CHECKSUM && notification == CBN_SELCHANGE)
         Edit([&](LinDecodeFields& f) { f.checksum = static_cast<LinChecksum>(selection()); });
-    else if (notification != BN_CLICKED)
-        return false;
-    else if (id == IDC_SAME_AS_TRIGGER)
-        OnSameAsTrigger();
-    else if (id == IDC_PAGE_DEFAULT)
-        OnDefault();
-    // "Copy Settings To Trigger" has nothing to copy here: the LIN trigger takes its line from the TRIGGER page.
     else
-        return id == IDC_COPY_TO_TRIGGER;
+        return false;
     return true;
 }
 
@@ -101,8 +92,7 @@ void DecodeLin::OnSliderMoved(win::WindowRef slider)
 
 void DecodeLin::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](LinDecodeFields& f) { FollowLinTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowLinTrigger);
     LoadControls();
 }
 

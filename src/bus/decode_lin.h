@@ -19,8 +19,10 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadControls();
-    void OnSameAsTrigger();
-    void OnDefault();
+    void OnSameAsTrigger() override;
+    // "Copy Settings To Trigger" has nothing to copy here: the LIN trigger takes its line from the TRIGGER page.
+    void OnCopyToTrigger() override {}
+    void OnDefault() override;
 };
 
 } // namespace kiv

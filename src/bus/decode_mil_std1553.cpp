@@ -57,9 +57,7 @@ void DecodeMilStd1553::OnCreated()
     }
     FillSourceList(Item<win::ComboBox>(IDC_MIL_SOURCE), TheInstrument().devices.ChannelCount());
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    const auto tolerance = Item<win::ComboBox>(IDC_MIL_TOLERANCE);
-    for (int percent = 1; percent <= kToleranceChoices; ++percent)
-        tolerance.Add(std::to_string(percent) + "%");
+    FillToleranceList(Item<win::ComboBox>(IDC_MIL_TOLERANCE));
     kLevelA.SetUp(*this);
     kLevelB.SetUp(*this);
 }
@@ -68,8 +66,9 @@ void DecodeMilStd1553::OnShown()
 {
     Block().sameAsTrigger = 0;
     if ((Stored<MilStd1553DecodeFields>().initialised & kDecodeInitialisedBit) == 0)
-        Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    LoadSettings();
+        OnDefault();
+    else
+        LoadSettings();
 }
 
 void DecodeMilStd1553::LoadSettings()
@@ -134,11 +133,13 @@ bool DecodeMilStd1553::OnPageCommand(int id, int notification)
             return false;
         }
     }
-    if (id != IDC_PAGE_DEFAULT || notification != BN_CLICKED)
-        return false;
+    return false;
+}
+
+void DecodeMilStd1553::OnDefault()
+{
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
     LoadSettings();
-    return true;
 }
 
 void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)

@@ -25,6 +25,7 @@ private:
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     void LoadSettings();
+    void OnDefault() override;
 };
 
 } // namespace kiv

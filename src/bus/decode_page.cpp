@@ -44,6 +44,24 @@ void DecodePage::MarkBlock() const
     m_block.bus = m_bus;
 }
 
+bool DecodePage::SameAsTriggerTicked() const
+{
+    return Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
+}
+
+void DecodePage::StopFollowing()
+{
+    m_block.sameAsTrigger = 0;
+    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
+}
+
+void DecodePage::FollowOnlyWhileTriggerIs(TriggerType type)
+{
+    if (TheInstrument().KvTrig.type != type)
+        m_block.sameAsTrigger = 0;
+    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(m_block.sameAsTrigger != 0);
+}
+
 void DecodePage::EnableControls()
 {
     const bool present = !LibraryMissing();
@@ -73,7 +91,27 @@ bool DecodePage::OnCommand(int id, int notification)
             m_decode.ChooseBus(static_cast<Bus>(chosen));
         return true;
     }
+    if (notification == BN_CLICKED && OnSharedButton(id))
+        return true;
     return OnPageCommand(id, notification);
+}
+
+bool DecodePage::OnSharedButton(int id)
+{
+    switch (id)
+    {
+    case IDC_SAME_AS_TRIGGER:
+        OnSameAsTrigger();
+        return true;
+    case IDC_COPY_TO_TRIGGER:
+        OnCopyToTrigger();
+        return true;
+    case IDC_PAGE_DEFAULT:
+        OnDefault();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool DecodePage::OnScroll(win::WindowRef control, int /*request*/)

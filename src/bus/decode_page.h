@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hwapi/decode_bus_fields.h"
+#include "hwapi/trigger_record.h"
 #include "win/dialog.h"
 
 #include <optional>
@@ -42,6 +43,11 @@ protected:
     }
     /// Marks a block in the form of the buses whose pages keep their own bus index in it.
     void MarkBlock() const;
+    bool SameAsTriggerTicked() const;
+    /// Unticks "Same as Trigger Settings." and clears the block's flag with it.
+    void StopFollowing();
+    /// A block follows the trigger only while the trigger is on its bus; the box then shows whether it still does.
+    void FollowOnlyWhileTriggerIs(TriggerType type);
 
     /// The controls that a missing library greys, "Select Decode" aside.
     virtual std::span<const int> ControlList() const { return {}; }
@@ -54,8 +60,14 @@ protected:
     virtual void EnableOwn(bool /*libraryPresent*/) {}
     virtual bool OnPageCommand(int /*id*/, int /*notification*/) { return false; }
     virtual void OnSliderMoved(win::WindowRef /*slider*/) {}
+    /// The buttons that the bus pages share: "Same as Trigger Settings.", "Copy Settings To Trigger" and "Default".
+    /// A page that hides one, or has nothing for it to do, leaves it be.
+    virtual void OnSameAsTrigger() {}
+    virtual void OnCopyToTrigger() {}
+    virtual void OnDefault() {}
 
 private:
+    bool OnSharedButton(int id);
     void OnInitDialog() final;
     bool OnCommand(int id, int notification) final;
     bool OnScroll(win::WindowRef control, int request) final;
@@ -84,20 +96,31 @@ protected:
         Store(fields);
     }
 
-    /// "Same as Trigger Settings.": ticked, `follow` fills the fields from the trigger, and what they held before the
-    /// first tick is kept; unticked, that comes back.
-    template <class Follow>
-    void SwitchFollowing(bool follows, Follow follow)
+    /// Fills the fields from the settings of the bus's trigger.
+    using FollowTrigger = void (*)(const Instrument& instrument, Fields& page);
+
+    /// "Same as Trigger Settings." as it is now ticked: ticked, `follow` fills the fields from the trigger, and what
+    /// they held before the first tick is kept; unticked, that comes back.
+    void SwitchFollowing(FollowTrigger follow)
     {
+        const bool follows = SameAsTriggerTicked();
         Block().sameAsTrigger = follows ? 1 : 0;
         if (follows)
         {
             if (!m_beforeFollowing)
                 m_beforeFollowing = Stored<Fields>();
-            Edit(follow);
+            Edit([this, follow](Fields& fields) { follow(TheInstrument(), fields); });
         }
         else if (m_beforeFollowing)
             Store(*m_beforeFollowing);
+    }
+
+    /// A block that still follows the trigger takes the trigger's settings as they are now.
+    void FollowAgain(TriggerType type, FollowTrigger follow)
+    {
+        FollowOnlyWhileTriggerIs(type);
+        if (Block().sameAsTrigger != 0)
+            Edit([this, follow](Fields& fields) { follow(TheInstrument(), fields); });
     }
 
 private:

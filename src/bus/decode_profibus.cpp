@@ -104,23 +104,23 @@ bool DecodeProfiBus::OnPageCommand(int id, int notification)
         Edit([&](ProfibusDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
         EnableControls();
     }
-    else if (id == IDC_PAGE_DEFAULT)
-    {
-        Block().sameAsTrigger = 0;
-        Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
-        Edit([](ProfibusDecodeFields& f) {
-            f.source = 0;
-            f.bitRate = kDefaultRate;
-            f.startBitHigh = 1;
-            f.msbFirst = 0;
-            f.format = DataFormat::Hex;
-            f.autoDetect = 0;
-        });
-        LoadSettings();
-    }
     else
         return false;
     return true;
+}
+
+void DecodeProfiBus::OnDefault()
+{
+    StopFollowing();
+    Edit([](ProfibusDecodeFields& f) {
+        f.source = 0;
+        f.bitRate = kDefaultRate;
+        f.startBitHigh = 1;
+        f.msbFirst = 0;
+        f.format = DataFormat::Hex;
+        f.autoDetect = 0;
+    });
+    LoadSettings();
 }
 
 void DecodeProfiBus::OnSliderMoved(win::WindowRef slider)

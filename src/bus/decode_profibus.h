@@ -20,6 +20,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
+    void OnDefault() override;
 };
 
 } // namespace kiv

@@ -190,14 +190,14 @@ bool DecodeSPI::OnPageCommand(int id, int notification)
         });
         return true;
     }
-    if (id == IDC_PAGE_DEFAULT)
-    {
-        Edit([this](SpiDecodeFields& f) { SetSpiPageDefaults(f, TheInstrument().devices.ChannelCount()); });
-        MarkBlock();
-        LoadSettings();
-        return true;
-    }
     return false;
+}
+
+void DecodeSPI::OnDefault()
+{
+    Edit([this](SpiDecodeFields& f) { SetSpiPageDefaults(f, TheInstrument().devices.ChannelCount()); });
+    MarkBlock();
+    LoadSettings();
 }
 
 void DecodeSPI::OnSliderMoved(win::WindowRef slider)

@@ -22,6 +22,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
+    void OnDefault() override;
     void StoreLines();
     void StoreOptions();
     template <class Change>

@@ -34,11 +34,6 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER,     IDC_COPY_TO_TRIGGER, 
                                   IDC_UART_RATE_CAPTION,   IDC_UART_DATA_BITS_CAPTION, IDC_UART_STOP_BITS_CAPTION,
                                   IDC_UART_PARITY_CAPTION, IDC_UART_FORMAT_CAPTION};
 
-bool FollowsTheTrigger(const Instrument& instrument, const DecodeBusSettings& block)
-{
-    return block.sameAsTrigger != 0 && instrument.KvTrig.type == TriggerType::Uart;
-}
-
 } // namespace
 
 DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode) {}
@@ -60,10 +55,7 @@ void DecodeUart::OnCreated()
     Item<win::ComboBox>(IDC_UART_POLARITY).Fill(kPolarityNames);
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     kThreshold.SetUp(*this);
-
-    if (!FollowsTheTrigger(TheInstrument(), Block()))
-        Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    FollowOnlyWhileTriggerIs(TriggerType::Uart);
     OnSameAsTrigger();
 }
 
@@ -132,26 +124,11 @@ bool DecodeUart::OnPageCommand(int id, int notification)
         Edit([&](UartDecodeFields& f) { f.bitRate = kRate.Typed(*this); });
         return true;
     }
-    if (notification != BN_CLICKED)
+    if (id != IDC_UART_AUTO_DETECT || notification != BN_CLICKED)
         return false;
-    switch (id)
-    {
-    case IDC_UART_AUTO_DETECT:
-        Edit([&](UartDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
-        EnableControls();
-        return true;
-    case IDC_SAME_AS_TRIGGER:
-        OnSameAsTrigger();
-        return true;
-    case IDC_COPY_TO_TRIGGER:
-        OnCopyToTrigger();
-        return true;
-    case IDC_PAGE_DEFAULT:
-        OnDefault();
-        return true;
-    default:
-        return false;
-    }
+    Edit([&](UartDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
+    EnableControls();
+    return true;
 }
 
 void DecodeUart::OnSliderMoved(win::WindowRef slider)
@@ -162,8 +139,7 @@ void DecodeUart::OnSliderMoved(win::WindowRef slider)
 
 void DecodeUart::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](UartDecodeFields& f) { FollowUartTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowUartTrigger);
     LoadSettings();
 }
 
@@ -175,8 +151,7 @@ void DecodeUart::OnCopyToTrigger()
 
 void DecodeUart::OnDefault()
 {
-    Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
+    StopFollowing();
     Edit([](UartDecodeFields& f) { SetUartPageDefaults(f); });
     LoadSettings();
 }

@@ -54,9 +54,7 @@ void DecodeUSB11::OnCreated()
     Item<win::ComboBox>(IDC_USB_REPORT).Fill(kReportNames);
     kPlus.SetUp(*this);
     kMinus.SetUp(*this);
-    if (!TriggersOnUsb(TheInstrument()))
-        Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
+    FollowOnlyWhileTriggerIs(TriggerType::Usb);
     if (Stored<UsbDecodeFields>().initialised == 0)
     {
         // No data format is chosen until the user picks one; the decoder then writes hex.
@@ -69,10 +67,7 @@ void DecodeUSB11::OnCreated()
 
 void DecodeUSB11::OnShown()
 {
-    if (!TriggersOnUsb(TheInstrument()))
-        Block().sameAsTrigger = 0;
-    if (Block().sameAsTrigger != 0)
-        Edit([this](UsbDecodeFields& f) { FollowUsbTrigger(TheInstrument(), f); });
+    FollowAgain(TriggerType::Usb, FollowUsbTrigger);
     LoadSettings();
 }
 
@@ -145,17 +140,7 @@ bool DecodeUSB11::OnPageCommand(int id, int notification)
             return false;
         }
     }
-    if (notification != BN_CLICKED)
-        return false;
-    if (id == IDC_SAME_AS_TRIGGER)
-        OnSameAsTrigger();
-    else if (id == IDC_COPY_TO_TRIGGER)
-        CopyUsbToTrigger(TheInstrument(), Stored<UsbDecodeFields>());
-    else if (id == IDC_PAGE_DEFAULT)
-        OnDefault();
-    else
-        return false;
-    return true;
+    return false;
 }
 
 void DecodeUSB11::OnSliderMoved(win::WindowRef slider)
@@ -168,15 +153,18 @@ void DecodeUSB11::OnSliderMoved(win::WindowRef slider)
 
 void DecodeUSB11::OnSameAsTrigger()
 {
-    const bool follows = Item<win::Button>(IDC_SAME_AS_TRIGGER).IsChecked();
-    SwitchFollowing(follows, [this](UsbDecodeFields& f) { FollowUsbTrigger(TheInstrument(), f); });
+    SwitchFollowing(FollowUsbTrigger);
     LoadSettings();
+}
+
+void DecodeUSB11::OnCopyToTrigger()
+{
+    CopyUsbToTrigger(TheInstrument(), Stored<UsbDecodeFields>());
 }
 
 void DecodeUSB11::OnDefault()
 {
-    Block().sameAsTrigger = 0;
-    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
+    StopFollowing();
     Edit([](UsbDecodeFields& f) { SetUsbPageDefaults(f); });
     MarkBlock();
     LoadSettings();

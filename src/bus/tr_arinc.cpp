@@ -1,11 +1,11 @@
 #include "bus/tr_arinc.h"
 
-#include "base/bit_pattern.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
 #include "bus/core/arinc_rules.h"
+#include "bus/core/bus_texts.h"
 
 namespace kiv
 {
@@ -38,19 +38,6 @@ constexpr std::array kErrorControls = {IDC_TR_ARINC_PARITY_ERROR, IDC_TR_ARINC_S
 int TwoBitEntry(std::uint8_t value, std::uint8_t mask)
 {
     return mask == 0 ? 0 : (value & ArincTrigger::kCompareBothBits) + 1;
-}
-
-ValueMask Parsed(std::string_view text, int bits)
-{
-    BitPattern pattern(bits);
-    return pattern.Parse(text) ? pattern.GetValueMask() : ValueMask{};
-}
-
-std::string Shown(std::uint32_t value, std::uint32_t mask, int bits)
-{
-    BitPattern pattern(bits);
-    pattern.SetValueMask({value, mask});
-    return pattern.Format(Radix::Hex);
 }
 
 } // namespace
@@ -86,13 +73,12 @@ bool TrArinc::IsRange() const
 
 void TrArinc::LoadSettings()
 {
-    ArincTrigger& arinc = Trigger().arinc;
-    // A record never set up opens with the defaults; a reload keeps what was entered since.
-    if (arinc.initialised == 0 && !std::exchange(m_loaded, true))
+    if (OpensWithDefaults())
     {
         Default();
         return;
     }
+    ArincTrigger& arinc = Trigger().arinc;
     m_filling = true;
     const auto rate = std::ranges::find(kRates, arinc.bitRate.Get());
     if (rate != kRates.end())
@@ -115,11 +101,12 @@ void TrArinc::LoadSettings()
     }
     else
     {
-        m_label.SetText(Shown(arinc.labelValue, arinc.labelMask, kLabelBits));
+        m_label.SetText(PatternText({arinc.labelValue, arinc.labelMask}, kLabelBits));
         m_upper.SetText("FFh");
     }
-    m_data.SetText(Shown(static_cast<std::uint32_t>(arinc.dataValue.Get()),
-                         static_cast<std::uint32_t>(arinc.dataMask.Get()), ArincTrigger::kDataBits));
+    m_data.SetText(PatternText(
+        {static_cast<std::uint32_t>(arinc.dataValue.Get()), static_cast<std::uint32_t>(arinc.dataMask.Get())},
+        ArincTrigger::kDataBits));
     Item<win::Button>(IDC_TR_ARINC_PARITY_ERROR).Check((arinc.errors & ArincTrigger::kParityError) != 0);
     Item<win::Button>(IDC_TR_ARINC_SIZE_ERROR).Check((arinc.errors & ArincTrigger::kPacketSizeError) != 0);
     Item<win::Button>(IDC_TR_ARINC_GAP_ERROR).Check((arinc.errors & ArincTrigger::kGapError) != 0);
@@ -128,18 +115,14 @@ void TrArinc::LoadSettings()
     m_filling = false;
 }
 
-void TrArinc::OnAccepted()
+std::uint8_t* TrArinc::SetUpMark() const
 {
-    Trigger().arinc.initialised = 1;
+    return &Trigger().arinc.initialised;
 }
 
 void TrArinc::Default()
 {
-    SetArincTriggerDefaults(Trigger().arinc);
-    const std::uint8_t initialised = std::exchange(Trigger().arinc.initialised, std::uint8_t{1});
-    m_loaded = true;
-    LoadSettings();
-    Trigger().arinc.initialised = initialised;
+    ShowDefaults([](TriggerRecord& trigger) { SetArincTriggerDefaults(trigger.arinc); });
 }
 
 // The data controls serve a data match, the error boxes an error frame.
@@ -162,16 +145,16 @@ void TrArinc::StorePatterns()
     ArincTrigger& arinc = Trigger().arinc;
     if (IsRange())
     {
-        arinc.labelValue = static_cast<std::uint8_t>(Parsed(m_label.Text(), kLabelBits).value);
-        arinc.labelMask = static_cast<std::uint8_t>(Parsed(m_upper.Text(), kLabelBits).value);
+        arinc.labelValue = static_cast<std::uint8_t>(ReadPatternText(m_label.Text(), kLabelBits).value);
+        arinc.labelMask = static_cast<std::uint8_t>(ReadPatternText(m_upper.Text(), kLabelBits).value);
     }
     else
     {
-        const ValueMask label = Parsed(m_label.Text(), kLabelBits);
+        const ValueMask label = ReadPatternText(m_label.Text(), kLabelBits);
         arinc.labelValue = static_cast<std::uint8_t>(label.value);
         arinc.labelMask = static_cast<std::uint8_t>(label.mask);
     }
-    const ValueMask data = Parsed(m_data.Text(), ArincTrigger::kDataBits);
+    const ValueMask data = ReadPatternText(m_data.Text(), ArincTrigger::kDataBits);
     arinc.dataValue = static_cast<std::int32_t>(data.value);
     arinc.dataMask = static_cast<std::int32_t>(data.mask);
 }

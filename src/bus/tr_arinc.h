@@ -16,7 +16,7 @@ public:
 private:
     void FillLists() override;
     void LoadSettings() override;
-    void OnAccepted() override;
+    std::uint8_t* SetUpMark() const override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 
@@ -30,7 +30,6 @@ private:
     cInputEdit m_data;
     /// While the dialog fills its own controls.
     bool m_filling = false;
-    bool m_loaded = false;
 };
 
 } // namespace kiv

@@ -3,6 +3,7 @@
 #include "base/parse.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/core/bus_texts.h"
 #include "bus/core/mil_rules.h"
 
 namespace kiv
@@ -81,13 +82,12 @@ void TrMil::FillLists()
 
 void TrMil::LoadSettings()
 {
-    MilTrigger& mil = Trigger().mil;
-    // A record never set up opens with the defaults; a reload keeps what was entered since.
-    if (mil.initialised == 0 && !std::exchange(m_loaded, true))
+    if (OpensWithDefaults())
     {
         Default();
         return;
     }
+    MilTrigger& mil = Trigger().mil;
     m_busy = true;
     if (mil.wordType < MilWordType::Command || mil.wordType > MilWordType::Status)
         mil.wordType = MilWordType::Command;
@@ -95,9 +95,8 @@ void TrMil::LoadSettings()
     for (std::size_t i = 0; i < kFields.size(); ++i)
     {
         const Field& field = kFields[i];
-        BitPattern pattern(field.bits);
-        pattern.SetValueMask(MilFieldOf(mil.words[WordIndex(field.word)], field.shift, field.bits));
-        m_fields[i].SetText(pattern.Format(Radix::Hex));
+        m_fields[i].SetText(
+            PatternText(MilFieldOf(mil.words[WordIndex(field.word)], field.shift, field.bits), field.bits));
     }
     m_longer.SetText(std::to_string(mil.longerGapBits.Get()));
     m_shorter.SetText(std::to_string(mil.shorterGapBits.Get()));
@@ -114,19 +113,14 @@ void TrMil::LoadSettings()
     m_busy = false;
 }
 
-void TrMil::OnAccepted()
+std::uint8_t* TrMil::SetUpMark() const
 {
-    Trigger().mil.initialised = 1;
+    return &Trigger().mil.initialised;
 }
 
 void TrMil::Default()
 {
-    MilTrigger& mil = Trigger().mil;
-    SetMilTriggerDefaults(mil);
-    const std::uint8_t initialised = std::exchange(mil.initialised, std::uint8_t{1});
-    m_loaded = true;
-    LoadSettings();
-    mil.initialised = initialised;
+    ShowDefaults([](TriggerRecord& trigger) { SetMilTriggerDefaults(trigger.mil); });
 }
 
 void TrMil::UpdateControls() const
@@ -150,8 +144,7 @@ void TrMil::StoreField(int id)
     const auto found = std::ranges::find(kFields, id, &Field::edit);
     if (found == kFields.end())
         return;
-    BitPattern pattern(found->bits);
-    const ValueMask bits = pattern.Parse(Item(id).Text()) ? pattern.GetValueMask() : ValueMask{};
+    const ValueMask bits = ReadPatternText(Item(id).Text(), found->bits);
     SetMilField(Trigger().mil.words[WordIndex(found->word)], found->shift, found->bits, bits);
 }
 

@@ -20,7 +20,7 @@ private:
 
     void FillLists() override;
     void LoadSettings() override;
-    void OnAccepted() override;
+    std::uint8_t* SetUpMark() const override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
 
@@ -32,7 +32,6 @@ private:
     cNumberEdit m_shorter;
     win::ToolTip m_tips;
     bool m_busy = true;
-    bool m_loaded = false;
 };
 
 } // namespace kiv

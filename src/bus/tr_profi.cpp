@@ -1,9 +1,9 @@
 #include "bus/tr_profi.h"
 
-#include "base/bit_pattern.h"
 #include "base/format.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/core/bus_texts.h"
 
 namespace kiv
 {
@@ -46,9 +46,7 @@ int LabelId(int edit)
 
 std::string ByteText(std::uint8_t value, std::uint8_t mask)
 {
-    BitPattern pattern(8);
-    pattern.SetValueMask({value, mask});
-    return pattern.Format(Radix::Hex);
+    return PatternText({value, mask}, 8);
 }
 
 bool HasDataUnit(const ProfibusTelegram& telegram)
@@ -95,10 +93,8 @@ void TrProfi::FillLists()
 void TrProfi::LoadSettings()
 {
     ProfibusTrigger& profibus = Trigger().profibus;
-    // A record never set up opens with the defaults; a reload keeps what was entered since.
-    if (profibus.initialised == 0 && !std::exchange(m_loaded, true))
+    if (OpensWithDefaults())
         SetProfibusTriggerDefaults(profibus);
-    m_loaded = true;
     m_busy = true;
     if (static_cast<std::size_t>(profibus.format.Get()) >= ProfibusTelegrams().size())
         profibus.format = ProfibusFormat::Sd1;
@@ -238,8 +234,7 @@ void TrProfi::WriteLabels()
 void TrProfi::StoreEdit(int id)
 {
     ProfibusTrigger& profibus = Trigger().profibus;
-    BitPattern pattern(8);
-    const ValueMask bits = pattern.Parse(Item(id).Text()) ? pattern.GetValueMask() : ValueMask{};
+    const ValueMask bits = ReadPatternText(Item(id).Text(), 8);
     int first = 0;
     for (const ProfibusField& field : Telegram().fields)
     {
@@ -303,18 +298,14 @@ void TrProfi::UpdateEnabling() const
     Item(IDC_TR_PROFI_PARITY_CAPTION).Enable(parity);
 }
 
-void TrProfi::OnAccepted()
+std::uint8_t* TrProfi::SetUpMark() const
 {
-    Trigger().profibus.initialised = 1;
+    return &Trigger().profibus.initialised;
 }
 
 void TrProfi::Default()
 {
-    ProfibusTrigger& profibus = Trigger().profibus;
-    const std::uint8_t initialised = profibus.initialised;
-    SetProfibusTriggerDefaults(profibus);
-    profibus.initialised = initialised;
-    LoadSettings();
+    ShowDefaults([](TriggerRecord& trigger) { SetProfibusTriggerDefaults(trigger.profibus); });
 }
 
 bool TrProfi::OnDialogCommand(int id, int notification)

@@ -19,7 +19,7 @@ public:
 private:
     void FillLists() override;
     void LoadSettings() override;
-    void OnAccepted() override;
+    std::uint8_t* SetUpMark() const override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
@@ -37,7 +37,6 @@ private:
     int m_laidOut = -1;
     int m_gap = 0;
     bool m_busy = true;
-    bool m_loaded = false;
 };
 
 } // namespace kiv

@@ -1,11 +1,11 @@
 #include "bus/tr_spi.h"
 
-#include "base/bit_pattern.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
 #include "bus/bus_pictures.h"
+#include "bus/core/bus_texts.h"
 #include "bus/core/spi_rules.h"
 
 namespace kiv
@@ -117,12 +117,9 @@ void TrSpi::ShowWords()
     }
     else
     {
-        BitPattern pattern(PatternBits(WordBits()));
+        const int bits = PatternBits(WordBits());
         for (std::size_t word = 0; word < SpiTrigger::kDataWords; ++word)
-        {
-            pattern.SetValueMask({spi.dataValue[word], spi.dataMask[word]});
-            Item(kWordIds[word]).SetText(pattern.Format(Radix::Hex));
-        }
+            Item(kWordIds[word]).SetText(PatternText({spi.dataValue[word], spi.dataMask[word]}, bits));
     }
     m_busy = busy;
 }
@@ -145,8 +142,7 @@ void TrSpi::StoreWords()
     for (std::size_t word = 0; word < SpiTrigger::kDataWords; ++word)
     {
         // An empty or malformed word matches anything.
-        BitPattern pattern(bits);
-        const ValueMask typed = pattern.Parse(Item(kWordIds[word]).Text()) ? pattern.GetValueMask() : ValueMask{};
+        const ValueMask typed = ReadPatternText(Item(kWordIds[word]).Text(), bits);
         spi.dataValue[word] = static_cast<std::uint16_t>(typed.value);
         spi.dataMask[word] = static_cast<std::uint16_t>(typed.mask);
     }

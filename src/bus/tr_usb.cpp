@@ -1,11 +1,11 @@
 #include "bus/tr_usb.h"
 
-#include "base/bit_pattern.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
 #include "bus/bus_dialog_ids.h"
 #include "bus/bus_fields.h"
+#include "bus/core/bus_texts.h"
 
 namespace kiv
 {
@@ -58,19 +58,6 @@ constexpr std::array kDataControls = {IDC_TR_USB_PID_CAPTION,
                                       IDC_TR_USB_ANY_OFFSET,
                                       IDC_TR_USB_OFFSET};
 
-ValueMask Parsed(std::string_view text, int bits)
-{
-    BitPattern pattern(bits);
-    return pattern.Parse(text) ? pattern.GetValueMask() : ValueMask{};
-}
-
-std::string Shown(std::uint32_t value, std::uint32_t mask, int bits)
-{
-    BitPattern pattern(bits);
-    pattern.SetValueMask({value, mask});
-    return pattern.Format(Radix::Hex);
-}
-
 /// Hexadecimal with a final "h", else decimal.
 std::int64_t CrcOf(std::string_view text)
 {
@@ -104,14 +91,12 @@ bool TrUsb::IsRange() const
 
 void TrUsb::LoadSettings()
 {
-    UsbTrigger& usb = Trigger().usb;
-    // A record never set up opens with the defaults; a reload keeps what was entered since.
-    if (usb.initialised == 0 && !std::exchange(m_loaded, true))
+    if (OpensWithDefaults())
     {
         Default();
         return;
     }
-    m_loaded = true;
+    UsbTrigger& usb = Trigger().usb;
     m_loading = true;
     const std::int32_t condition = usb.condition;
     kMode.Check(*this, (condition & UsbTrigger::kAllErrors) != 0      ? 1
@@ -138,17 +123,17 @@ void TrUsb::LoadSettings()
         upper = Format("%02Xh", static_cast<int>(usb.addressMask));
         break;
     default:
-        address = Shown(usb.addressValue, usb.addressMask, kAddressBits);
+        address = PatternText({usb.addressValue, usb.addressMask}, kAddressBits);
         break;
     }
     Item(IDC_TR_USB_ADDRESS).SetText(address);
     Item(IDC_TR_USB_UPPER).SetText(upper);
-    Item(IDC_TR_USB_FRAME).SetText(Shown(usb.frameValue.Get(), usb.frameMask.Get(), kFrameBits));
+    Item(IDC_TR_USB_FRAME).SetText(PatternText({usb.frameValue.Get(), usb.frameMask.Get()}, kFrameBits));
     const auto pid = static_cast<int>(usb.pid.Get());
     SelectIndex(Item<win::ComboBox>(IDC_TR_USB_PID), pid >= 0 && pid < static_cast<int>(kPidNames.size()) ? pid : 0);
-    Item(IDC_TR_USB_ENDPOINT).SetText(Shown(usb.endpointValue, usb.endpointMask, kEndpointBits));
+    Item(IDC_TR_USB_ENDPOINT).SetText(PatternText({usb.endpointValue, usb.endpointMask}, kEndpointBits));
     for (std::size_t i = 0; i < UsbTrigger::kDataBytes; ++i)
-        Item(IDC_TR_USB_FIRST_DATA + static_cast<int>(i)).SetText(Shown(usb.dataValue[i], usb.dataMask[i], 8));
+        Item(IDC_TR_USB_FIRST_DATA + static_cast<int>(i)).SetText(PatternText({usb.dataValue[i], usb.dataMask[i]}, 8));
     Item<win::Button>(IDC_TR_USB_ANY_OFFSET).Check(usb.fixedOffset == 0);
     const std::int32_t offset = usb.dataOffset;
     const auto slider = Item<win::Slider>(IDC_TR_USB_OFFSET);
@@ -165,31 +150,28 @@ void TrUsb::LoadSettings()
     m_loading = false;
 }
 
-void TrUsb::OnAccepted()
+std::uint8_t* TrUsb::SetUpMark() const
 {
-    Trigger().usb.initialised = 1;
+    return &Trigger().usb.initialised;
 }
 
 // The all-ones sets of the defaults are kept to their own bits, so that each mode reopens as itself.
 void TrUsb::Default()
 {
-    UsbTrigger& usb = Trigger().usb;
-    const std::uint8_t initialised = usb.initialised;
-    usb = UsbTrigger{};
-    usb.condition = kTriggerOnData;
-    usb.fixedOffset = 1;
-    usb.errors = UsbTrigger::kAllErrors;
-    usb.crcChecks = UsbTrigger::kAllCrcChecks;
-    usb.initialised = 1;
-    m_loaded = true;
-    LoadSettings();
-    usb.initialised = initialised;
+    ShowDefaults([](TriggerRecord& trigger) {
+        UsbTrigger& usb = trigger.usb;
+        usb = UsbTrigger{};
+        usb.condition = kTriggerOnData;
+        usb.fixedOffset = 1;
+        usb.errors = UsbTrigger::kAllErrors;
+        usb.crcChecks = UsbTrigger::kAllCrcChecks;
+    });
 }
 
 void TrUsb::StoreAddress()
 {
     UsbTrigger& usb = Trigger().usb;
-    const ValueMask address = Parsed(Item(IDC_TR_USB_ADDRESS).Text(), kAddressBits);
+    const ValueMask address = ReadPatternText(Item(IDC_TR_USB_ADDRESS).Text(), kAddressBits);
     const auto value = static_cast<std::uint8_t>(address.value);
     switch (usb.addressComparison)
     {
@@ -204,7 +186,7 @@ void TrUsb::StoreAddress()
     case UsbComparison::InRange:
     case UsbComparison::NotInRange:
         usb.addressValue = value;
-        usb.addressMask = static_cast<std::uint8_t>(Parsed(Item(IDC_TR_USB_UPPER).Text(), kAddressBits).value);
+        usb.addressMask = static_cast<std::uint8_t>(ReadPatternText(Item(IDC_TR_USB_UPPER).Text(), kAddressBits).value);
         break;
     default:
         usb.addressValue = value;
@@ -219,7 +201,7 @@ void TrUsb::OnDataEdit()
     std::int32_t length = 0;
     for (std::size_t i = 0; i < UsbTrigger::kDataBytes; ++i)
     {
-        const ValueMask data = Parsed(Item(IDC_TR_USB_FIRST_DATA + static_cast<int>(i)).Text(), 8);
+        const ValueMask data = ReadPatternText(Item(IDC_TR_USB_FIRST_DATA + static_cast<int>(i)).Text(), 8);
         usb.dataValue[i] = static_cast<std::uint8_t>(data.value);
         usb.dataMask[i] = static_cast<std::uint8_t>(data.mask);
         if (data.mask != 0)
@@ -308,13 +290,13 @@ bool TrUsb::OnDialogCommand(int id, int notification)
     {
         if (id == IDC_TR_USB_FRAME)
         {
-            const ValueMask frame = Parsed(Item(id).Text(), kFrameBits);
+            const ValueMask frame = ReadPatternText(Item(id).Text(), kFrameBits);
             usb.frameValue = static_cast<std::uint16_t>(frame.value);
             usb.frameMask = static_cast<std::uint16_t>(frame.mask);
         }
         else if (id == IDC_TR_USB_ENDPOINT)
         {
-            const ValueMask endpoint = Parsed(Item(id).Text(), kEndpointBits);
+            const ValueMask endpoint = ReadPatternText(Item(id).Text(), kEndpointBits);
             usb.endpointValue = static_cast<std::uint8_t>(endpoint.value);
             usb.endpointMask = static_cast<std::uint8_t>(endpoint.mask);
         }

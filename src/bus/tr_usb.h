@@ -15,7 +15,7 @@ public:
 private:
     void FillLists() override;
     void LoadSettings() override;
-    void OnAccepted() override;
+    std::uint8_t* SetUpMark() const override;
     void Default() override;
     bool OnDialogCommand(int id, int notification) override;
     bool OnScroll(win::WindowRef control, int request) override;
@@ -29,7 +29,6 @@ private:
     void UpdateControls() const;
 
     bool m_loading = true;
-    bool m_loaded = false;
 };
 
 } // namespace kiv

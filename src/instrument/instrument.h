@@ -72,10 +72,12 @@ struct Instrument
     bool fOnlineUpdate = true; // only stored
 
     // Held from the first to the last library call of one arming, or of one sending of the acquisition settings.
+    // Taken before the drawing lock.
     mutable std::recursive_mutex armingLock;
 
     // The drawing lock. It guards `frame`, the reference slots' values and the roll view: the capture thread holds it
-    // while it reads or rewrites a frame, and everyone else while they look at one.
+    // while it reads or rewrites a frame, and everyone else while they look at one. Taken after the arming lock and
+    // before the measurement and decode locks.
     mutable std::recursive_mutex m_hDrawSem;
 };
 

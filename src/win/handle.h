@@ -77,6 +77,10 @@ inline void View(void* view)
 {
     UnmapViewOfFile(view);
 }
+inline void Search(HANDLE search)
+{
+    FindClose(search);
+}
 } // namespace closers
 
 using Handle = Owned<HANDLE, closers::Kernel>;
@@ -85,6 +89,8 @@ using GlobalMemory = Owned<HGLOBAL, closers::Global>;
 using Icon = Owned<HICON, closers::Icon>;
 /// A view of a file mapping.
 using MappedView = Owned<void*, closers::View>;
+/// A search of a folder's entries.
+using FileSearch = Owned<HANDLE, closers::Search>;
 
 /// Owns the result of `CreateFile` and its kin, which report failure with INVALID_HANDLE_VALUE and not with null.
 inline Handle OwnFile(HANDLE file)

@@ -31,7 +31,7 @@ T Got(T field)
 class BusDialogs : public testing::Test
 {
 protected:
-    void Start(std::string_view rig, TriggerType type)
+    void Start(std::string_view rig, TriggerType type, void (*setUp)(TriggerRecord&) = nullptr)
     {
         std::string text = ContentsOf(ProjectFolder() / "rigs" / rig);
         installation.WriteRig(text.insert(text.find("ch1 ="), "id = RBUS\n"));
@@ -42,6 +42,8 @@ protected:
         key.SetDWORDValue("iFuncDspStart", 10);
         TriggerRecord trigger = DefaultTriggerRecord(true);
         trigger.type = type;
+        if (setUp)
+            setUp(trigger);
         key.Create(DeviceKey("RBUS"));
         key.SetDWORDValue("Version", 101);
         key.SetRecord("KvTrig", trigger);
@@ -140,6 +142,41 @@ TEST_F(BusDialogs, UartPageAndTriggerStoreWhatIsChosenAndTyped)
     EXPECT_EQ(Got(uart.itemMask[0]), 0xF0);
     EXPECT_EQ(Got(uart.itemValue[2]), ',');
     EXPECT_EQ(Got(uart.itemKind[4]), UartItemKind::Hex);
+}
+
+TEST_F(BusDialogs, SameAsTriggerTakesTheTriggersSettingsAndGivesBackThePagesOwn)
+{
+    Start("bus-uart.ini", TriggerType::Uart, [](TriggerRecord& trigger) {
+        trigger.uart.bitRate = 19200;
+        trigger.uart.dataBits = 5;
+    });
+    const auto decode = OpenDecode();
+    ChooseBus(decode, Bus::Uart, IDC_UART_DATA_BITS);
+    const auto rate = VisibleControl(decode, IDC_UART_RATE);
+    const auto dataBits = VisibleControl(decode, IDC_UART_DATA_BITS);
+    Choose(rate, 16);
+    Choose(dataBits, 3);
+
+    Click(VisibleControl(decode, IDC_SAME_AS_TRIGGER));
+    EXPECT_EQ(rate.Text(), "19.2K");
+    EXPECT_EQ(dataBits.Text(), "5");
+    EXPECT_FALSE(rate.IsEnabled()) << "the trigger decides the rate while the page follows it";
+    Click(VisibleControl(decode, IDC_SAME_AS_TRIGGER));
+    EXPECT_EQ(rate.Text(), "115.2K");
+    EXPECT_EQ(dataBits.Text(), "7");
+    EXPECT_TRUE(rate.IsEnabled());
+
+    Click(VisibleControl(decode, IDC_SAME_AS_TRIGGER));
+    Click(VisibleControl(decode, IDC_PAGE_DEFAULT));
+    EXPECT_FALSE(win::Button(VisibleControl(decode, IDC_SAME_AS_TRIGGER)).IsChecked()) << "Default stops following";
+    EXPECT_EQ(rate.Text(), "9.6K");
+    EXPECT_EQ(dataBits.Text(), "8");
+    Close(decode, IDC_DECODE_OK);
+    ASSERT_EQ(kiv->Close(), 0);
+
+    const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+    EXPECT_EQ(Got(slots[0][Bus::Uart].sameAsTrigger), 0);
+    EXPECT_EQ(Got(LoadFields<UartDecodeFields>(slots[0][Bus::Uart]).bitRate), 9600);
 }
 
 TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
@@ -329,7 +366,11 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     trigger = OpenTrigger("ARINC429 Trigger Settings");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
-    Close(trigger, IDCANCEL);
+    Click(trigger.Item(IDC_TRIGGER_DEFAULT));
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_COMPARISON).Text(), "=");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "XXh");
+    EXPECT_FALSE(trigger.Item(IDC_TR_ARINC_UPPER).IsVisible());
+    Close(trigger, IDCANCEL); // which puts back what Default changed
     ASSERT_EQ(kiv->Close(), 0);
 
     const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");

@@ -52,6 +52,30 @@ std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::s
     return {code, ReplaceAll(ContentsOf(output), "\r\n", "\n")};
 }
 
+/// A command that sets something and the query that reads it back; either may be empty.
+struct ReadBack
+{
+    std::string_view set;
+    std::string_view query;
+    std::string_view reply;
+};
+
+/// Each command in turn: a setting answers nothing, and its query answers what the row expects.
+void ExpectReadBacks(Peer& peer, std::span<const ReadBack> rows)
+{
+    for (const ReadBack& row : rows)
+    {
+        if (!row.set.empty())
+        {
+            EXPECT_EQ(peer.Reply(row.set), "(none)") << row.set;
+        }
+        if (!row.query.empty())
+        {
+            EXPECT_EQ(peer.Reply(row.query), row.reply) << row.set << " / " << row.query;
+        }
+    }
+}
+
 class RemoteLink : public testing::Test
 {
 protected:
@@ -98,13 +122,7 @@ TEST_F(RemoteLink, SetsAndReadsBackInstrumentAcquisitionAndWaveformSettings)
     Peer peer(kiv.WaitUntilReady());
     peer.Register();
 
-    struct Row
-    {
-        std::string_view set;
-        std::string_view query;
-        std::string_view reply;
-    };
-    const Row rows[] = {
+    const ReadBack rows[] = {
         {"", "*IDN?", "Model:, Serial No.:Demo"},
         {"", "*NUMCHS?", "2"},
         {"ACQUIRE:MODE AVERAGE", "ACQUIRE:MODE?", "AVERAGE"},
@@ -120,14 +138,7 @@ TEST_F(RemoteLink, SetsAndReadsBackInstrumentAcquisitionAndWaveformSettings)
         {"DATA:SOURCE:CH3", "WFMPRE:PROBE?", "1"}, // ignored: the second channel stays the source
         {"", "WFMREADY?", "0"},
     };
-    for (const Row& row : rows)
-    {
-        if (!row.set.empty())
-        {
-            EXPECT_EQ(peer.Reply(row.set), "(none)") << row.set;
-        }
-        EXPECT_EQ(peer.Reply(row.query), row.reply) << row.set << " / " << row.query;
-    }
+    ExpectReadBacks(peer, rows);
 
     // The time base reaches the frames, which the query reports.
     peer.Ask("HOR:SCALE 1US");
@@ -310,13 +321,7 @@ TEST_F(RemoteLink, SetsAndReadsBackTriggerChannelCursorMeasurementAndAnalysisSet
     Peer peer(main);
     peer.Register();
 
-    struct Row
-    {
-        std::string_view set;
-        std::string_view query;
-        std::string_view reply;
-    };
-    const Row rows[] = {
+    const ReadBack rows[] = {
         {"TRIG:A:MODE NORMAL", "TRIGGER:A:MODE?", "1"},
         {"TRIG:A:MODE AUTO", "TRIG:A:MODE?", "0"},
         {"TRIG:A:SOURCE CH2", "TRIG:A:SOURCE?", "CH2"},
@@ -360,17 +365,7 @@ TEST_F(RemoteLink, SetsAndReadsBackTriggerChannelCursorMeasurementAndAnalysisSet
         {"FFT:VER:SCA 100000", "FFT:VERTICAL:SCALE?", "125000uV"},
         {"FFT:SOURCE OFF", "FFT:SOURCE?", "OFF"},
     };
-    for (const Row& row : rows)
-    {
-        if (!row.set.empty())
-        {
-            EXPECT_EQ(peer.Reply(row.set), "(none)") << row.set;
-        }
-        if (!row.query.empty())
-        {
-            EXPECT_EQ(peer.Reply(row.query), row.reply) << row.set << " / " << row.query;
-        }
-    }
+    ExpectReadBacks(peer, rows);
 
     // The measurements answer from the capture loop's last pass: the demo's 1.28 MHz sine on CH1.
     peer.Ask("DATA:SOURCE:CH1");

@@ -81,6 +81,26 @@ std::int64_t LevelOfThreshold(const ChannelSettings& channels, int channel, std:
     return thresholdUv / ProbeOf(channels, channel) + channels.iuvVofs.at(static_cast<std::size_t>(channel));
 }
 
+TriggerLine FollowTriggerLine(const Instrument& instrument, std::int64_t externalUv)
+{
+    if (const auto channel = TriggerSourceChannel(instrument))
+        return {*channel, ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel])};
+    return {instrument.devices.ChannelCount(), externalUv};
+}
+
+void CopyLineToTrigger(Instrument& instrument, TriggerLine line)
+{
+    TriggerRecord& trigger = instrument.KvTrig;
+    if (instrument.devices.HasChannel(line.source))
+    {
+        instrument.channels.i64VoltThres[line.source] =
+            LevelOfThreshold(instrument.channels, line.source, line.thresholdUv);
+        trigger.SetSourceChannel(line.source);
+    }
+    else
+        trigger.SetSourceA(TriggerInput::External);
+}
+
 LinePair FollowTriggerPair(const Instrument& instrument)
 {
     const TriggerRecord& trigger = instrument.KvTrig;

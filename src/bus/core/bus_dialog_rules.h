@@ -49,6 +49,18 @@ std::int64_t ThresholdOfLevel(const ChannelSettings& channels, int channel, std:
 /// The other way: threshold / probe factor + offset, cut toward zero.
 std::int64_t LevelOfThreshold(const ChannelSettings& channels, int channel, std::int64_t thresholdUv);
 
+/// The line that a trigger takes as its source A, as a decode page's source list and threshold show it.
+struct TriggerLine
+{
+    int source;               ///< a channel, or the channel count for the external input
+    std::int64_t thresholdUv; ///< at the probe tip, from level A
+};
+/// Source A's channel and level; for the external input, the entry after the channels and `externalUv`.
+TriggerLine FollowTriggerLine(const Instrument& instrument, std::int64_t externalUv);
+/// The other way: source A on the line's channel with its threshold as level A, or the external input for any other
+/// entry.
+void CopyLineToTrigger(Instrument& instrument, TriggerLine line);
+
 /// Two lines that a trigger takes as its sources A and B: A on a channel, B on the other channel of its unit.
 struct LinePair
 {

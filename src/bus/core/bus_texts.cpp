@@ -238,6 +238,19 @@ std::string FormatValueMask(const TypedValue& typed, int bits)
     }
 }
 
+ValueMask ReadPatternText(std::string_view text, int bits)
+{
+    BitPattern pattern(bits);
+    return pattern.Parse(text) ? pattern.GetValueMask() : ValueMask{};
+}
+
+std::string PatternText(ValueMask field, int bits)
+{
+    BitPattern pattern(bits);
+    pattern.SetValueMask(field);
+    return pattern.Format(Radix::Hex);
+}
+
 std::vector<UartItem> ParseDataString(std::string_view line, int dataBits)
 {
     std::vector<UartItem> items;

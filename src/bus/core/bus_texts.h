@@ -2,6 +2,7 @@
 // bits, and the UART trigger's line of data items.
 #pragma once
 
+#include "base/bit_pattern.h"
 #include "hwapi/bus_trigger_records.h"
 
 #include <string>
@@ -31,6 +32,12 @@ struct TypedValue
 /// An empty text, or a lone apostrophe, matches anything. Hex and binary are cut to `bits`; a decimal number is not.
 TypedValue ParseValueMask(std::string_view text, int bits);
 std::string FormatValueMask(const TypedValue& typed, int bits);
+
+/// A field of `bits` bits typed as a pattern ("1Xh", "10X1b", "35"), as the ARINC 429, MIL-STD-1553, PROFIBUS, SPI
+/// and USB triggers take it. An empty or malformed text matches anything.
+ValueMask ReadPatternText(std::string_view text, int bits);
+/// The field as such a pattern, in hex where its don't-care bits fill whole digits.
+std::string PatternText(ValueMask field, int bits);
 
 /// One compared character of the UART trigger.
 struct UartItem

@@ -37,16 +37,9 @@ void SetCanRateDetection(CanDecodeFields& page, bool detect)
 
 void FollowCanTrigger(const Instrument& instrument, CanDecodeFields& page)
 {
-    if (const auto channel = TriggerSourceChannel(instrument))
-    {
-        page.source = *channel;
-        page.thresholdUv = ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel]);
-    }
-    else
-    {
-        page.source = instrument.devices.ChannelCount();
-        page.thresholdUv = kCanDefaultThresholdUv;
-    }
+    const TriggerLine line = FollowTriggerLine(instrument, kCanDefaultThresholdUv);
+    page.source = line.source;
+    page.thresholdUv = line.thresholdUv;
     const CanTrigger& trigger = instrument.KvTrig.can;
     page.bitRate = trigger.bitRate;
     page.input = trigger.input;
@@ -54,19 +47,11 @@ void FollowCanTrigger(const Instrument& instrument, CanDecodeFields& page)
 
 void CopyCanToTrigger(Instrument& instrument, const CanDecodeFields& page)
 {
-    TriggerRecord& trigger = instrument.KvTrig;
-    if (instrument.devices.HasChannel(page.source))
-    {
-        instrument.channels.i64VoltThres[page.source] =
-            LevelOfThreshold(instrument.channels, page.source, page.thresholdUv);
-        trigger.SetSourceChannel(page.source);
-    }
-    else
-        trigger.SetSourceA(TriggerInput::External);
+    CopyLineToTrigger(instrument, {page.source, page.thresholdUv});
     CanDecodeFields manual = page;
     SetCanRateDetection(manual, false);
-    trigger.can.bitRate = manual.bitRate;
-    trigger.can.input = page.input;
+    instrument.KvTrig.can.bitRate = manual.bitRate;
+    instrument.KvTrig.can.input = page.input;
 }
 
 int CanIdBits(CanCondition condition)

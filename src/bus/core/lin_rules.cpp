@@ -29,16 +29,9 @@ void RepairLinPage(LinDecodeFields& page, int channelCount)
 
 void FollowLinTrigger(const Instrument& instrument, LinDecodeFields& page)
 {
-    if (const auto channel = TriggerSourceChannel(instrument))
-    {
-        page.source = *channel;
-        page.thresholdUv = ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel]);
-    }
-    else
-    {
-        page.source = instrument.devices.ChannelCount();
-        page.thresholdUv = kLinExternalThresholdUv;
-    }
+    const TriggerLine line = FollowTriggerLine(instrument, kLinExternalThresholdUv);
+    page.source = line.source;
+    page.thresholdUv = line.thresholdUv;
     page.bitRate = instrument.KvTrig.lin.bitRate;
 }
 

@@ -69,16 +69,9 @@ void SetUartPageDefaults(UartDecodeFields& page)
 
 void FollowUartTrigger(const Instrument& instrument, UartDecodeFields& page)
 {
-    if (const auto channel = TriggerSourceChannel(instrument))
-    {
-        page.source = *channel;
-        page.thresholdUv = ThresholdOfLevel(instrument.channels, *channel, instrument.channels.i64VoltThres[*channel]);
-    }
-    else
-    {
-        page.source = instrument.devices.ChannelCount();
-        page.thresholdUv = kUartExternalThresholdUv;
-    }
+    const TriggerLine line = FollowTriggerLine(instrument, kUartExternalThresholdUv);
+    page.source = line.source;
+    page.thresholdUv = line.thresholdUv;
     const UartTrigger& trigger = instrument.KvTrig.uart;
     page.autoDetect = 0;
     page.bitRate = trigger.bitRate;
@@ -92,16 +85,8 @@ bool CopyUartToTrigger(Instrument& instrument, const UartDecodeFields& page)
 {
     if (page.autoDetect != 0)
         return false;
-    TriggerRecord& trigger = instrument.KvTrig;
-    if (instrument.devices.HasChannel(page.source))
-    {
-        instrument.channels.i64VoltThres[page.source] =
-            LevelOfThreshold(instrument.channels, page.source, page.thresholdUv);
-        trigger.SetSourceChannel(page.source);
-    }
-    else
-        trigger.SetSourceA(TriggerInput::External);
-    UartTrigger& uart = trigger.uart;
+    CopyLineToTrigger(instrument, {page.source, page.thresholdUv});
+    UartTrigger& uart = instrument.KvTrig.uart;
     uart.bitRate = page.bitRate;
     uart.dataBits = page.dataBits;
     uart.stopBitsIndex = page.stopBitsIndex;

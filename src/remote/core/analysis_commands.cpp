@@ -145,23 +145,6 @@ std::string_view NameAt(const std::array<std::string_view, N>& names, int index)
     return index >= 0 && index < static_cast<int>(N) ? names[static_cast<std::size_t>(index)] : "";
 }
 
-struct UnitWord
-{
-    std::string_view text;
-    double factor;
-};
-
-template <std::size_t N>
-double FirstUnit(std::string_view word, const std::array<UnitWord, N>& units)
-{
-    for (const UnitWord& unit : units)
-    {
-        if (Contains(word, unit.text))
-            return unit.factor;
-    }
-    return 1;
-}
-
 /// Divisions from the centre, 2000 screen units each; nothing outside the screen.
 std::optional<std::int32_t> ScreenPosition(std::string_view argument)
 {

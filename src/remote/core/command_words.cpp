@@ -46,4 +46,14 @@ std::int64_t TimeUnitPs(std::string_view text, std::int64_t bare)
     return bare;
 }
 
+double FirstUnit(std::string_view word, std::span<const UnitWord> units)
+{
+    for (const UnitWord& unit : units)
+    {
+        if (Contains(word, unit.text))
+            return unit.factor;
+    }
+    return 1;
+}
+
 } // namespace kiv

@@ -9,6 +9,7 @@
 #include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/wo_sys.h"
+#include "remote/core/command_words.h"
 
 #include <cmath>
 #include <mutex>
@@ -21,24 +22,6 @@ namespace
 constexpr double kIrePerMicrovolt = 140 / 1e6;
 constexpr double kPsPerSecond = 1e12;
 constexpr std::int64_t kMillihertzPicoseconds = 1000 * kPicosecondsPerSecond;
-
-struct UnitWord
-{
-    std::string_view text;
-    double factor;
-};
-
-/// The factor of the first unit that `word` contains, in the order given; 1 without one.
-template <std::size_t N>
-double FirstUnit(std::string_view word, const std::array<UnitWord, N>& units)
-{
-    for (const UnitWord& unit : units)
-    {
-        if (Contains(word, unit.text))
-            return unit.factor;
-    }
-    return 1;
-}
 
 constexpr std::array<UnitWord, 4> kVoltUnits{{{"mv", 1e3}, {"uv", 1}, {"kv", 1e9}, {"v", 1e6}}};
 constexpr std::array<UnitWord, 4> kAmpereUnits{{{"ma", 1e-3}, {"ua", 1e-6}, {"ka", 1e3}, {"a", 1}}};

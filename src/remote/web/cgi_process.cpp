@@ -89,14 +89,11 @@ void CgiRun::CgiThreadProc(const CgiProgram& program, CgiReport report)
 bool CgiRun::Launch(const CgiProgram& program, win::Handle& process)
 {
     const std::wstring pipeName = PipeName(reinterpret_cast<LPARAM>(this));
-    m_pipeWriter.Reset(
+    m_pipeWriter = win::OwnFile(
         CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
                          PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 65536, 65536, 0, nullptr));
-    if (m_pipeWriter.Get() == INVALID_HANDLE_VALUE)
-    {
-        (void)m_pipeWriter.Release();
+    if (!m_pipeWriter)
         return false;
-    }
 
     const std::lock_guard lock(g_startLock);
     SECURITY_ATTRIBUTES inherit = Inheritable();
@@ -142,7 +139,7 @@ bool CgiRun::Launch(const CgiProgram& program, win::Handle& process)
     DeleteProcThreadAttributeList(extended.lpAttributeList);
     if (!created)
         return false;
-    CloseHandle(started.hThread);
+    const win::Handle thread(started.hThread); // not needed: the process handle is watched
     process.Reset(started.hProcess);
     m_shownOut = m_childOut.Get();
     m_shownIn = m_childIn.Get();

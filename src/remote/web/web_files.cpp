@@ -45,9 +45,10 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder)
 {
     std::vector<FolderEntry> entries;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(win::ToWide(folder + "\\*.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const HANDLE first = FindFirstFileW(win::ToWide(folder + "\\*.*").c_str(), &found);
+    if (first == INVALID_HANDLE_VALUE)
         return entries;
+    const win::FileSearch search(first);
     do
     {
         entries.push_back({.name = win::FromWide(found.cFileName),
@@ -56,7 +57,6 @@ std::vector<FolderEntry> ReadFolder(const std::string& folder)
                            .bytes = (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow,
                            .lastWrite = ToHttpTime(found.ftLastWriteTime)});
     } while (FindNextFileW(search, &found));
-    FindClose(search);
     return entries;
 }
 

@@ -187,13 +187,10 @@ private:
             m_out += "\r\n";
             return true;
         }
-        m_file.Reset(CreateFileW(win::ToWide(m_target.fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        if (m_file.Get() == INVALID_HANDLE_VALUE)
-        {
-            (void)m_file.Release();
+        m_file = win::OwnFile(CreateFileW(win::ToWide(m_target.fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!m_file)
             return SendStatus(kUnavailable), false;
-        }
         FILETIME written{};
         const bool hasTime = GetFileTime(m_file, nullptr, nullptr, &written) != 0;
         const auto since = ParseHttpDate(Request().Header("If-Modified-Since"));
@@ -247,12 +244,11 @@ private:
         if (GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
             GetTempFileNameW(folder.data(), L"CGI", 0, name.data()) == 0)
             return SendStatus(kInternalError);
-        m_file.Reset(CreateFileW(name.data(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (m_file.Get() == INVALID_HANDLE_VALUE)
+        m_file = win::OwnFile(CreateFileW(
+            name.data(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!m_file)
         {
-            (void)m_file.Release();
             DeleteFileW(name.data());
             return SendStatus(kInternalError);
         }

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "report/preview/preview_dialogs.h"
 #include "win/convert.h"
+#include "win/gdi.h"
 #include "win/image.h"
 #include "win/system.h"
 
@@ -119,12 +120,11 @@ void Preview::OnInitDialog()
 
 void Preview::ReadScreenResolution()
 {
-    const HDC screen = GetDC(nullptr);
+    const win::ClientDc screen(nullptr);
     m_screenDpiX = GetDeviceCaps(screen, LOGPIXELSX);
     m_screenDpiY = GetDeviceCaps(screen, LOGPIXELSY);
     const int width = GetDeviceCaps(screen, HORZRES);
     const int height = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
     // A calibration read here applies until the window closes.
     if (const std::optional<MonitorCalibration> calibration = LoadMonitorCalibration())
         if (const auto dpi = calibration->PixelsPerInch(width, height))

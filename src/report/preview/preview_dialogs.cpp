@@ -4,6 +4,7 @@
 #include "base/parse.h"
 #include "base/text.h"
 #include "win/convert.h"
+#include "win/gdi.h"
 #include "win/handle.h"
 
 #include <cmath>
@@ -239,10 +240,9 @@ void MonitorCal::OnInitDialog()
     }
     else
     {
-        const HDC screen = GetDC(nullptr);
+        const win::ClientDc screen(nullptr);
         const double width = GetDeviceCaps(screen, HORZRES) * kCentimetresPerInch / GetDeviceCaps(screen, LOGPIXELSX);
         const double height = GetDeviceCaps(screen, VERTRES) * kCentimetresPerInch / GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
         m_shownUnit = 0;
         Show(width, height);
     }

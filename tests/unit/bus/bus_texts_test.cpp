@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kiv::test
 {
 namespace
@@ -62,6 +64,24 @@ TEST(TypedValue, WritesWhatReadsBackTheSame)
     for (const auto& [text, bits] : cases)
         EXPECT_EQ(FormatValueMask(ParseValueMask(text, bits), bits), text);
     EXPECT_EQ(FormatValueMask({0x12, 0x1C, TextForm::Hex}, 8), "12h") << "a partly compared digit shows its value";
+}
+
+TEST(PatternField, ReadsTypedPatternsAndLetAnEmptyOrMalformedTextMatchAnything)
+{
+    const std::tuple<std::string_view, int, ValueMask> cases[] = {
+        {"1Xh", 8, {0x10, 0xF0}}, {"10X1b", 4, {0b1001, 0b1101}}, {"35", 8, {35, 0xFF}}, {"", 8, {}}, {"12b", 8, {}},
+        {"9Xb", 8, {}},
+    };
+    for (const auto& [text, bits, field] : cases)
+        EXPECT_EQ(ReadPatternText(text, bits), field) << text;
+}
+
+TEST(PatternField, WritesHexWhereWholeDigitsAreFreeAndBinaryElsewhere)
+{
+    EXPECT_EQ(PatternText({0x10, 0xF0}, 8), "1Xh");
+    EXPECT_EQ(PatternText({}, 11), "XXXh");
+    EXPECT_EQ(PatternText({0b0100, 0b1101}, 4), "01X0b");
+    EXPECT_EQ(ReadPatternText(PatternText({0x2A5, 0x7FF}, 11), 11), (ValueMask{0x2A5, 0x7FF}));
 }
 
 TEST(UartDataLine, ReadsEveryKindOfItem)

@@ -7,13 +7,6 @@ namespace kiv::test
 namespace
 {
 
-struct Exchange
-{
-    std::string_view command;
-    std::string_view query;
-    std::string_view reply;
-};
-
 TEST(ChannelCommands, SetAndReadBackEverySetting)
 {
     RemoteBench bench(kOnBoard, 6);
@@ -49,11 +42,7 @@ TEST(ChannelCommands, SetAndReadBackEverySetting)
         {"CH12:COUP GND", "CH12:COUP?", "GND"},
         {"CH12:COUP DC", "CH12:COUP?", "DC"},
     };
-    for (const Exchange& exchange : exchanges)
-    {
-        EXPECT_THAT(bench.Ask(exchange.command), testing::IsEmpty()) << exchange.command;
-        EXPECT_EQ(bench.Reply(exchange.query), exchange.reply) << exchange.command;
-    }
+    ExpectReadBacks(bench, exchanges);
 }
 
 TEST(ChannelCommands, ChannelsOutsideTheUnitsAreDropped)

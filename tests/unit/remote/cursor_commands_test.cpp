@@ -12,22 +12,6 @@ namespace
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct Exchange
-{
-    std::string_view command;
-    std::string_view query;
-    std::string_view reply;
-};
-
-void ExpectReadBacks(RemoteBench& bench, std::span<const Exchange> exchanges)
-{
-    for (const Exchange& exchange : exchanges)
-    {
-        EXPECT_THAT(bench.Ask(exchange.command), IsEmpty()) << exchange.command;
-        EXPECT_EQ(bench.Reply(exchange.query), exchange.reply) << exchange.command;
-    }
-}
-
 TEST(CursorCommands, NameListsTakeTheFirstNameThatBeginsTheArgument)
 {
     RemoteBench bench(kOnBoard);

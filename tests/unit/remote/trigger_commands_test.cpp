@@ -7,23 +7,6 @@ namespace kiv::test
 namespace
 {
 
-struct Exchange
-{
-    std::string_view command;
-    std::string_view query;
-    std::string_view reply;
-};
-
-/// Runs each command in turn on one bench and checks the query that follows it.
-void ExpectReadBacks(RemoteBench& bench, std::span<const Exchange> exchanges)
-{
-    for (const Exchange& exchange : exchanges)
-    {
-        EXPECT_THAT(bench.Ask(exchange.command), testing::IsEmpty()) << exchange.command;
-        EXPECT_EQ(bench.Reply(exchange.query), exchange.reply) << exchange.command;
-    }
-}
-
 TEST(TriggerCommands, SetAndReadBackModeSourceAndCoupling)
 {
     RemoteBench bench(kOnBoard, 2);

@@ -5,7 +5,10 @@
 #include "remote/core/remote_host.h"
 #include "unit/support/panel_bench.h"
 
+#include <gmock/gmock.h>
+
 #include <cstring>
+#include <span>
 
 namespace kiv::test
 {
@@ -108,5 +111,23 @@ struct RemoteBench : PanelBench
     FakeRemoteHost client;
     RemoteCommands commands{{*this, controls, shell, hardware, client}};
 };
+
+/// A command that sets something, and the query that reads it back.
+struct Exchange
+{
+    std::string_view command;
+    std::string_view query;
+    std::string_view reply;
+};
+
+/// Runs each command in turn on one bench, checks that it answers nothing, and checks the query that follows it.
+inline void ExpectReadBacks(RemoteBench& bench, std::span<const Exchange> exchanges)
+{
+    for (const Exchange& exchange : exchanges)
+    {
+        EXPECT_THAT(bench.Ask(exchange.command), testing::IsEmpty()) << exchange.command;
+        EXPECT_EQ(bench.Reply(exchange.query), exchange.reply) << exchange.command;
+    }
+}
 
 } // namespace kiv::test
