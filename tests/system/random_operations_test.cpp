@@ -33,6 +33,8 @@ constexpr std::string_view kPreset = "checked";
 constexpr Rect kScreen = Rect::At({30, 48}, {620, 453});
 constexpr Point kSizeGrip{857, 548};
 
+/// The side panel's pages lead the list.
+constexpr std::size_t kPageCount = 8;
 constexpr Command kButtons[] = {
     Command::TriggerPage,    Command::DisplayPage,    Command::CursorPage,  Command::MeasurePage, Command::UtilityPage,
     Command::SaveRecallPage, Command::AcquirePage,    Command::DemoPage,    Command::RunStop,     Command::AutoSet,
@@ -263,6 +265,18 @@ public:
 
     win::WindowRef Main() const { return m_main; }
 
+    /// Shows each page of the side panel once: a page builds its controls the first time it is shown and keeps them,
+    /// which would otherwise look like growth whenever a rare page first comes up.
+    void ShowEveryPage()
+    {
+        for (const Command page : std::span(kButtons).first(kPageCount))
+        {
+            m_main.Post(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(page), kNotifyLeftClick));
+            CloseWhatOpened();
+            Settle(m_main);
+        }
+    }
+
     /// Closes the program, answering whatever a last operation still opens, such as the hint after an auto-set.
     int Quit()
     {
@@ -406,6 +420,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     {
         if (operation == warmUp)
         {
+            user.ShowEveryPage();
             warm = HoldingsOf(kiv.Process());
             // A count that cannot be read would let any leak pass.
             ASSERT_GT(warm.privateBytes, 0U);
