@@ -48,6 +48,8 @@ TEST_F(Artwork, SkinImagesFitTheirHitRectangles)
         const Size function = layout.mathButton.Extent();
         for (const int id : {layout.images.mathStrip, layout.images.fftStrip})
             EXPECT_EQ(SizeOfImage(id), (Size{function.cx * kKeyLookCount, function.cy})) << id;
+        const Size autoSet = layout.AreaOf(Command::AutoSet).Extent();
+        EXPECT_EQ(SizeOfImage(layout.images.plainAutoSet), (Size{2 * autoSet.cx, autoSet.cy}));
     }
 }
 
