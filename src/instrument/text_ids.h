@@ -291,11 +291,6 @@ enum class TextId
     LoggerIntervalTooShort = 2778,
     ReplaceExistingFiles = 2779,
 
-    // The Customize Configuration dialog
-    OptionsCaption = 2780,
-    OptionsDefault = 2781,
-    OptionsExpand = 2782,
-
     // Hints
     HintChannelKnob = 10000,
     HintTimeDivKnob = 10001,

@@ -387,12 +387,6 @@ constexpr TextEntry kTexts[] = {
     {ReplaceExistingFiles, "already exists.\nDo you want to replace it?", "已存在。\n要取代它嗎？",
      "已存在。\n要替换它吗？", "existe déjà.\nVoulez-vous le remplacer ?", "ya existe.\n¿Desea reemplazarlo?"},
 
-    // The Customize Configuration dialog
-    {OptionsCaption, "Customize Configuration", "自訂組態", "自定义配置", "Personnaliser les options",
-     "Personalizar las opciones"},
-    {OptionsDefault, "Default", "預設值", "默认值", "Par défaut", "Predeterminado"},
-    {OptionsExpand, "Expand", "展開", "展开", "Déplier", "Expandir"},
-
     // Hints
     {HintChannelKnob, "Right-click the Channel knob to turn on/off the waveform display.",
      "在通道旋鈕上按右鍵，可開啟或關閉波形顯示。", "右击通道旋钮，可打开或关闭波形显示。",

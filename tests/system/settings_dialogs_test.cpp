@@ -1,5 +1,4 @@
 #include "base/text.h"
-#include "instrument/wo_sys.h"
 #include "panel/dialogs/settings_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
@@ -136,21 +135,6 @@ TEST_F(SettingsDialogs, StoreALabelAndAColourChosenInTheOptionsTree)
     for (const auto& file : std::filesystem::recursive_directory_iterator(installation.SettingsFolder()))
         stored += ContentsOf(file);
     EXPECT_TRUE(Contains(stored, "43 6C 6F 63 6B 00"));
-}
-
-TEST_F(SettingsDialogs, TheOptionsTreeAndItsButtonsSpeakTheChosenLanguage)
-{
-    constexpr Language kFrench = Language::French;
-    constexpr int kFrenchRow = 4;
-    constexpr int kLanguageCount = 5;
-    Start();
-    panel->ShowPage(PanelPage::Utility);
-    panel->Choose(0, kFrenchRow, kLanguageCount);
-    panel->ClickItem(9);
-    const auto dialog = Open(8, woSys::LoadText(TextId::OptionsCaption, kFrench));
-    EXPECT_EQ(dialog.Item(IDC_DEFAULT_OPTIONS).Text(), woSys::LoadText(TextId::OptionsDefault, kFrench));
-    EXPECT_EQ(dialog.Item(IDCANCEL).Text(), woSys::LoadText(TextId::DialogCancel, kFrench));
-    Close(dialog, IDCANCEL);
 }
 
 TEST_F(SettingsDialogs, IdentifyAPalSignal)

@@ -1,14 +1,10 @@
 #include "panel/dialogs/kiv_config.h"
 
-#include "instrument/wo_sys.h"
 #include "panel/dialogs/settings_ids.h"
 #include "panel/dialogs/value_dialogs.h"
 #include "widgets/color_tool.h"
 #include "win/image.h"
 #include "win/system.h"
-
-#include <array>
-#include <utility>
 
 namespace kiv
 {
@@ -21,15 +17,6 @@ constexpr UINT kEditRowMessage = WM_APP;
 constexpr int kImageSide = 16;
 constexpr Point kPickerOffset{65, 12};
 
-// The tree speaks the current language, and so do the buttons around it.
-constexpr std::array<std::pair<int, TextId>, 5> kButtonTexts{{
-    {IDC_DEFAULT_OPTIONS, TextId::OptionsDefault},
-    {IDC_EXPAND_OPTIONS, TextId::OptionsExpand},
-    {IDOK, TextId::DialogOk},
-    {IDCANCEL, TextId::DialogCancel},
-    {IDC_APPLY_OPTIONS, TextId::LoggerApply},
-}};
-
 } // namespace
 
 KivConfig::KivConfig(const PanelContext& panel)
@@ -39,9 +26,6 @@ KivConfig::KivConfig(const PanelContext& panel)
 
 void KivConfig::OnInitDialog()
 {
-    SetText(woSys::LoadText(TextId::OptionsCaption));
-    for (const auto& [id, text] : kButtonTexts)
-        Item(id).SetText(woSys::LoadText(text));
     m_images.Reset(ImageList_Create(kImageSide, kImageSide, ILC_COLOR24, 0, 4));
     ImageList_Add(m_images, win::DecodeImage(win::ResourceBytes(IDR_OPTION_STRIP)), nullptr);
     Tree().Send(TVM_SETIMAGELIST, TVSIL_NORMAL, m_images.Get());
