@@ -25,12 +25,6 @@ void DrawPressedControl(win::Dc dc, const Instrument& instrument, const SkinImag
     const Rect& pressed = instrument.pointer.m_rcPressed;
     if (mode == DragMode::SkinButton || (item >= 0 && item < kPanelItemCount))
         images.pressedBackground.Draw(dc, pressed.TopLeft(), pressed);
-    // The Zoom key latches: it stays lit while the zoom window is open.
-    if (instrument.view.m_fZoom)
-    {
-        const Rect zoom = SkinLayoutFor(instrument.layout.iWinSize).AreaOf(Command::Zoom);
-        images.pressedBackground.Draw(dc, zoom.TopLeft(), zoom);
-    }
 }
 
 void DrawChannelButtons(win::Dc dc, const Instrument& instrument, const SkinImages& images)

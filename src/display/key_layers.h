@@ -8,7 +8,7 @@
 namespace kiv
 {
 
-/// The key or side-panel item under the held pointer, and the Zoom key while the zoom window is open.
+/// The key or side-panel item under the held pointer.
 void DrawPressedControl(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 void DrawChannelButtons(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 void DrawFunctionButtons(win::Dc dc, const Instrument& instrument, const SkinImages& images);

@@ -81,27 +81,6 @@ TEST(Screen, DrawsChannelsMathAndCursorsAtTheirLevels)
     SaveScreenshot("math-and-cursors", main);
 }
 
-TEST(Screen, LightsTheZoomKeyWhileTheZoomWindowIsOpen)
-{
-    const Installation installation;
-    installation.WriteRig(kRig);
-    OnBoardInstrument settings;
-    Store(installation, settings);
-    Program kiv(installation);
-    const FrontPanel panel(kiv);
-    const Rect key = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::Zoom);
-    const Picture dark(panel.Main());
-
-    panel.ClickButton(Command::Zoom);
-    WaitUntil("the key lit", [&] { return Picture(panel.Main()).Differs(dark, key); });
-    Settle(panel.Main());
-    EXPECT_TRUE(Picture(panel.Main()).Differs(dark, key)) << "lit after the click, not only while pressed";
-    SaveScreenshot("zoom-key", panel.Main());
-
-    panel.ClickButton(Command::Zoom);
-    WaitUntil("the key dark again", [&] { return !Picture(panel.Main()).Differs(dark, key); });
-}
-
 TEST(Screen, DrawsTheAutoSetDropDownOnlyWhereItOffersAList)
 {
     const Rect key = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
