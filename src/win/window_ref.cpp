@@ -100,7 +100,7 @@ void WindowRef::Invalidate(const Rect& area, bool erase) const
 
 int WindowRef::ShowMessage(std::string_view text, std::string_view caption, UINT style) const
 {
-    return MessageBoxW(m_window, ToWide(text).c_str(), ToWide(caption.empty() ? kProgramName : caption).c_str(), style);
+    return MessageBoxW(m_window, ToWide(text).c_str(), ToWide(caption).c_str(), style);
 }
 
 Rect WorkAreaNear(const Rect& area)

@@ -90,7 +90,6 @@ public:
     void StopTimer(UINT_PTR id) const { KillTimer(m_window, id); }
 
     /// A message box owned by this window. `style` is a set of MB_ flags; the result is IDOK, IDYES and so on.
-    /// A box without a caption of its own is captioned with the program's name rather than left blank.
     int ShowMessage(std::string_view text, std::string_view caption = kProgramName, UINT style = MB_OK) const;
 
     static constexpr std::string_view kProgramName = "KIV";
