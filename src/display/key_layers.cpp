@@ -40,6 +40,16 @@ void DrawFunctionButtons(win::Dc dc, const Instrument& instrument, const SkinIma
     DrawKey(dc, images.fftStrip, instrument.layout.fftButton, FftKeyLook(instrument));
 }
 
+void DrawAutoSetKey(win::Dc dc, const Instrument& instrument, const SkinImages& images)
+{
+    if (instrument.devices.OffersAutoSetKinds())
+        return;
+    const Rect key = SkinLayoutFor(instrument.layout.iWinSize).AreaOf(Command::AutoSet);
+    const PointerState& pointer = instrument.pointer;
+    const bool pressed = pointer.m_iDragMode == DragMode::SkinButton && pointer.m_rcPressed == key;
+    images.plainAutoSet.Draw(dc, key.TopLeft(), Rect::At({pressed ? key.Width() : 0, 0}, key.Extent()));
+}
+
 /// The two ends of the picture meet in the middle, so that the thumb takes any width.
 void DrawTimeBarThumb(win::Dc dc, const Instrument& instrument, const SkinImages& images)
 {

@@ -12,6 +12,8 @@ namespace kiv
 void DrawPressedControl(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 void DrawChannelButtons(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 void DrawFunctionButtons(win::Dc dc, const Instrument& instrument, const SkinImages& images);
+/// Over the skin's key, whose drop-down arrow would promise a list that units without bus triggers do not offer.
+void DrawAutoSetKey(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 void DrawTimeBarThumb(win::Dc dc, const Instrument& instrument, const SkinImages& images);
 
 } // namespace kiv

@@ -157,6 +157,7 @@ void Screen::DrawScreen(win::Dc target, std::optional<Point> pointer)
     }
     DrawChannelButtons(canvas.dc, m_instrument, images);
     DrawFunctionButtons(canvas.dc, m_instrument, images);
+    DrawAutoSetKey(canvas.dc, m_instrument, images);
     target.Copy(whole, canvas.dc);
 }
 

@@ -15,6 +15,7 @@ const SkinImages& Skin::LoadButtonImages(int winSize)
         m_images.mathStrip.Load(ids.mathStrip);
         m_images.fftStrip.Load(ids.fftStrip);
         m_images.thumb = CTransBmp(ids.thumb);
+        m_images.plainAutoSet.Load(ids.plainAutoSet);
         m_loadedSize = winSize;
     }
     return m_images;

@@ -21,6 +21,7 @@ struct SkinImages
     CGdiPlusBitmapResource mathStrip;
     CGdiPlusBitmapResource fftStrip;
     CTransBmp thumb;
+    CGdiPlusBitmapResource plainAutoSet; ///< Two columns: normal and pressed.
 };
 
 /// Decodes each image when it is first asked for, so GDI+ must be running. What cannot be loaded stays empty.

@@ -60,6 +60,7 @@ void ChSel::OnInitDialog()
 
     const bool roll = m_instrument.roll.m_fRollMode;
     const int scope = m_instrument.files.m_iExportChSel;
+    FillChannelList();
     if (scope == kExportEachChannel)
         OnAllSeparate();
     else if (scope == kExportOneFile && !roll)
@@ -106,8 +107,15 @@ void ChSel::CheckScope(int radio)
 void ChSel::OnSingleChannel()
 {
     CheckScope(IDC_SINGLE_CHANNEL);
+    FillChannelList();
+    Item(IDC_TARGET_CHANNEL).Enable();
+    Item(IDC_CHANNEL_NOTE).Enable(false);
+}
+
+// Filled whatever the scope, so that a disabled list still shows which channel a single export would take.
+void ChSel::FillChannelList()
+{
     const auto list = Item<win::ComboBox>(IDC_TARGET_CHANNEL);
-    list.Enable();
     list.Clear();
     int selected = 0;
     const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
@@ -120,7 +128,6 @@ void ChSel::OnSingleChannel()
             selected = entry;
     }
     list.Select(selected);
-    Item(IDC_CHANNEL_NOTE).Enable(false);
 }
 
 void ChSel::OnAllSeparate()

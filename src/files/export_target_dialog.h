@@ -30,6 +30,7 @@ private:
     void OnChannelChange();
     void OnBrowse();
     void CheckScope(int radio);
+    void FillChannelList();
 
     Instrument& m_instrument;
     FileKind m_kind;

@@ -24,6 +24,8 @@ struct Devices
     bool IsOnBoardCal() const { return m_fOnBoardCal[0]; }
     bool IsVariant() const { return m_fUnitVariant[0]; }
     bool HasBasicTriggersOnly() const { return m_fModelSuffixEF[0]; }
+    /// Units that trigger on buses let the AutoSet key's drop-down choose a bus set-up.
+    bool OffersAutoSetKinds() const { return IsOnBoardCal() && !HasBasicTriggersOnly(); }
 
     // For CheckLoadedTrigger.
     TriggerLimits Limits() const { return {m_iDevCount, IsOnBoardCal(), HasBasicTriggersOnly()}; }

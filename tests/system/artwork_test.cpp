@@ -3,6 +3,8 @@
 #include "display/core/skin_layout.h"
 #include "instrument/panel_picture.h"
 #include "instrument/screen_layout.h"
+#include "panel/core/dialogs/display_options.h"
+#include "panel/dialogs/settings_ids.h"
 #include "system/harness/harness.h"
 #include "win/image.h"
 
@@ -46,6 +48,8 @@ TEST_F(Artwork, SkinImagesFitTheirHitRectangles)
         const Size function = layout.mathButton.Extent();
         for (const int id : {layout.images.mathStrip, layout.images.fftStrip})
             EXPECT_EQ(SizeOfImage(id), (Size{function.cx * kKeyLookCount, function.cy})) << id;
+        const Size autoSet = layout.AreaOf(Command::AutoSet).Extent();
+        EXPECT_EQ(SizeOfImage(layout.images.plainAutoSet), (Size{2 * autoSet.cx, autoSet.cy}));
     }
 }
 
@@ -79,6 +83,14 @@ TEST_F(Artwork, PanelPicturesAllDifferAndPointersLoad)
 
     for (const PointerShape shape : {PointerShape::Hand, ChannelPointer(PointerShape::ChannelDrag, 15)})
         EXPECT_NE(LoadCursorW(program, MAKEINTRESOURCEW(static_cast<int>(shape))), nullptr);
+}
+
+TEST_F(Artwork, EveryOptionGroupHasAPictureInItsStrip)
+{
+    constexpr int kPictureSide = 16;
+    const int pictures = SizeOfImage(IDR_OPTION_STRIP).cx / kPictureSide;
+    for (const OptionGroup& group : OptionTree(true))
+        EXPECT_LT(group.image, pictures) << group.caption;
 }
 
 } // namespace

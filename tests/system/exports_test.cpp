@@ -75,6 +75,8 @@ protected:
     {
         panel.Main().Post(WM_COMMAND, MAKEWPARAM(command, kNotifyMenu));
         const auto dialog = kiv.WaitForWindow(title);
+        // Whatever the scope, the channel list shows the channel that a single export would take.
+        EXPECT_TRUE(dialog.Item(IDC_TARGET_CHANNEL).Text().starts_with("CH"));
         dialog.Item(IDC_TARGET_NAME).SetText(file.string());
         Click(dialog.Item(scope));
         SaveScreenshot(Format("export-target-%d", static_cast<int>(command)), dialog);

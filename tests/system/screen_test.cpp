@@ -81,6 +81,25 @@ TEST(Screen, DrawsChannelsMathAndCursorsAtTheirLevels)
     SaveScreenshot("math-and-cursors", main);
 }
 
+TEST(Screen, DrawsTheAutoSetDropDownOnlyWhereItOffersAList)
+{
+    const Rect key = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
+    const auto keyOf = [](const Installation& installation, TestInstrument& settings) {
+        Store(installation, settings);
+        Program kiv(installation);
+        const Picture picture(kiv.WaitUntilReady());
+        EXPECT_EQ(kiv.Close(), 0);
+        return picture;
+    };
+    const Installation demoInstallation;
+    DemoInstrument demo;
+    const Picture plain = keyOf(demoInstallation, demo);
+    const Installation unitInstallation;
+    unitInstallation.WriteRig(kRig);
+    OnBoardInstrument unit;
+    EXPECT_TRUE(keyOf(unitInstallation, unit).Differs(plain, key));
+}
+
 TEST(Screen, ShowsAOneSampleGlitchInTheLongestRecord)
 {
     const Installation installation;

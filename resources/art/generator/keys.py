@@ -95,7 +95,7 @@ def _legend(layout, key, face, paint):
     x, y = face.centre
     if not key.label:
         return _glyph(layout, key.glyph, x, y, paint.glyph)
-    if layout.size < SMALLEST_SIZE_WITH_GLYPHS:
+    if layout.size < SMALLEST_SIZE_WITH_GLYPHS or not key.glyph:
         return _label(layout, key, x, y, paint)
     if key.style == "page":
         return (_glyph(layout, key.glyph, x, y - 7 * layout.scale, paint.glyph, 0.92)

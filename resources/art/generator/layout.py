@@ -8,7 +8,7 @@ from . import ART
 
 DESIGN_SIZE = 5
 
-ImageIds = namedtuple("ImageIds", "background pressed channels logo math fft outline thumb")
+ImageIds = namedtuple("ImageIds", "background pressed channels logo math fft outline thumb plain_auto_set")
 
 
 @dataclass(frozen=True)

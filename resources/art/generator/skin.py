@@ -1,5 +1,7 @@
 """Composes the images of one window size."""
 
+from dataclasses import replace
+
 from . import keys, svg
 from .keys import Look
 from .layout import DESIGN_SIZE, Box
@@ -26,6 +28,7 @@ def images(layout):
     yield ids.fft, _strip(layout, [layout.fft])
     yield ids.outline, _outline(layout)
     yield ids.thumb, _thumb(layout)
+    yield ids.plain_auto_set, _plain_auto_set(layout)
 
 
 def _corner_radius(layout):
@@ -111,6 +114,17 @@ def _strip(layout, rows):
                          viewBox=f"{key.area.x} {key.area.y} {cell.width} {cell.height}")
              for row, key in enumerate(rows) for look in Look]
     return svg.document(whole.width, whole.height, svg.rect(whole, GROUP) + "".join(cells))
+
+
+def _plain_auto_set(layout):
+    """The AutoSet key without its drop-down, normal and pressed, for units that offer no list: cut from the body."""
+    key = replace(layout.buttons["AutoSet"], drop_down=False)
+    cell = key.area
+    cells = [svg.element("svg", _body(layout) + keys.draw(layout, key, look), x=column * cell.width, y=0,
+                         width=cell.width, height=cell.height,
+                         viewBox=f"{cell.x} {cell.y} {cell.width} {cell.height}")
+             for column, look in enumerate((Look.NORMAL, Look.PRESSED))]
+    return svg.document(2 * cell.width, cell.height, "".join(cells))
 
 
 def _logo(layout):

@@ -28,6 +28,7 @@ struct SkinImageIds
     int fftStrip;
     int outline;
     int thumb;
+    int plainAutoSet; ///< The AutoSet key without its drop-down, normal and pressed.
 };
 
 /// The columns of the channel, Math and FFT strips.

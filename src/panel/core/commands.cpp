@@ -46,8 +46,7 @@ std::optional<AutoSetKind> ChooseAutoSetKind(const PanelContext& panel)
     const Instrument& instrument = panel.instrument;
     const Rect button = ButtonArea(instrument, Command::AutoSet);
     const Rect arrow{button.right - button.Width() / 3, button.top, button.right, button.bottom};
-    if (!arrow.Contains(instrument.pointer.m_ptLast) || !instrument.devices.IsOnBoardCal() ||
-        instrument.devices.HasBasicTriggersOnly())
+    if (!arrow.Contains(instrument.pointer.m_ptLast) || !instrument.devices.OffersAutoSetKinds())
         return AutoSetKind::Plain;
 
     TrigSelParams list = TextList(instrument, 2, {"Default", "CAN", "I2C", "UART"});
