@@ -112,6 +112,68 @@ TEST_F(Engine, MeasuresAllTypesOfATrapezoid)
     ExpectTexts({{RiseDelay, "-10.00 ns"}, {Phase, "9.00°"}}, 1);
 }
 
+/// Trapezoid() slowed down: period 4000 over 12,000 samples, so that the edges lie between long steady stretches.
+Codes SlowTrapezoid(int delay)
+{
+    return signals::Make(12'000, [=](int i) {
+        const int t = (i + 4000 - delay) % 4000;
+        const int ringing = (t == 1101 ? 100 : 0) - (t == 3051 ? 50 : 0) - (t == 995 ? 20 : 0) + (t == 2995 ? 30 : 0);
+        return std::clamp(std::min((t - 1000) * 10, (3050 - t) * 20), 0, 1000) + ringing;
+    });
+}
+
+TEST_F(Engine, MeasuresALongRecordAlikeWhereverItsEdgesFall)
+{
+    // The scans pass over steady stretches a block at a time. Delaying the signal moves its edges and one-sample
+    // spikes across the blocks, but the gate keeps whole periods, so every value must stay as it was and every
+    // feature must move with the signal.
+    struct Found
+    {
+        std::optional<double> value;
+        std::optional<SampleRange> feature;
+    };
+    const auto measured = [this] {
+        std::vector<Found> found;
+        for (int index = 0; index < kMeasSlots; ++index)
+        {
+            const auto type = static_cast<MeasType>(index);
+            found.push_back({engine.GetValue(0, type, MeasStatistic::Raw), engine.GetFeatureRange(0, type)});
+        }
+        return found;
+    };
+    ASSERT_TRUE(Measure({SlowTrapezoid(0)}));
+    ExpectTexts({{Period, "4.00 us"},
+                 {Vrms, "698.26 mV"},
+                 {CycleMean, "493.00 mV"},
+                 {RiseTime, "80.00 ns"},
+                 {PositiveOvershoot, "10.00%"},
+                 {NegativeOvershoot, "5.00%"},
+                 {RisePreshoot, "2.00%"},
+                 {FallPreshoot, "3.00%"}});
+    const std::vector expected = measured();
+
+    for (int delay = 1; delay <= 300; ++delay)
+    {
+        ASSERT_TRUE(Measure({SlowTrapezoid(delay)}));
+        const std::vector found = measured();
+        for (int index = 0; index < kMeasSlots; ++index)
+        {
+            const auto& [value, feature] = expected[index];
+            const std::string name = YbMeasurement::GetTypeName(static_cast<MeasType>(index));
+            ASSERT_EQ(found[index].value.has_value(), value.has_value()) << name << ", delay " << delay;
+            if (!value)
+            {
+                continue;
+            }
+            // Times come from positions that moved, so they may differ in the last bits.
+            EXPECT_NEAR(*found[index].value, *value, 1e-12 * std::abs(*value)) << name << ", delay " << delay;
+            const bool wholeGate = feature == SampleRange{0, block.sampleCount};
+            const SampleRange moved{feature->start + delay, feature->end + delay};
+            EXPECT_EQ(found[index].feature, wholeGate ? *feature : moved) << name << ", delay " << delay;
+        }
+    }
+}
+
 TEST_F(Engine, InterpolatesThePeriodOfASine)
 {
     Measure({Sine(2000, 78.125, 1500)});
