@@ -113,11 +113,13 @@ TEST_F(Engine, MeasuresAllTypesOfATrapezoid)
 }
 
 /// Trapezoid() slowed down: period 4000 over 12,000 samples, so that the edges lie between long steady stretches.
+/// The swing before the fall comes long before it, and a lesser one holds until the fall.
 Codes SlowTrapezoid(int delay)
 {
     return signals::Make(12'000, [=](int i) {
         const int t = (i + 4000 - delay) % 4000;
-        const int ringing = (t == 1101 ? 100 : 0) - (t == 3051 ? 50 : 0) - (t == 995 ? 20 : 0) + (t == 2995 ? 30 : 0);
+        const int preshoot = t < 2300 || t >= 2995 ? 0 : (t < 2310 ? 30 : 10);
+        const int ringing = (t == 1101 ? 100 : 0) - (t == 3051 ? 50 : 0) - (t == 995 ? 20 : 0) + preshoot;
         return std::clamp(std::min((t - 1000) * 10, (3050 - t) * 20), 0, 1000) + ringing;
     });
 }
@@ -143,8 +145,8 @@ TEST_F(Engine, MeasuresALongRecordAlikeWhereverItsEdgesFall)
     };
     ASSERT_TRUE(Measure({SlowTrapezoid(0)}));
     ExpectTexts({{Period, "4.00 us"},
-                 {Vrms, "698.26 mV"},
-                 {CycleMean, "493.00 mV"},
+                 {Vrms, "700.82 mV"},
+                 {CycleMean, "495.00 mV"},
                  {RiseTime, "80.00 ns"},
                  {PositiveOvershoot, "10.00%"},
                  {NegativeOvershoot, "5.00%"},
@@ -171,6 +173,24 @@ TEST_F(Engine, MeasuresALongRecordAlikeWhereverItsEdgesFall)
             const SampleRange moved{feature->start + delay, feature->end + delay};
             EXPECT_EQ(found[index].feature, wholeGate ? *feature : moved) << name << ", delay " << delay;
         }
+    }
+}
+
+TEST_F(Engine, FindsAPreshootHoweverLongBeforeItsEdge)
+{
+    // The walk back from the fall passes over blocks; the swing must be found wherever it ends among them.
+    for (int lead = 1; lead <= 600; ++lead)
+    {
+        const int swing = 5000 - lead;
+        Measure({signals::Make(6000, [=](int i) {
+            if (i < 500 || i >= 5000)
+            {
+                return 0;
+            }
+            return 1000 + (i < swing - 10 ? 0 : (i < swing ? 30 : 10));
+        })});
+        ASSERT_EQ(engine.GetValueText(0, FallPreshoot), "3.00%") << "lead " << lead;
+        ASSERT_EQ(engine.GetFeatureRange(0, FallPreshoot), (SampleRange{swing - 11, swing - 11})) << "lead " << lead;
     }
 }
 

@@ -115,17 +115,30 @@ void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type)
 
     std::int64_t previous = kAboveAll;
     Peak peak;
-    for (int index = edge.iPosA - 1; index >= limit; --index)
-    {
-        const std::int64_t value = sign * pass.x[index];
+    const auto isLast = [&](int index, std::int64_t sample) {
+        const std::int64_t value = sign * sample;
         if (peak.value > clearOfTop && previous >= top && top >= value)
         {
-            const int position = slope == Slope::Rising ? peak.index : index;
-            record[type].Set(PercentBeyond(record.shape, top, peak), {position, position});
-            return;
+            return true;
         }
         previous = value;
         peak.Take(index, value);
+        return false;
+    };
+    // A stretch that sets no new peak and cannot pass the top changes nothing.
+    const auto isQuiet = [&](MeasSamples::Bounds block, std::int64_t last) {
+        const MeasSamples::Bounds values = block.Times(sign).With(previous);
+        if (values.highest > peak.value || !(peak.value <= clearOfTop || values.Avoid(top)))
+        {
+            return false;
+        }
+        previous = sign * last;
+        return true;
+    };
+    if (const std::optional<int> stop = pass.x.FindBackPastQuiet({limit, edge.iPosA}, isQuiet, isLast))
+    {
+        const int position = slope == Slope::Rising ? peak.index : *stop;
+        record[type].Set(PercentBeyond(record.shape, top, peak), {position, position});
     }
 }
 

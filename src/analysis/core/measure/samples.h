@@ -90,8 +90,16 @@ public:
     template <class Quiet, class Predicate>
     std::optional<int> FindPastQuiet(SampleRange range, Quiet isQuiet, Predicate isLast) const
     {
-        return IsWide() ? FindPastQuietIn(m_wide.data(), range, isQuiet, isLast)
-                        : FindPastQuietIn(m_codes.data(), range, isQuiet, isLast);
+        return IsWide() ? FindPastQuietIn(m_wide.data(), range, 1, isQuiet, isLast)
+                        : FindPastQuietIn(m_codes.data(), range, 1, isQuiet, isLast);
+    }
+
+    /// FindPastQuiet() from the end of the range back to its start. The last value of a block is its first sample.
+    template <class Quiet, class Predicate>
+    std::optional<int> FindBackPastQuiet(SampleRange range, Quiet isQuiet, Predicate isLast) const
+    {
+        return IsWide() ? FindPastQuietIn(m_wide.data(), range, -1, isQuiet, isLast)
+                        : FindPastQuietIn(m_codes.data(), range, -1, isQuiet, isLast);
     }
 
 private:
@@ -116,16 +124,19 @@ private:
         }
     }
 
+    /// `direction` is 1 to go forward, -1 to go back.
     template <class Sample, class Quiet, class Predicate>
-    static std::optional<int> FindPastQuietIn(const Sample* samples, SampleRange range, Quiet& isQuiet,
+    static std::optional<int> FindPastQuietIn(const Sample* samples, SampleRange range, int direction, Quiet& isQuiet,
                                               Predicate& isLast)
     {
-        int index = range.start;
-        while (index < range.end)
+        const bool back = direction < 0;
+        int index = back ? range.end - 1 : range.start;
+        const auto left = [&] { return back ? index - range.start + 1 : range.end - index; };
+        while (left() > 0)
         {
-            if (range.end - index >= kQuietBlock)
+            if (left() >= kQuietBlock)
             {
-                const Sample* block = samples + index;
+                const Sample* block = samples + (back ? index - kQuietBlock + 1 : index);
                 Sample lowest = block[0];
                 Sample highest = lowest;
                 for (int at = 0; at < kQuietBlock; ++at) // written so that the compiler vectorises it
@@ -133,14 +144,14 @@ private:
                     lowest = block[at] < lowest ? block[at] : lowest;
                     highest = block[at] > highest ? block[at] : highest;
                 }
-                if (isQuiet(Bounds{lowest, highest}, std::int64_t{block[kQuietBlock - 1]}))
+                const Sample last = back ? block[0] : block[kQuietBlock - 1];
+                if (isQuiet(Bounds{lowest, highest}, std::int64_t{last}))
                 {
-                    index += kQuietBlock;
+                    index += direction * kQuietBlock;
                     continue;
                 }
             }
-            const int blockEnd = std::min(range.end, index + kQuietBlock);
-            for (; index < blockEnd; ++index)
+            for (int count = std::min(left(), kQuietBlock); count > 0; --count, index += direction)
             {
                 if (isLast(index, std::int64_t{samples[index]}))
                 {

@@ -65,15 +65,18 @@ struct OccupiedBin
 std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale)
 {
     // Neighbouring samples mostly fall into one bin. Counting them in turn into separate tables spares each count
-    // from waiting for the one before it.
-    constexpr int kTables = 4;
+    // from waiting for the one before it. A cache line between the tables keeps a count in one from looking to the
+    // processor as if it might be the same as that in the next.
+    constexpr std::size_t kTables = 4;
+    constexpr std::size_t kGap = 16;
     const auto size = static_cast<std::size_t>(scale.Size());
-    std::vector<int> counts(size * kTables);
+    const std::size_t stride = size + kGap;
+    std::vector<int> counts(stride * kTables);
     std::size_t table = 0;
     const auto countInto = [&](auto binOf) {
         pass.x.ForEach(pass.gate, pass.step, [&](std::int64_t value) {
             ++counts[table + binOf(value)];
-            table += size;
+            table += stride;
             table = table == counts.size() ? 0 : table;
         });
     };
@@ -90,7 +93,7 @@ std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale)
     for (std::size_t bin = 0; bin < size; ++bin)
     {
         int count = 0;
-        for (std::size_t first = 0; first < counts.size(); first += size)
+        for (std::size_t first = 0; first < counts.size(); first += stride)
         {
             count += counts[first + bin];
         }
