@@ -320,6 +320,25 @@ TEST_F(Engine, MeasuresInterpolatedValuesWhileTheScreenShowsThem)
                  {Vrms, "500.25 mV"}});
 }
 
+TEST_F(Engine, FindsTheEdgesOfInterpolatedValuesWhereverTheyFall)
+{
+    // Interpolated values are scanned a block at a time as well, in samples of their own width.
+    block.interpFactor = 10;
+    block.viewFlags = AcqParamBlock::kInterpolated;
+    for (int delay = 0; delay < 300; ++delay)
+    {
+        std::array<std::int32_t, 900> wide{};
+        std::ranges::generate(wide, [delay, i = 0]() mutable {
+            const int at = i++;
+            return (at >= 300 + delay && at < 600 + delay ? 1000 : 0) * 1000 + 500;
+        });
+        block.interpolated[0] = wide.data();
+        Measure({Codes(900, 0)});
+        ASSERT_EQ(engine.GetFeatureRange(0, RiseTime), (SampleRange{299 + delay, 300 + delay})) << "delay " << delay;
+        ASSERT_EQ(engine.GetFeatureRange(0, FallTime), (SampleRange{599 + delay, 600 + delay})) << "delay " << delay;
+    }
+}
+
 TEST_F(Engine, RefersDelaysOnlyToMeasuredPartners)
 {
     const std::vector channels(4, Square(500, 100, 50));
