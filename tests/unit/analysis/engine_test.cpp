@@ -112,6 +112,88 @@ TEST_F(Engine, MeasuresAllTypesOfATrapezoid)
     ExpectTexts({{RiseDelay, "-10.00 ns"}, {Phase, "9.00°"}}, 1);
 }
 
+/// Trapezoid() slowed down: period 4000 over 12,000 samples, so that the edges lie between long steady stretches.
+/// The swing before the fall comes long before it, and a lesser one holds until the fall.
+Codes SlowTrapezoid(int delay)
+{
+    return signals::Make(12'000, [=](int i) {
+        const int t = (i + 4000 - delay) % 4000;
+        const int preshoot = t < 2300 || t >= 2995 ? 0 : (t < 2310 ? 30 : 10);
+        const int ringing = (t == 1101 ? 100 : 0) - (t == 3051 ? 50 : 0) - (t == 995 ? 20 : 0) + preshoot;
+        return std::clamp(std::min((t - 1000) * 10, (3050 - t) * 20), 0, 1000) + ringing;
+    });
+}
+
+TEST_F(Engine, MeasuresALongRecordAlikeWhereverItsEdgesFall)
+{
+    // The scans pass over steady stretches a block at a time. Delaying the signal moves its edges and one-sample
+    // spikes across the blocks, but the gate keeps whole periods, so every value must stay as it was and every
+    // feature must move with the signal.
+    struct Found
+    {
+        std::optional<double> value;
+        std::optional<SampleRange> feature;
+    };
+    const auto measured = [this] {
+        std::vector<Found> found;
+        for (int index = 0; index < kMeasSlots; ++index)
+        {
+            const auto type = static_cast<MeasType>(index);
+            found.push_back({engine.GetValue(0, type, MeasStatistic::Raw), engine.GetFeatureRange(0, type)});
+        }
+        return found;
+    };
+    ASSERT_TRUE(Measure({SlowTrapezoid(0)}));
+    ExpectTexts({{Period, "4.00 us"},
+                 {Vrms, "700.82 mV"},
+                 {CycleMean, "495.00 mV"},
+                 {RiseTime, "80.00 ns"},
+                 {PositiveOvershoot, "10.00%"},
+                 {NegativeOvershoot, "5.00%"},
+                 {RisePreshoot, "2.00%"},
+                 {FallPreshoot, "3.00%"}});
+    const std::vector expected = measured();
+
+    for (int delay = 1; delay <= 300; ++delay)
+    {
+        ASSERT_TRUE(Measure({SlowTrapezoid(delay)}));
+        const std::vector found = measured();
+        for (int index = 0; index < kMeasSlots; ++index)
+        {
+            const auto& [value, feature] = expected[index];
+            const std::string name = YbMeasurement::GetTypeName(static_cast<MeasType>(index));
+            ASSERT_EQ(found[index].value.has_value(), value.has_value()) << name << ", delay " << delay;
+            if (!value)
+            {
+                continue;
+            }
+            // Times come from positions that moved, so they may differ in the last bits.
+            EXPECT_NEAR(*found[index].value, *value, 1e-12 * std::abs(*value)) << name << ", delay " << delay;
+            const bool wholeGate = feature == SampleRange{0, block.sampleCount};
+            const SampleRange moved{feature->start + delay, feature->end + delay};
+            EXPECT_EQ(found[index].feature, wholeGate ? *feature : moved) << name << ", delay " << delay;
+        }
+    }
+}
+
+TEST_F(Engine, FindsAPreshootHoweverLongBeforeItsEdge)
+{
+    // The walk back from the fall passes over blocks; the swing must be found wherever it ends among them.
+    for (int lead = 1; lead <= 600; ++lead)
+    {
+        const int swing = 5000 - lead;
+        Measure({signals::Make(6000, [=](int i) {
+            if (i < 500 || i >= 5000)
+            {
+                return 0;
+            }
+            return 1000 + (i < swing - 10 ? 0 : (i < swing ? 30 : 10));
+        })});
+        ASSERT_EQ(engine.GetValueText(0, FallPreshoot), "3.00%") << "lead " << lead;
+        ASSERT_EQ(engine.GetFeatureRange(0, FallPreshoot), (SampleRange{swing - 11, swing - 11})) << "lead " << lead;
+    }
+}
+
 TEST_F(Engine, InterpolatesThePeriodOfASine)
 {
     Measure({Sine(2000, 78.125, 1500)});
@@ -236,6 +318,25 @@ TEST_F(Engine, MeasuresInterpolatedValuesWhileTheScreenShowsThem)
                  {Mean, "250.50 mV"},
                  {Amplitude, "1.00 V"},
                  {Vrms, "500.25 mV"}});
+}
+
+TEST_F(Engine, FindsTheEdgesOfInterpolatedValuesWhereverTheyFall)
+{
+    // Interpolated values are scanned a block at a time as well, in samples of their own width.
+    block.interpFactor = 10;
+    block.viewFlags = AcqParamBlock::kInterpolated;
+    for (int delay = 0; delay < 300; ++delay)
+    {
+        std::array<std::int32_t, 900> wide{};
+        std::ranges::generate(wide, [delay, i = 0]() mutable {
+            const int at = i++;
+            return (at >= 300 + delay && at < 600 + delay ? 1000 : 0) * 1000 + 500;
+        });
+        block.interpolated[0] = wide.data();
+        Measure({Codes(900, 0)});
+        ASSERT_EQ(engine.GetFeatureRange(0, RiseTime), (SampleRange{299 + delay, 300 + delay})) << "delay " << delay;
+        ASSERT_EQ(engine.GetFeatureRange(0, FallTime), (SampleRange{599 + delay, 600 + delay})) << "delay " << delay;
+    }
 }
 
 TEST_F(Engine, RefersDelaysOnlyToMeasuredPartners)

@@ -61,7 +61,18 @@ void MeasOvershoot(ChannelPass& pass, Slope slope, MeasType type)
     bool settled = false;
     std::int64_t previous = kAboveAll;
     Peak peak;
-    const std::optional<int> end = pass.x.Find(pass.gate, 1, [&](int index, std::int64_t sample) {
+    // A stretch that stays on one side of the mean, sets no new peak and cannot settle changes nothing.
+    const auto isQuiet = [&](MeasSamples::Bounds block, std::int64_t last) {
+        const MeasSamples::Bounds values = block.Times(sign).With(previous);
+        if (!values.Avoid(mean) || values.highest > peak.value ||
+            !(values.Avoid(top) || values.lowest >= peak.value - noise))
+        {
+            return false;
+        }
+        previous = sign * last;
+        return true;
+    };
+    const std::optional<int> end = pass.x.FindPastQuiet(pass.gate, isQuiet, [&](int index, std::int64_t sample) {
         const std::int64_t value = sign * sample;
         if (value == mean || (previous < mean && mean < value))
         {
@@ -104,17 +115,30 @@ void MeasPreshoot(ChannelPass& pass, Slope slope, MeasType type)
 
     std::int64_t previous = kAboveAll;
     Peak peak;
-    for (int index = edge.iPosA - 1; index >= limit; --index)
-    {
-        const std::int64_t value = sign * pass.x[index];
+    const auto isLast = [&](int index, std::int64_t sample) {
+        const std::int64_t value = sign * sample;
         if (peak.value > clearOfTop && previous >= top && top >= value)
         {
-            const int position = slope == Slope::Rising ? peak.index : index;
-            record[type].Set(PercentBeyond(record.shape, top, peak), {position, position});
-            return;
+            return true;
         }
         previous = value;
         peak.Take(index, value);
+        return false;
+    };
+    // A stretch that sets no new peak and cannot pass the top changes nothing.
+    const auto isQuiet = [&](MeasSamples::Bounds block, std::int64_t last) {
+        const MeasSamples::Bounds values = block.Times(sign).With(previous);
+        if (values.highest > peak.value || !(peak.value <= clearOfTop || values.Avoid(top)))
+        {
+            return false;
+        }
+        previous = sign * last;
+        return true;
+    };
+    if (const std::optional<int> stop = pass.x.FindBackPastQuiet({limit, edge.iPosA}, isQuiet, isLast))
+    {
+        const int position = slope == Slope::Rising ? peak.index : *stop;
+        record[type].Set(PercentBeyond(record.shape, top, peak), {position, position});
     }
 }
 

@@ -39,7 +39,7 @@ std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRang
 
     std::optional<int> armedAt;
     std::int64_t previous = std::numeric_limits<std::int64_t>::max();
-    const std::optional<int> end = x.Find(range, step, [&](int index, std::int64_t sample) {
+    const auto isLast = [&](int index, std::int64_t sample) {
         const std::int64_t value = sign * sample;
         if (value == first || (previous < first && first < value))
         {
@@ -48,7 +48,17 @@ std::optional<Edge> FindEdge(const MeasSamples& x, EdgeLevels levels, SampleRang
         const bool arrived = armedAt && previous < second && second <= value;
         previous = value;
         return arrived;
-    });
+    };
+    const auto isQuiet = [&](MeasSamples::Bounds block, std::int64_t last) {
+        const MeasSamples::Bounds values = block.Times(sign).With(previous);
+        if (!values.Avoid(first) || !values.Avoid(second))
+        {
+            return false;
+        }
+        previous = sign * last;
+        return true;
+    };
+    const std::optional<int> end = step == 1 ? x.FindPastQuiet(range, isQuiet, isLast) : x.Find(range, step, isLast);
 
     if (!end)
     {

@@ -26,24 +26,36 @@ std::int64_t OverRangeLimit(const ChannelPass& pass)
     return (std::int64_t{1} << pass.converterBits) * pass.x.UnitsPerCode();
 }
 
+/// The whole code nearest to 0 V, in sample units: sums of squares about it are exact in integers.
+std::int64_t ZeroOrigin(const ChannelPass& pass)
+{
+    return std::int64_t{SaturateCast<std::int16_t>(pass.scale.calibration.CodeOf(0))} * pass.x.UnitsPerCode();
+}
+
 struct Levels
 {
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
-    std::int64_t mean = 0;
+    SampleSums sums;
 
     [[nodiscard]] bool HasMax() const { return max != kBelowAll; }
     [[nodiscard]] bool HasMin() const { return min != kAboveAll; }
+    [[nodiscard]] std::int64_t Mean() const { return sums.sum / sums.count; }
 };
 
+/// The extremes and the sums in one scan: the RMS needs no scan of its own.
 Levels ScanLevels(const ChannelPass& pass)
 {
     const std::int64_t limit = OverRangeLimit(pass);
+    const std::int64_t origin = ZeroOrigin(pass);
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
     std::int64_t sum = 0;
+    std::uint64_t squares = 0;
     pass.x.ForEach(pass.gate, pass.step, [&](std::int64_t value) {
         sum += value;
+        const std::int64_t level = value - origin;
+        squares += static_cast<std::uint64_t>(level * level);
         if (value > max && value < limit)
         {
             max = value;
@@ -53,27 +65,29 @@ Levels ScanLevels(const ChannelPass& pass)
             min = value;
         }
     });
-    return {max, min, sum / pass.gate.Visited(pass.step)};
+    return {max, min, {pass.gate.Visited(pass.step), sum, squares, origin}};
+}
+
+SampleSums SumOver(const ChannelPass& pass, SampleRange range, int step)
+{
+    SampleSums sums{.count = range.Visited(step), .origin = ZeroOrigin(pass)};
+    pass.x.ForEach(range, step, [&sums](std::int64_t value) {
+        sums.sum += value;
+        const std::int64_t level = value - sums.origin;
+        sums.squares += static_cast<std::uint64_t>(level * level);
+    });
+    return sums;
 }
 
 /// About 0 V, in whole microvolts.
-double RootMeanSquare(const ChannelPass& pass, SampleRange range, int step)
+double RootMeanSquare(const ChannelPass& pass, const SampleSums& sums)
 {
-    // The sums are exact in integers when taken about the code nearest to 0 V; what is left of the offset comes last.
-    const double zeroCode = pass.scale.calibration.CodeOf(0);
-    const std::int64_t origin = std::int64_t{SaturateCast<std::int16_t>(zeroCode)} * pass.x.UnitsPerCode();
-    std::int64_t sum = 0;
-    std::uint64_t sumOfSquares = 0;
-    pass.x.ForEach(range, step, [&](std::int64_t value) {
-        const std::int64_t level = value - origin;
-        sum += level;
-        sumOfSquares += static_cast<std::uint64_t>(level * level);
-    });
-
-    const double count = range.Visited(step);
-    const double rest = zeroCode * pass.x.UnitsPerCode() - static_cast<double>(origin);
+    // What is left of the offset below a whole code comes last.
+    const double count = sums.count;
+    const std::int64_t sumOfLevels = sums.sum - sums.count * sums.origin;
+    const double rest = pass.scale.calibration.CodeOf(0) * pass.x.UnitsPerCode() - static_cast<double>(sums.origin);
     const double meanSquare =
-        (static_cast<double>(sumOfSquares) - 2 * rest * static_cast<double>(sum)) / count + rest * rest;
+        (static_cast<double>(sums.squares) - 2 * rest * static_cast<double>(sumOfLevels)) / count + rest * rest;
     const double codes = std::sqrt(std::abs(meanSquare)) / pass.x.UnitsPerCode();
     return std::trunc(codes * std::abs(pass.scale.MicrovoltsPerCode()));
 }
@@ -84,8 +98,9 @@ bool AnalyseLevels(ChannelPass& pass)
 {
     MeasChannelRecord& record = pass.record;
     const Levels levels = ScanLevels(pass);
+    pass.gateSums = levels.sums;
 
-    record[MeasType::Mean].Set(static_cast<double>(levels.mean));
+    record[MeasType::Mean].Set(static_cast<double>(levels.Mean()));
     if (levels.HasMax())
     {
         record[MeasType::Max].Set(static_cast<double>(levels.max));
@@ -101,7 +116,7 @@ bool AnalyseLevels(ChannelPass& pass)
 
     record.shape.max = levels.max;
     record.shape.min = levels.min;
-    record.shape.mean = levels.mean;
+    record.shape.mean = levels.Mean();
     record.shape.bFlat = levels.max - levels.min < pass.LeastSwing();
     if (record.shape.bFlat)
     {
@@ -118,16 +133,17 @@ void AnalyseCycleMean(ChannelPass& pass)
     const SignalShape& shape = pass.record.shape;
     if (shape.bPeriodFound)
     {
-        std::int64_t sum = 0;
-        pass.x.ForEach(shape.period, 1, [&sum](std::int64_t value) { sum += value; });
-        const std::int64_t mean = sum / shape.period.Length();
+        // Every sample counts here: one period may be shorter than the step. The cycle RMS takes the same sums.
+        pass.periodSums = SumOver(pass, shape.period, 1);
+        const std::int64_t mean = pass.periodSums->sum / pass.periodSums->count;
         pass.record[MeasType::CycleMean].Set(static_cast<double>(mean));
     }
 }
 
 void MeasRms(ChannelPass& pass)
 {
-    pass.record[MeasType::Vrms].Set(RootMeanSquare(pass, pass.gate, pass.step));
+    const SampleSums sums = pass.gateSums ? *pass.gateSums : SumOver(pass, pass.gate, pass.step);
+    pass.record[MeasType::Vrms].Set(RootMeanSquare(pass, sums));
 }
 
 void MeasCycleRms(ChannelPass& pass)
@@ -135,8 +151,8 @@ void MeasCycleRms(ChannelPass& pass)
     MeasChannelRecord& record = pass.record;
     if (record.shape.bPeriodFound)
     {
-        // Every sample counts here: one period may be shorter than the step.
-        record[MeasType::CycleVrms].Set(RootMeanSquare(pass, record.shape.period, 1));
+        const SampleSums sums = pass.periodSums ? *pass.periodSums : SumOver(pass, record.shape.period, 1);
+        record[MeasType::CycleVrms].Set(RootMeanSquare(pass, sums));
     }
     else if (record[MeasType::Vrms].bValid)
     {

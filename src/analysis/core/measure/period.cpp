@@ -62,7 +62,7 @@ Crossings FindCrossings(const MeasSamples& x, Band band, SampleRange range, int 
 {
     Crossings found;
     Side side = Side::Unknown;
-    x.Find(range, step, [&](int index, std::int64_t value) {
+    const auto isLast = [&](int index, std::int64_t value) {
         const Side now = band.SideOf(value);
         if (now == Side::Unknown || now == side)
         {
@@ -79,7 +79,20 @@ Crossings FindCrossings(const MeasSamples& x, Band band, SampleRange range, int 
         }
         side = now;
         return found.SpanAPeriod();
-    });
+    };
+    // A stretch within the band, or on the side last seen, crosses nothing.
+    const auto isQuiet = [&](MeasSamples::Bounds block, std::int64_t /*last*/) {
+        const Side lowest = band.SideOf(block.lowest);
+        return lowest == band.SideOf(block.highest) && (lowest == Side::Unknown || lowest == side);
+    };
+    if (step == 1)
+    {
+        x.FindPastQuiet(range, isQuiet, isLast);
+    }
+    else
+    {
+        x.Find(range, step, isLast);
+    }
     found.finalSide = side;
     return found;
 }

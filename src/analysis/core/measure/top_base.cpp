@@ -38,6 +38,9 @@ public:
     {
         return static_cast<int>(std::clamp<std::int64_t>(Code(value) + m_size / 2, 0, m_size - 1));
     }
+    /// Bin() of a converter code, which needs no clamping: the large histogram spans every 16-bit code, and the small
+    /// one is chosen only for a converter whose extremes it spans.
+    [[nodiscard]] std::size_t CodeBin(std::int64_t code) const { return static_cast<std::size_t>(code + m_size / 2); }
     [[nodiscard]] std::int64_t Level(int bin) const { return Distance(bin - m_size / 2); }
     [[nodiscard]] std::int64_t Distance(int bins) const { return std::int64_t{bins} * m_unitsPerCode; }
 
@@ -61,18 +64,43 @@ struct OccupiedBin
 /// The histogram's non-empty bins in ascending order.
 std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale)
 {
-    std::vector<int> counts(static_cast<std::size_t>(scale.Size()));
-    pass.x.ForEach(pass.gate, pass.step,
-                   [bins = counts.data(), scale](std::int64_t value) { ++bins[scale.Bin(value)]; });
+    // Neighbouring samples mostly fall into one bin. Counting them in turn into separate tables spares each count
+    // from waiting for the one before it. A cache line between the tables keeps a count in one from looking to the
+    // processor as if it might be the same as that in the next.
+    constexpr std::size_t kTables = 4;
+    constexpr std::size_t kGap = 16;
+    const auto size = static_cast<std::size_t>(scale.Size());
+    const std::size_t stride = size + kGap;
+    std::vector<int> counts(stride * kTables);
+    std::size_t table = 0;
+    const auto countInto = [&](auto binOf) {
+        pass.x.ForEach(pass.gate, pass.step, [&](std::int64_t value) {
+            ++counts[table + binOf(value)];
+            table += stride;
+            table = table == counts.size() ? 0 : table;
+        });
+    };
+    if (pass.x.IsWide())
+    {
+        countInto([scale](std::int64_t value) { return static_cast<std::size_t>(scale.Bin(value)); });
+    }
+    else
+    {
+        countInto([scale](std::int64_t code) { return scale.CodeBin(code); });
+    }
 
     std::vector<OccupiedBin> occupied;
-    for (int bin = 0; const int count : counts)
+    for (std::size_t bin = 0; bin < size; ++bin)
     {
+        int count = 0;
+        for (std::size_t first = 0; first < counts.size(); first += stride)
+        {
+            count += counts[first + bin];
+        }
         if (count > 0)
         {
-            occupied.push_back({bin, count});
+            occupied.push_back({static_cast<int>(bin), count});
         }
-        ++bin;
     }
     return occupied;
 }
