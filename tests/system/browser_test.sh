@@ -15,12 +15,13 @@ for _ in $(seq 600); do
     kill -0 "$test" 2>/dev/null || break
     sleep 0.1
 done
+screenshots=${KIV_PROJECT#Z:}/build/win64/screenshots
+rm -f "$screenshots"/WebServer.ServesAHeadlessBrowser-*.png
 port=$(cat "$exchange/port" 2>/dev/null || true)
 if [[ -n $port ]]; then
     flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
            --disable-component-update --disable-sync --user-data-dir="$exchange/profile" --window-size=900,760)
     ((EUID == 0)) && flags+=(--no-sandbox)
-    screenshots=${KIV_PROJECT#Z:}/build/win64/screenshots
     mkdir -p "$screenshots"
     timeout 120 chromium "${flags[@]}" --virtual-time-budget=10000 \
         --screenshot="$screenshots/WebServer.ServesAHeadlessBrowser-page.png" "http://127.0.0.1:$port/" \
@@ -35,3 +36,13 @@ if [[ -n $port ]]; then
 fi
 touch "$exchange/done"
 wait "$test"
+
+# The browser keeps no picture of a page that it could not load, such as one whose redirect names a host that does
+# not resolve.
+for visit in page listing; do
+    if [[ ! -s $screenshots/WebServer.ServesAHeadlessBrowser-$visit.png ]]; then
+        echo "The browser did not show the $visit:" >&2
+        grep -v dbus/ "$exchange/$visit.log" >&2 || true
+        exit 1
+    fi
+done
