@@ -79,23 +79,29 @@ bool DecodeCan::OnPageCommand(int id, int notification)
         Edit([&](CanDecodeFields& f) { f.source = selection(); });
     else if (id == IDC_CAN_INPUT && notification == CBN_SELCHANGE)
         Edit([&](CanDecodeFields& f) { f.input = static_cast<CanInput>(selection()); });
-    else if (id == IDC_CAN_RATE && notification == CBN_SELCHANGE)
-        Edit([&](CanDecodeFields& f) { f.bitRate = kRate.Chosen(*this); });
-    // Only a typed rate is read back from the text, which rounds.
-    else if (id == IDC_CAN_RATE && notification == CBN_EDITCHANGE)
-        Edit([&](CanDecodeFields& f) { f.bitRate = kRate.Typed(*this); });
+    else if (id == IDC_CAN_RATE && (notification == CBN_SELCHANGE || notification == CBN_EDITCHANGE))
+        OnDataRate(notification == CBN_EDITCHANGE);
     else if (notification != BN_CLICKED)
         return false;
     else if (id == IDC_CAN_AUTO_RATE)
-    {
-        Edit([&](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(id).IsChecked()); });
-        LoadSettings();
-    }
+        OnAutoDataRate();
     else if (id == IDC_CAN_NO_STUFFING)
         Edit([&](CanDecodeFields& f) { f.noBitStuffing = Item<win::Button>(id).IsChecked() ? 1 : 0; });
     else
         return false;
     return true;
+}
+
+void DecodeCan::OnDataRate(bool typed)
+{
+    // Only a typed rate is read back from the text, which rounds.
+    Edit([&](CanDecodeFields& f) { f.bitRate = typed ? kRate.Typed(*this) : kRate.Chosen(*this); });
+}
+
+void DecodeCan::OnAutoDataRate()
+{
+    Edit([this](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(IDC_CAN_AUTO_RATE).IsChecked()); });
+    LoadSettings();
 }
 
 void DecodeCan::OnSliderMoved(win::WindowRef slider)

@@ -20,6 +20,8 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
+    void OnDataRate(bool typed);
+    void OnAutoDataRate();
     void OnSameAsTrigger() override;
     void OnCopyToTrigger() override;
     void OnDefault() override;

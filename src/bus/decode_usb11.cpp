@@ -96,6 +96,11 @@ void DecodeUSB11::LoadSettings()
 
 void DecodeUSB11::EnableOwn(bool libraryPresent)
 {
+    UpdateEnables(libraryPresent);
+}
+
+void DecodeUSB11::UpdateEnables(bool libraryPresent)
+{
     EnableItems(*this, kLineControls, libraryPresent && Block().sameAsTrigger == 0);
     Item(IDC_SAME_AS_TRIGGER).Enable(libraryPresent && TriggersOnUsb(TheInstrument()));
 }
@@ -109,20 +114,10 @@ bool DecodeUSB11::OnPageCommand(int id, int notification)
         switch (id)
         {
         case IDC_USB_PLUS:
-            Edit([&](UsbDecodeFields& f) {
-                f.dPlusSource = selection;
-                if (f.dMinusSource == selection)
-                    f.dMinusSource = selection == last ? selection - 1 : selection + 1;
-                SelectIndex(Item<win::ComboBox>(IDC_USB_MINUS), f.dMinusSource);
-            });
+            OnDPlusSource(selection, last);
             return true;
         case IDC_USB_MINUS:
-            Edit([&](UsbDecodeFields& f) {
-                f.dMinusSource = selection;
-                if (f.dPlusSource == selection)
-                    f.dPlusSource = selection == 0 ? 1 : selection - 1;
-                SelectIndex(Item<win::ComboBox>(IDC_USB_PLUS), f.dPlusSource);
-            });
+            OnDMinusSource(selection);
             return true;
         case IDC_USB_SPEED:
             Edit([&](UsbDecodeFields& f) { f.speed = static_cast<UsbSpeed>(selection); });
@@ -141,6 +136,27 @@ bool DecodeUSB11::OnPageCommand(int id, int notification)
         }
     }
     return false;
+}
+
+// The two lines never share a channel: the other one steps aside, within the list.
+void DecodeUSB11::OnDPlusSource(int selection, int last)
+{
+    Edit([&](UsbDecodeFields& f) {
+        f.dPlusSource = selection;
+        if (f.dMinusSource == selection)
+            f.dMinusSource = selection == last ? selection - 1 : selection + 1;
+        SelectIndex(Item<win::ComboBox>(IDC_USB_MINUS), f.dMinusSource);
+    });
+}
+
+void DecodeUSB11::OnDMinusSource(int selection)
+{
+    Edit([&](UsbDecodeFields& f) {
+        f.dMinusSource = selection;
+        if (f.dPlusSource == selection)
+            f.dPlusSource = selection == 0 ? 1 : selection - 1;
+        SelectIndex(Item<win::ComboBox>(IDC_USB_PLUS), f.dPlusSource);
+    });
 }
 
 void DecodeUSB11::OnSliderMoved(win::WindowRef slider)

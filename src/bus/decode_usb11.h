@@ -23,6 +23,9 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
 
     void LoadSettings();
+    void UpdateEnables(bool libraryPresent);
+    void OnDPlusSource(int selection, int last);
+    void OnDMinusSource(int selection);
     void OnSameAsTrigger() override;
     void OnCopyToTrigger() override;
     void OnDefault() override;

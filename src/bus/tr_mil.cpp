@@ -148,21 +148,34 @@ void TrMil::StoreField(int id)
     SetMilField(Trigger().mil.words[WordIndex(found->word)], found->shift, found->bits, bits);
 }
 
-bool TrMil::OnDialogCommand(int id, int notification)
+// The range of the gap edits only colours their text; whatever number they hold is stored.
+void TrMil::StoreNumber(int id)
 {
     MilTrigger& mil = Trigger().mil;
+    if (id == IDC_TR_MIL_LONGER_BITS)
+        mil.longerGapBits = LeadingInt(Item(id).Text());
+    else
+        mil.shorterGapBits = LeadingInt(Item(id).Text());
+}
+
+void TrMil::OnEditChanged(int id)
+{
+    if (m_busy)
+        return;
+    if (id == IDC_TR_MIL_LONGER_BITS || id == IDC_TR_MIL_SHORTER_BITS)
+        StoreNumber(id);
+    else
+        StoreField(id);
+}
+
+bool TrMil::OnDialogCommand(int id, int notification)
+{
     if (notification == EN_CHANGE)
     {
-        if (m_busy)
-            return true;
-        if (id == IDC_TR_MIL_LONGER_BITS)
-            mil.longerGapBits = LeadingInt(Item(id).Text());
-        else if (id == IDC_TR_MIL_SHORTER_BITS)
-            mil.shorterGapBits = LeadingInt(Item(id).Text());
-        else
-            StoreField(id);
+        OnEditChanged(id);
         return true;
     }
+    MilTrigger& mil = Trigger().mil;
     if (notification != BN_CLICKED)
         return false;
     const auto checked = [this](int button) { return Item<win::Button>(button).IsChecked(); };

@@ -26,6 +26,8 @@ private:
 
     void UpdateControls() const;
     void StoreField(int id);
+    void StoreNumber(int id);
+    void OnEditChanged(int id);
 
     std::array<cInputEdit, kFieldCount> m_fields;
     cNumberEdit m_longer;

@@ -234,6 +234,16 @@ void TrUsb::OnCrcMatch()
     usb.crc16 = static_cast<std::uint16_t>(CrcOf(Item(IDC_TR_USB_CRC16_VALUE).Text()));
 }
 
+// The condition word holds the mode: 1 for data, else the error or CRC bits that are ticked.
+void TrUsb::OnTriggerMode()
+{
+    UsbTrigger& usb = Trigger().usb;
+    const int mode = kMode.Checked(*this);
+    usb.condition = mode == 0   ? kTriggerOnData
+                    : mode == 1 ? usb.errors & UsbTrigger::kAllErrors
+                                : usb.crcChecks & UsbTrigger::kAllCrcChecks;
+}
+
 void TrUsb::UpdateOffsetLabels() const
 {
     const int position = Item<win::Slider>(IDC_TR_USB_OFFSET).Position();
@@ -313,12 +323,7 @@ bool TrUsb::OnDialogCommand(int id, int notification)
     if (notification != BN_CLICKED)
         return false;
     if (kMode.OnClicked(*this, id))
-    {
-        const int mode = kMode.Checked(*this);
-        usb.condition = mode == 0   ? kTriggerOnData
-                        : mode == 1 ? usb.errors & UsbTrigger::kAllErrors
-                                    : usb.crcChecks & UsbTrigger::kAllCrcChecks;
-    }
+        OnTriggerMode();
     else if (std::ranges::find(kErrorBoxes, id, &Box::id) != kErrorBoxes.end())
         OnErrorBits();
     else if (std::ranges::find(kCrcBoxes, id, &Box::id) != kCrcBoxes.end())

@@ -25,6 +25,7 @@ private:
     void OnDataEdit();
     void OnErrorBits();
     void OnCrcMatch();
+    void OnTriggerMode();
     void UpdateOffsetLabels() const;
     void UpdateControls() const;
 
