@@ -101,6 +101,8 @@ std::string RateCombo::TextOf(std::int32_t bitsPerSecond) const
 {
     if (m_style == Style::PlainOrAuto && bitsPerSecond <= 0)
         return "Auto";
+    if (m_style == Style::ScaledFine)
+        return RateText(bitsPerSecond, 2);
     return m_style == Style::Scaled ? RateText(bitsPerSecond) : std::to_string(bitsPerSecond);
 }
 

@@ -57,6 +57,7 @@ public:
     enum class Style
     {
         Scaled,      ///< 9.6K
+        ScaledFine,  ///< 9.6K, and millions to two places: 2.50M
         Plain,       ///< 9600
         PlainOrAuto, ///< 9600, and "Auto" for 0
     };

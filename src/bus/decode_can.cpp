@@ -12,7 +12,7 @@ namespace
 
 constexpr ThresholdSlider kThreshold{IDC_CAN_THRESHOLD, IDC_CAN_THRESHOLD_TEXT, -kCanThresholdLimitMv,
                                      kCanThresholdLimitMv};
-constexpr RateCombo kRate{IDC_CAN_RATE, kCanRates, RateCombo::Style::Scaled};
+constexpr RateCombo kRate{IDC_CAN_RATE, kCanRates, RateCombo::Style::ScaledFine};
 constexpr std::array kInputNames = {"CAN_LOW", "CAN_HIGH"};
 
 // What the trigger decides while the page follows it.

@@ -15,11 +15,11 @@ namespace
 constexpr std::int32_t kKilo = 1000;
 constexpr std::int32_t kMega = 1'000'000;
 
-std::string ScaledRate(std::int32_t bitsPerSecond, std::int32_t unit, std::string_view suffix)
+std::string ScaledRate(std::int32_t bitsPerSecond, std::int32_t unit, std::string_view suffix, int decimals)
 {
     if (bitsPerSecond % unit == 0)
         return std::to_string(bitsPerSecond / unit) + std::string(suffix);
-    return Format("%.1f", static_cast<double>(bitsPerSecond) / unit) + std::string(suffix);
+    return Format("%.*f", decimals, static_cast<double>(bitsPerSecond) / unit) + std::string(suffix);
 }
 
 /// All ones in the low `bits` bits; 32 and more give all 32.
@@ -172,13 +172,13 @@ void AddItemsOf(std::string_view piece, int dataBits, std::vector<UartItem>& ite
 
 } // namespace
 
-std::string RateText(std::int32_t bitsPerSecond)
+std::string RateText(std::int32_t bitsPerSecond, int megaDecimals)
 {
     if (bitsPerSecond < kKilo)
         return std::to_string(bitsPerSecond);
     if (bitsPerSecond < kMega)
-        return ScaledRate(bitsPerSecond, kKilo, "K");
-    return ScaledRate(bitsPerSecond, kMega, "M");
+        return ScaledRate(bitsPerSecond, kKilo, "K", 1);
+    return ScaledRate(bitsPerSecond, kMega, "M", megaDecimals);
 }
 
 std::int32_t ReadRateText(std::string_view text)

@@ -12,8 +12,8 @@
 namespace kiv
 {
 
-/// "300", "9.6K", "500K", "1.5M".
-std::string RateText(std::int32_t bitsPerSecond);
+/// "300", "9.6K", "500K", "1.5M"; a rate of millions that is not whole takes `megaDecimals` places ("2.50M").
+std::string RateText(std::int32_t bitsPerSecond, int megaDecimals = 1);
 
 /// Reads a rate as typed or as RateText writes it: a leading decimal number, times 1000 for a final "K" and a
 /// million for a final "M", either case, cut toward zero. Without a number, 0.

@@ -21,6 +21,16 @@ TEST(RateText, ShowsWholeUnitsPlainlyAndOthersWithOneDecimal)
         EXPECT_EQ(RateText(rate), text) << rate;
 }
 
+// The CAN decode page writes millions to two places.
+TEST(RateText, TakesTheDecimalsAskedForMillions)
+{
+    const std::pair<std::int32_t, std::string_view> cases[] = {
+        {2'500'000, "2.50M"}, {2'000'000, "2M"}, {123'456, "123.5K"}, {999, "999"}, {1'234'567, "1.23M"},
+    };
+    for (const auto& [rate, text] : cases)
+        EXPECT_EQ(RateText(rate, 2), text) << rate;
+}
+
 TEST(RateText, ReadsBackWhatItWritesAndWhatIsTyped)
 {
     const std::pair<std::string_view, std::int32_t> cases[] = {
