@@ -19,6 +19,8 @@ TEST(BitPattern, FormatsValueAndMaskInEachRadix)
         {8, {0x50, 0xD0}, "01X1XXXXb", "01X1XXXXb", "01X1XXXXb"},
         {11, {0x70F, 0x70F}, "111XXXX1111b", "7XFh", "1807"},
         {32, {~0U, ~0U}, "11111111111111111111111111111111b", "FFFFFFFFh", "-1"},
+        // Groups wholly free stay hexadecimal; the leftmost group of 20 bits is a whole nibble too.
+        {20, {0, 0}, "XXXXXXXXXXXXXXXXXXXXb", "XXXXXh", "0"},
     };
     for (const auto& c : cases)
     {
