@@ -17,11 +17,13 @@
 #include <psapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <ranges>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace kiv::test
@@ -234,6 +236,19 @@ Holdings HoldingsOf(HANDLE process)
     return holdings;
 }
 
+/// How many readings a run takes after warming up.
+constexpr int kReadings = 12;
+
+/// In how many steps from one reading to the next a count grew by more than `tolerance`.
+template <typename Count>
+std::size_t Rises(const std::vector<Holdings>& readings, Count Holdings::* count, std::type_identity_t<Count> tolerance)
+{
+    std::size_t rises = 0;
+    for (std::size_t reading = 1; reading < readings.size(); ++reading)
+        rises += readings[reading].*count > readings[reading - 1].*count + tolerance ? 1 : 0;
+    return rises;
+}
+
 int FromEnvironment(const char* name, int otherwise)
 {
     const char* text = std::getenv(name);
@@ -413,20 +428,26 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     Program kiv(installation);
     RandomUser user(kiv, installation, seed);
 
-    // Caches, fonts and the largest buffers are in place once a fifth of the operations is done.
+    // Caches, fonts and the largest buffers are in place once a fifth of the operations is done. From then on the
+    // program is read at even steps.
     const int warmUp = operations / 5;
-    Holdings warm;
+    const int step = std::max(1, (operations - warmUp) / kReadings);
+    std::vector<Holdings> readings;
     for (int operation = 0; operation < operations; ++operation)
     {
         if (operation == warmUp)
         {
             user.ShowEveryPage();
-            warm = HoldingsOf(kiv.Process());
+            const Holdings& warm = readings.emplace_back(HoldingsOf(kiv.Process()));
             // A count that cannot be read would let any leak pass.
             ASSERT_GT(warm.privateBytes, 0U);
             ASSERT_GT(warm.handles, 0U);
             ASSERT_GT(warm.gdiObjects, 0U);
             ASSERT_GT(warm.userObjects, 0U);
+        }
+        else if (operation > warmUp && (operation - warmUp) % step == 0)
+        {
+            readings.push_back(HoldingsOf(kiv.Process()));
         }
         user.Operate();
         Program::ThrowIfAnyCrashed();
@@ -440,11 +461,26 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
             std::fflush(stdout);
         }
     }
-    const Holdings last = HoldingsOf(kiv.Process());
+    readings.push_back(HoldingsOf(kiv.Process()));
     SaveScreenshot(Format("random-%s", GetParam().name), user.Main());
 
-    // What a few windows left open and a longer record may add; a leak per operation adds far more.
-    EXPECT_LT(last.gdiObjects, warm.gdiObjects + 100);
+    // A leak raises the counts from one reading to the next. A page or window that is built the first time it is
+    // needed and then kept raises them once, in a step, so a few rises are allowed; the windows that operations
+    // leave open come and go, so for them the floor of the last readings is held against that of the first.
+    const std::size_t allowedRises = (readings.size() - 1) / 4;
+    EXPECT_LE(Rises(readings, &Holdings::gdiObjects, 4), allowedRises) << "GDI objects";
+    EXPECT_LE(Rises(readings, &Holdings::handles, 4), allowedRises) << "handles";
+    EXPECT_LE(Rises(readings, &Holdings::privateBytes, std::size_t{1} << 20), allowedRises) << "committed bytes";
+    const std::size_t third = std::max<std::size_t>(readings.size() / 3, 1);
+    const auto floorOf = [](std::span<const Holdings> part) {
+        return std::ranges::min(part | std::views::transform(&Holdings::userObjects));
+    };
+    EXPECT_LE(floorOf(std::span(readings).last(third)), floorOf(std::span(readings).first(third)) + 2)
+        << "USER objects";
+    // However the steps fall, what all of them add stays small beside what a leak would add in so many operations.
+    const Holdings& warm = readings.front();
+    const Holdings& last = readings.back();
+    EXPECT_LT(last.gdiObjects, warm.gdiObjects + 300);
     EXPECT_LT(last.userObjects, warm.userObjects + 60);
     EXPECT_LT(last.handles, warm.handles + 100);
     EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
