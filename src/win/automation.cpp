@@ -40,42 +40,27 @@ Variant::Variant(const wchar_t* text) : Variant()
 
 Variant Variant::Short(short value)
 {
-    Variant v;
-    v.m_value.vt = VT_I2;
-    v.m_value.iVal = value;
-    return v;
+    return Of(VT_I2, [value](VARIANT& v) { v.iVal = value; });
 }
 
 Variant Variant::Long(long value)
 {
-    Variant v;
-    v.m_value.vt = VT_I4;
-    v.m_value.lVal = value;
-    return v;
+    return Of(VT_I4, [value](VARIANT& v) { v.lVal = value; });
 }
 
 Variant Variant::Bool(bool value)
 {
-    Variant v;
-    v.m_value.vt = VT_BOOL;
-    v.m_value.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-    return v;
+    return Of(VT_BOOL, [value](VARIANT& v) { v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 Variant Variant::Float(float value)
 {
-    Variant v;
-    v.m_value.vt = VT_R4;
-    v.m_value.fltVal = value;
-    return v;
+    return Of(VT_R4, [value](VARIANT& v) { v.fltVal = value; });
 }
 
 Variant Variant::Double(double value)
 {
-    Variant v;
-    v.m_value.vt = VT_R8;
-    v.m_value.dblVal = value;
-    return v;
+    return Of(VT_R8, [value](VARIANT& v) { v.dblVal = value; });
 }
 
 Variant Variant::Dispatch(IDispatch* object)

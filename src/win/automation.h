@@ -57,6 +57,16 @@ public:
     float AsFloat() const;
 
 private:
+    /// A variant of `type` whose value `set` writes.
+    template <class Set>
+    static Variant Of(VARTYPE type, Set set)
+    {
+        Variant made;
+        made.m_value.vt = type;
+        set(made.m_value);
+        return made;
+    }
+
     VARIANT m_value;
 };
 
