@@ -183,6 +183,9 @@ TEST(Printing, PreviewStretchesThePictureToThePaperWidthAndKeepsThePrintersSetti
     EXPECT_EQ(PagesIn(postScript), 1);
     EXPECT_NE(postScript.find(Format("/Width %d", kScreenPixels.cx)), std::string::npos);
     WaitUntil("the preview to close", [&] { return !kiv.WindowTitled("Preview"); });
+    // The printer's settings are stored as the preview ends, a moment after its window has gone.
+    WaitUntil("the printer's settings stored",
+              [&] { return StoredSize(L"DevMode") > 0 && StoredSize(L"DevNames") > 0; });
     EXPECT_GT(StoredSize(L"DevMode"), sizeof(DEVMODEW) / 2);
     EXPECT_GT(StoredSize(L"DevNames"), 4 * sizeof(WORD));
     EXPECT_EQ(StoredSize(L"Margin"), sizeof(margins));
