@@ -2,10 +2,12 @@
 // presses, drags, the wheel, keys, new window sizes, remote commands and damaged files. The program must neither crash
 // nor hang, and must not grow in memory, handles or GDI objects once it has warmed up.
 //
-// It runs on the build with undefined-behaviour traps and library assertions. KIV_OPERATIONS sets the number of
-// operations (CI runs a few hundred), and KIV_SEED the seed, which every failure reports:
+// It runs on the build with undefined-behaviour traps and library assertions, which scripts/test lays out for it (the
+// 32-bit one for system32). KIV_OPERATIONS sets the number of operations (CI runs a few hundred), and KIV_SEED the
+// seed, which every failure reports:
 //
 //     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system RandomOperations
+//     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system32 RandomOperations
 
 #include "base/file.h"
 #include "base/format.h"
@@ -31,7 +33,6 @@ namespace kiv::test
 namespace
 {
 
-constexpr std::string_view kPreset = "checked";
 constexpr Rect kScreen = Rect::At({30, 48}, {620, 453});
 constexpr Point kSizeGrip{857, 548};
 
@@ -168,53 +169,56 @@ std::size_t GdiObjectsFromHandleTable(HANDLE process)
         std::uint8_t flags;
         std::uint64_t user;
     };
+    // The entries are alike in either width; the process block's pointer to them is not.
     constexpr std::size_t kTableEntries = 0x10000;
-    constexpr std::size_t kTableInProcessBlock = 0xF8; // the 64-bit process block's GDI handle table pointer
+    constexpr std::size_t kTableInProcessBlock = sizeof(void*) == 8 ? 0xF8 : 0x94;
     const auto query =
         NativeFunction<NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG)>("NtQueryInformationProcess");
     PROCESS_BASIC_INFORMATION basic{};
     if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) < 0)
         return 0;
-    std::uint64_t table = 0;
+    const void* table = nullptr;
     if (!ReadProcessMemory(process,
                            static_cast<const std::byte*>(static_cast<const void*>(basic.PebBaseAddress)) +
                                kTableInProcessBlock,
                            &table, sizeof table, nullptr) ||
-        table == 0)
+        !table)
         return 0;
     std::vector<TableEntry> entries(kTableEntries);
-    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
-                           entries.size() * sizeof(TableEntry), nullptr))
+    if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof(TableEntry), nullptr))
         return 0;
     return static_cast<std::size_t>(std::ranges::count_if(entries, [](const TableEntry& e) { return e.type != 0; }));
 }
 
+struct WindowCount
+{
+    DWORD processId;
+    std::size_t windows = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM count)
+{
+    ++reinterpret_cast<WindowCount*>(count)->windows;
+    return TRUE;
+}
+
+BOOL CALLBACK CountWithChildren(HWND window, LPARAM context)
+{
+    auto& count = *reinterpret_cast<WindowCount*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == count.processId)
+    {
+        ++count.windows;
+        EnumChildWindows(window, CountChild, context);
+    }
+    return TRUE;
+}
+
 std::size_t WindowsOf(DWORD processId)
 {
-    struct Count
-    {
-        DWORD processId;
-        std::size_t windows = 0;
-    } count{processId};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& found = *reinterpret_cast<Count*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found.processId)
-            {
-                ++found.windows;
-                EnumChildWindows(
-                    window,
-                    [](HWND, LPARAM inner) -> BOOL {
-                        ++reinterpret_cast<Count*>(inner)->windows;
-                        return TRUE;
-                    },
-                    context);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    WindowCount count{processId};
+    EnumWindows(CountWithChildren, reinterpret_cast<LPARAM>(&count));
     return count.windows;
 }
 
@@ -435,7 +439,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     const auto seed = static_cast<unsigned>(FromEnvironment("KIV_SEED", 1));
     SCOPED_TRACE(Format("seed %u, %d operations", seed, operations));
 
-    const Installation installation(kPreset);
+    const Installation installation;
     if (!GetParam().file.empty())
         installation.UseShippedRig(GetParam().file);
     Program kiv(installation);
