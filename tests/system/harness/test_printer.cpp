@@ -30,35 +30,14 @@ constexpr std::string_view kPpd = R"(*PPD-Adobe: "4.3"
 
 constexpr std::wstring_view kPpdName = L"kiv-test-printer.ppd";
 
-/// The spooler looks for a driver's files in its version folder of the environment's driver directory.
-std::filesystem::path DriverFolder(const wchar_t* environment)
+/// The spooler looks for a driver's files in its version folder of the driver directory.
+std::filesystem::path DriverFolder()
 {
     wchar_t folder[MAX_PATH] = {};
     DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, const_cast<wchar_t*>(environment), 1, reinterpret_cast<BYTE*>(folder),
-                                    sizeof(folder), &needed))
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder), sizeof(folder), &needed))
         return {};
     return std::filesystem::path(folder) / L"3";
-}
-
-/// Installs the driver for one environment: a program sees only the drivers of its own, 32-bit or 64-bit.
-bool AddDriver(const wchar_t* environment)
-{
-    const std::filesystem::path ppd = DriverFolder(environment) / kPpdName;
-    std::error_code ignored;
-    std::filesystem::create_directories(ppd.parent_path(), ignored);
-    if (!WriteWholeFile(ppd, kPpd))
-        return false;
-    std::wstring driverName = TestPrinter::kName;
-    std::wstring driverFile = L"wineps.drv";
-    std::wstring dataFile = ppd.wstring();
-    DRIVER_INFO_3W driver{.cVersion = 3,
-                          .pName = driverName.data(),
-                          .pEnvironment = const_cast<wchar_t*>(environment),
-                          .pDriverPath = driverFile.data(),
-                          .pDataFile = dataFile.data(),
-                          .pConfigFile = driverFile.data()};
-    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES) != FALSE;
 }
 
 /// The file as Wine's spooler names a Unix file, which it writes each job into.
@@ -82,10 +61,21 @@ std::wstring UnixName(const std::filesystem::path& file)
 
 TestPrinter::TestPrinter(const std::filesystem::path& output) : m_output(std::filesystem::absolute(output))
 {
-    if (!AddDriver(nullptr))
+    const std::filesystem::path ppd = DriverFolder() / kPpdName;
+    std::error_code ignored;
+    std::filesystem::create_directories(ppd.parent_path(), ignored);
+    if (!WriteWholeFile(ppd, kPpd))
         return;
-    AddDriver(L"Windows NT x86"); // for the 32-bit program; a 32-bit system has it already
     std::wstring driverName = kName;
+    std::wstring driverFile = L"wineps.drv";
+    std::wstring dataFile = ppd.wstring();
+    DRIVER_INFO_3W driver{.cVersion = 3,
+                          .pName = driverName.data(),
+                          .pDriverPath = driverFile.data(),
+                          .pDataFile = dataFile.data(),
+                          .pConfigFile = driverFile.data()};
+    if (!AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES))
+        return;
     std::wstring port = UnixName(m_output);
     std::wstring processor = L"WinPrint";
     std::wstring datatype = L"RAW";
