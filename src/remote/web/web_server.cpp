@@ -1,7 +1,6 @@
 #include "remote/web/web_server.h"
 
 #include "base/local_time.h"
-#include "base/text.h"
 #include "instrument/messages.h"
 #include "remote/core/web/cgi_environment.h"
 #include "remote/core/web/folder_listing.h"
