@@ -4,6 +4,7 @@
 #include "hwapi/acq_param_block.h"
 #include "hwapi/device_record.h"
 #include "hwapi/hardware_records.h"
+#include "hwapi/roll_records.h"
 
 #include <cstdint>
 #include <span>
@@ -174,8 +175,8 @@ public:
     virtual void KivFlyMode(int unit, bool on) = 0;
     /// Fills `buffer` with stream records and returns their number.
     virtual int KivGetFlyData(int unit, std::span<std::uint8_t> buffer) = 0;
-    /// As KivGetFlyData for the demo generators: one record of 12 bytes.
-    virtual int KivGetDemoFlyData(std::span<std::uint8_t, 12> buffer) = 0;
+    /// As KivGetFlyData for the demo generators: one sequenced record.
+    virtual int KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes> buffer) = 0;
 
     virtual void KivLed(int unit, int pattern) = 0;
     /// Releases or sets the latch of a unit's Run/Stop key.
