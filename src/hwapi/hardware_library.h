@@ -123,7 +123,6 @@ struct UnitStatus
 
 inline constexpr int kReadHighResolution = 0xFFFF; ///< the flags of KivRead in that acquire mode
 inline constexpr int kLedStopped = 0x4000;         ///< the pattern of KivLed while a stream is stopped
-inline constexpr int kOnBoardExtraSamples = 4096;  ///< by which the buffer of an on-board unit exceeds the record
 inline constexpr int kTemperatureStepsPerDegree = 16;
 
 /// How many samples per channel KivRead delivers for a capture armed with `trigger`: its buffer length, except that

@@ -130,8 +130,7 @@ bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
     TriggerRecord checked = trigger;
     CheckLoadedTrigger(checked, {s.unitCount, true, false});
     return std::ranges::count(kAdcBits, s.iHwBits) != 0 && Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) &&
-           Within(s.iCurCh, 0, channels - 1) &&
-           Within(trigger.bufferLength, 1, TriggerRecord::kMaxRecordLength + kOnBoardExtraSamples) &&
+           Within(s.iCurCh, 0, channels - 1) && Within(trigger.bufferLength, 1, TriggerRecord::kMaxBufferLength) &&
            Within(block.sampleCount, 1, trigger.bufferLength) && block.sampleRate > 0 && checked.type == trigger.type &&
            checked.mode == trigger.mode &&
            Within(trigger.recordLength, TriggerRecord::kMinRecordLength, trigger.bufferLength) &&
