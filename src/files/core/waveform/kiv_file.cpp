@@ -31,7 +31,7 @@ struct KivSettings
     std::int32_t iHwBits;
     std::int64_t i64TimeDiv;
     std::int32_t iCurCh;
-    std::int32_t iTrCapture;
+    AcquireMode iTrCapture;
     std::int32_t iAverageSrc;
     std::int32_t iAverage;
     std::int32_t iEnvelopeSrc;
@@ -59,25 +59,12 @@ static_assert(offsetof(KivSettings, iMeasureTag) == 472 - 32);
 
 KivSettings SettingsOf(const Instrument& instrument)
 {
-    const ChannelSettings& channels = instrument.channels;
     const Cursors& cursors = instrument.cursors;
     KivSettings s{};
     s.unitCount = instrument.devices.m_iDevCount;
     s.iHwBits = instrument.acquire.iHwBits;
     s.i64TimeDiv = instrument.timeBase.i64TimeDiv;
-    s.iCurCh = channels.iCurCh;
-    s.iTrCapture = static_cast<std::int32_t>(instrument.acquire.iTrCapture);
-    s.iAverageSrc = instrument.acquire.iAverageSrc;
-    s.iAverage = instrument.acquire.iAverage;
-    s.iEnvelopeSrc = instrument.acquire.iEnvelopeSrc;
-    s.iEnvelope = instrument.acquire.iEnvelope;
-    s.iPersistenceSrc = instrument.display.iPersistenceSrc;
-    s.iPersistence = instrument.display.iPersistence;
-    s.i64VoltThres = channels.i64VoltThres;
-    s.i64VoltThresB = channels.i64VoltThresB;
-    s.iChFlag = channels.iChFlag;
-    s.iBwLimit = channels.iBwLimit;
-    s.iuvVofs = channels.iuvVofs;
+    VisitSharedSettings(instrument, s, [](const auto& inState, auto& inFile) { inFile = inState; });
     s.iCursorMode = static_cast<std::int32_t>(cursors.iCursorMode);
     s.iCursorFunc = static_cast<std::int32_t>(cursors.iCursorFunc);
     s.m_iCsrVolt = cursors.m_iCsrVolt;
@@ -149,9 +136,9 @@ void TakeSettings(KivFile& file, const KivSettings& s, const Instrument& current
     setup = CurrentSetup(current);
     setup.i64TimeDiv = s.i64TimeDiv;
     setup.iCurCh = s.iCurCh;
-    setup.iTrCapture =
-        static_cast<AcquireMode>(Checked(s.iTrCapture, 0, static_cast<std::int32_t>(AcquireMode::HighResolution),
-                                         static_cast<std::int32_t>(current.acquire.iTrCapture)));
+    setup.iTrCapture = static_cast<AcquireMode>(Checked(static_cast<std::int32_t>(s.iTrCapture), 0,
+                                                        static_cast<std::int32_t>(AcquireMode::HighResolution),
+                                                        static_cast<std::int32_t>(current.acquire.iTrCapture)));
     setup.iAverageSrc = IsChannelMask(s.iAverageSrc, channels) ? s.iAverageSrc : kAllChannels;
     setup.iAverage = Checked(s.iAverage, 1, AcquireSettings::kMaxAverage, current.acquire.iAverage);
     setup.iEnvelopeSrc = IsChannelMask(s.iEnvelopeSrc, channels) ? s.iEnvelopeSrc : kAllChannels;
