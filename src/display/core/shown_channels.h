@@ -6,12 +6,10 @@
 namespace kiv
 {
 
-/// At 16 bits a unit gives both converters to its first channel.
+/// Present, and not the second input of a pair in 16-bit mode.
 inline bool IsChannelAvailable(const Instrument& instrument, int channel)
 {
-    constexpr int kSingleChannelBits = 16;
-    const bool lostItsConverter = instrument.acquire.iHwBits >= kSingleChannelBits && InputOf(channel) == 1;
-    return instrument.devices.HasChannel(channel) && !lostItsConverter;
+    return instrument.devices.HasChannel(channel) && !instrument.acquire.IsPairedAway(channel);
 }
 
 /// The channel has a marker, a scale text and a label.

@@ -93,8 +93,7 @@ PointerInput::Press PointerInput::OnLButtonDown(Point point, std::uint32_t tickM
         FirstHit(layout.channelButtons, point, instrument.devices.ChannelCount(), [](int) { return true; });
     if (channelButton)
     {
-        const bool pairedInput = instrument.acquire.iHwBits == 16 && *channelButton % 2 == 1;
-        if (pairedInput)
+        if (instrument.acquire.IsPairedAway(*channelButton))
             return {};
         pointer.m_rcPressed = {};
         pointer.m_iDragMode = DragMode::ChannelButton + *channelButton;
@@ -784,7 +783,7 @@ PointerShape PointerInput::ShapeAt(Point point) const
     for (int channel = 0; channel < instrument.devices.ChannelCount(); ++channel)
     {
         if (layout.channelButtons[channel].Contains(point))
-            return instrument.acquire.iHwBits == 16 && channel % 2 == 1 ? PointerShape::Arrow : PointerShape::Hand;
+            return instrument.acquire.IsPairedAway(channel) ? PointerShape::Arrow : PointerShape::Hand;
     }
     if (const std::optional<int> item = PanelItemAt(layout, point))
         return instrument.panel.items[*item].Has(PANEL_WHEEL) ? PointerShape::Wheel : PointerShape::Hand;
