@@ -5,6 +5,7 @@
 #include "display/core/shown_channels.h"
 #include "files/core/log_map_file.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/view_geometry.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ RollWindow StoppedWindow(const Instrument& instrument, int written)
 
 Converter CalibrationOf(const Instrument& instrument, int channel, bool fromLog)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const Devices& devices = instrument.devices;
     Converter converter;
     if (devices.IsOnBoardCal() || (devices.m_fDemo && fromLog))

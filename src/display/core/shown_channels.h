@@ -1,6 +1,7 @@
 // Which channels appear on the screen.
 #pragma once
 
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 namespace kiv
@@ -23,9 +24,10 @@ inline bool IsChannelDrawn(const Instrument& instrument, int channel)
 {
     if (!IsChannelShown(instrument, channel))
         return false;
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
     const bool firstUnitOnly = block.IsDelayedFrame() && !instrument.devices.IsOnBoardCal();
-    return !block.IsChannelOff(channel) && !(firstUnitOnly && UnitOf(channel) > 0) && !block.Samples(channel).empty();
+    return !block.IsChannelOff(channel) && !(firstUnitOnly && UnitOf(channel) > 0) && !frame.Samples(channel).empty();
 }
 
 /// -1 for a channel that the screen turns upside down. Units with on-board calibration invert their own samples.
