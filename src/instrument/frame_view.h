@@ -57,6 +57,9 @@ public:
     int ChannelCount() const { return m_channelCount; }
     bool IsOnBoardCal() const { return m_onBoardCal; }
 
+    // The buffers hold no samples: no frame came yet, or it was discarded.
+    bool IsEmpty() const { return m_block->sampleCount <= 0; }
+
     // Whether the channel is present and was captured in this frame.
     bool HasData(int channel) const;
 

@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "base/file.h"
 #include "base/text.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
 #include "instrument/shell.h"
@@ -194,8 +195,9 @@ bool ReadInto(std::istream& file, T& value)
 
 bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& path)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
-    const int channels = instrument.devices.ChannelCount();
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
+    const int channels = frame.ChannelCount();
     const auto count = static_cast<std::size_t>(std::max(block.trigger.bufferLength, 0));
 
     FileReplacement file(path);
@@ -207,7 +209,7 @@ bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& pat
     {
         // Beyond what the buffer holds, and for a channel without one, the file holds zeros.
         std::ranges::fill(samples, 0);
-        const std::span<std::int16_t> held = block.Samples(channel);
+        const std::span<const std::int16_t> held = frame.Samples(channel);
         std::copy_n(held.begin(), std::min(held.size(), count), samples.begin());
         file.Write(ByteView(reinterpret_cast<const std::uint8_t*>(samples.data()), count * sizeof(std::int16_t)));
     }
