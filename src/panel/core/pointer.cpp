@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "display/core/skin_layout.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/frame_view.h"
 #include "instrument/sample_rate.h"
 #include "instrument/scales.h"
 #include "instrument/view_geometry.h"
@@ -758,7 +759,7 @@ std::string PointerInput::ShowRegionReadout(const Rect& region)
         text =
             woSys::FormatTime(end - start, 3) + "\r\n" + woSys::FormatFrequency(kMillihertzPicoseconds / (end - start));
     }
-    const AcqParamBlock& frame = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& frame = LiveFrameView(instrument).Block();
     const int rows = std::max(1, instrument.layout.Rows() - 1);
     for (int channel = 0; channel < instrument.devices.ChannelCount(); ++channel)
     {
