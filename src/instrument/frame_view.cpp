@@ -47,4 +47,10 @@ FrameView LockedFrameView(const Instrument& instrument)
     return {instrument.frame.locked.m_LockBlock, instrument.devices.ChannelCount(), instrument.devices.IsOnBoardCal()};
 }
 
+std::span<const std::int16_t> RollRing(const Instrument& instrument, int channel)
+{
+    const std::span<const std::int16_t> buffer = instrument.frame.buffers.Half(channel);
+    return std::ssize(buffer) >= kRollRingLength ? buffer.first(kRollRingLength) : std::span<const std::int16_t>{};
+}
+
 } // namespace kiv

@@ -82,4 +82,8 @@ private:
 FrameView LiveFrameView(const Instrument& instrument);
 FrameView LockedFrameView(const Instrument& instrument);
 
+// The kRollRingLength codes of a channel that roll mode streams into, round and round, at the start of its buffer;
+// empty while the buffers are shorter. Hold the drawing lock.
+std::span<const std::int16_t> RollRing(const Instrument& instrument, int channel);
+
 } // namespace kiv

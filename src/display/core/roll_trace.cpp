@@ -96,13 +96,13 @@ const Polyline& RollTrace::Map(const Instrument& instrument, const LogMapFile& l
 {
     m_points.clear();
     const bool fromLog = IsLogShown(instrument, log);
-    const std::span<const std::int16_t> ring = instrument.frame.buffers.Half(channel);
+    const std::span<const std::int16_t> ring = RollRing(instrument, channel);
     const RollWindow window =
         instrument.run.IsInStop() ? StoppedWindow(instrument, written) : StreamingWindow(instrument, written);
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
     const std::int64_t count =
         std::min({(window.endPs - window.startPs) / period + 1, written - window.first, kMostSamples});
-    if (count <= 0 || (!fromLog && ring.size() < kRollRingLength))
+    if (count <= 0 || (!fromLog && ring.empty()))
         return m_points;
 
     m_codes.resize(static_cast<std::size_t>(count));

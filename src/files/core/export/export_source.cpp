@@ -91,9 +91,7 @@ void ExportSource::DescribeRoll(const Instrument& instrument)
     for (int channel = 0; channel < m_channelCount; ++channel)
     {
         Channel& described = m_channels[channel];
-        const std::span<const std::int16_t> ring = instrument.frame.buffers.Half(channel);
-        described.codes =
-            ring.size() >= kRollRingLength ? ring.first(kRollRingLength) : std::span<const std::int16_t>{};
+        described.codes = RollRing(instrument, channel);
         described.calibration = {.zeroCode = scale.zeroCode[channel],
                                  .gainMv = scale.gainMv[channel] / gainDivisor,
                                  .baseMv = scale.baseMv[channel],
