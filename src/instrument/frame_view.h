@@ -82,6 +82,10 @@ private:
 FrameView LiveFrameView(const Instrument& instrument);
 FrameView LockedFrameView(const Instrument& instrument);
 
+// The live frame's samples of a channel as far as its buffer really holds them: a block may claim more than the
+// buffers that a later allocation left. Hold the drawing lock.
+std::span<const std::int16_t> HeldSamples(const Instrument& instrument, int channel);
+
 // The kRollRingLength codes of a channel that roll mode streams into, round and round, at the start of its buffer;
 // empty while the buffers are shorter. Hold the drawing lock.
 std::span<const std::int16_t> RollRing(const Instrument& instrument, int channel);

@@ -28,6 +28,17 @@ TEST(FrameState, TakesAnotherFramesDescriptionButKeepsItsOwnBuffers)
     EXPECT_EQ(view.Calibration(0).zeroCode, 12.5);
 }
 
+TEST(FrameState, HoldsNoMoreSamplesThanTheBufferBehindAChannel)
+{
+    OnBoardInstrument instrument;
+    const int half = instrument.frame.buffers.SamplesPerHalf();
+    instrument.frame.m_AcqBlock.sampleCount = half + 100; // as a block that came before the buffers shrank
+    EXPECT_EQ(std::ssize(LiveFrameView(instrument).Samples(1)), half + 100);
+    EXPECT_EQ(std::ssize(HeldSamples(instrument, 1)), half) << "the second half ends the unit's buffer";
+    EXPECT_EQ(std::ssize(HeldSamples(instrument, 0)), half + 100) << "the first half has the second behind it";
+    EXPECT_TRUE(HeldSamples(instrument, 2).empty()) << "no unit";
+}
+
 TEST(FrameState, ShowsAndHidesTheInterpolatedValues)
 {
     OnBoardInstrument instrument;

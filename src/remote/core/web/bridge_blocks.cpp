@@ -81,19 +81,6 @@ bool IsPlausible(const ServerFrame& frame, int localChannels)
            levelsOk && frame.decimation > 0;
 }
 
-// The samples that the channel's buffer really holds from its start: the block's count may exceed them.
-std::size_t RoomBehind(const Instrument& instrument, int channel)
-{
-    const SampleBuffers& buffers = instrument.frame.buffers;
-    const std::int16_t* samples = LiveFrameView(instrument).Samples(channel).data();
-    const std::span<std::int16_t> unit = buffers.Half(channel - channel % 2);
-    if (samples == nullptr || unit.empty())
-        return 0;
-    const std::ptrdiff_t offset = samples - unit.data();
-    const auto size = 2 * static_cast<std::ptrdiff_t>(buffers.SamplesPerHalf());
-    return offset >= 0 && offset <= size ? static_cast<std::size_t>(size - offset) : 0;
-}
-
 } // namespace
 
 std::string EncodeStateBlock(const Instrument& instrument)
@@ -146,9 +133,9 @@ void WriteWaveformBlock(const Instrument& instrument, const std::function<void(s
             bytes.assign(2 * n, 0);
             {
                 const std::lock_guard lock(instrument.m_hDrawSem);
-                const std::span<const std::int16_t> samples = LiveFrameView(instrument).Samples(channel);
-                if (std::ssize(samples) == count && RoomBehind(instrument, channel) >= first + n)
-                    std::memcpy(bytes.data(), samples.data() + first, 2 * n);
+                const std::span<const std::int16_t> held = HeldSamples(instrument, channel);
+                if (LiveFrameView(instrument).Block().sampleCount == count && held.size() >= first + n)
+                    std::memcpy(bytes.data(), held.subspan(first, n).data(), 2 * n);
             }
             letters.clear();
             EncodeLetters(letters, bytes);
