@@ -3,10 +3,10 @@
 #include "remote/web/tcpip_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
+#include "win/socket.h"
 
 #include <fstream>
 #include <random>
-#include <winsock2.h>
 
 namespace kiv::test
 {
@@ -41,12 +41,6 @@ public:
         if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
             throw std::runtime_error("cannot connect to the server");
     }
-    Socket(Socket&& other) noexcept : m_socket(std::exchange(other.m_socket, INVALID_SOCKET)) {}
-    ~Socket()
-    {
-        if (m_socket != INVALID_SOCKET)
-            closesocket(m_socket);
-    }
 
     void Send(std::string_view bytes) const
     {
@@ -73,7 +67,7 @@ public:
     }
 
 private:
-    SOCKET m_socket;
+    win::Socket m_socket;
 };
 
 struct Response
@@ -265,9 +259,16 @@ TEST_F(WebServer, GivesProgramsTheRequestAndNothingElse)
         EXPECT_NE(answer.body.find(variable), std::string::npos) << variable << " in " << answer.body;
     EXPECT_EQ(answer.body.find("HTTP_PROXY"), std::string::npos);
 
-    const Response head = Ask("HEAD /cgi-bin/env.bat?x HTTP/1.0\r\n\r\n");
-    EXPECT_EQ(head.StatusLine(), "HTTP/1.0 201 Made");
-    EXPECT_TRUE(head.body.empty());
+    // The method's name is read without regard to case, for programs as for files.
+    for (const std::string method : {"HEAD", "head", "Head"})
+    {
+        const Response head = Ask(method + " /cgi-bin/env.bat?x HTTP/1.0\r\n\r\n");
+        EXPECT_EQ(head.StatusLine(), "HTTP/1.0 201 Made") << method;
+        EXPECT_TRUE(head.body.empty()) << method;
+        const Response file = Ask(method + " /Index.htm HTTP/1.0\r\n\r\n");
+        EXPECT_EQ(file.StatusLine(), "HTTP/1.0 200 OK") << method;
+        EXPECT_TRUE(file.body.empty()) << method;
+    }
     EXPECT_EQ(Get("/cgi-bin/env.bat?a%26calc").StatusLine(), "HTTP/1.0 400 Bad Request");
 }
 
