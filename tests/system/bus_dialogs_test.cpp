@@ -366,6 +366,14 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     trigger = OpenTrigger("ARINC429 Trigger Settings");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
+    // The field completes a pattern with its suffix, and the suffix typed after it goes over that one.
+    for (const auto& [typed, shown] : {std::pair{"1X01XXXXb", "1x01xxxxb"}, std::pair{"A5h", "a5h"}})
+    {
+        ReplaceText(trigger.Item(IDC_TR_ARINC_LABEL), typed);
+        EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), shown);
+    }
+    TypeText("0");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "a5h0") << "the caret stays at the end";
     Click(trigger.Item(IDC_TRIGGER_DEFAULT));
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_COMPARISON).Text(), "=");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "XXh");

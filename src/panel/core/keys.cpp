@@ -390,7 +390,8 @@ void KeyInput::ClearAllSetups()
 {
     constexpr int kFirstExtensionSlot = 4;
     const PanelContext& panel = Context();
-    if (panel.shell.ShowMessage("Do you want to clear all setups(y/n)?", BoxStyle::YesNo) != BoxAnswer::Yes)
+    if (panel.shell.ShowMessage("Do you want to clear all setups(y/n)?", BoxStyle::YesNo, Shell::kDefaultCaption) !=
+        BoxAnswer::Yes)
         return;
     // The auto-set's undo slot goes too: nothing is left to undo to.
     for (int slot = kFirstExtensionSlot; slot < kSetupSlotCount; ++slot)
