@@ -1,5 +1,6 @@
 #include "display/core/skin_layout.h"
 #include "remote/core/web/bridge_blocks.h"
+#include "remote/core/web/tcpip_settings.h"
 #include "remote/web/tcpip_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
@@ -338,7 +339,19 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     EXPECT_FALSE(dialog.Item(IDC_TCPIP_PERIOD).IsEnabled());
     EXPECT_TRUE(dialog.Item(IDC_TCPIP_ADDRESS).IsEnabled());
     dialog.Item(IDC_TCPIP_ADDRESS).Send(IPM_SETADDRESS, 0, MAKEIPADDRESS(127, 0, 0, 1));
+    // A refused choice keeps the dialog open behind a box that bears the program's name.
+    const auto expectRefusal = [&](std::string_view message) {
+        Click(dialog.Item(IDOK));
+        EXPECT_EQ(viewer.WaitForMessage(message).Text(), "KIV") << message;
+        viewer.AnswerMessage(message);
+    };
+    dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText("65536");
+    expectRefusal("Port is over range!");
     dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText(std::to_string(port));
+    chooseSpeed(web::kCustomSpeed);
+    dialog.Item(IDC_TCPIP_PERIOD).SetText("49");
+    expectRefusal("Update time is too small!");
+    EXPECT_EQ(chooseSpeed(0), "50");
     SaveScreenshot("tcpip-client", dialog);
     Click(dialog.Item(IDOK));
     WaitUntilGone(dialog);
@@ -356,6 +369,7 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     // A server that goes away ends the viewing at once, with one message.
     EXPECT_EQ(kiv->Close(), 0);
     kiv.reset();
+    EXPECT_EQ(viewer.WaitForMessage("Connection to Server Failed").Text(), "KIV");
     viewer.AnswerMessage("Connection to Server Failed");
     Settle(main);
     SaveScreenshot("viewer-left", main);
