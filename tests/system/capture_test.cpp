@@ -278,6 +278,26 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
     EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
 }
 
+TEST_F(Capture, ALoggerFileThatIsRefusedLeavesTheTriggeredRunAsItWas)
+{
+    UseUnits("[unit]\nid = RA\nch1 = sine frequency=100kHz amplitude=6V\n");
+    const std::filesystem::path cut = installation.DocumentsFolder() / "cut.log";
+    ASSERT_TRUE(WriteWholeFile(cut, "Zorva Technology Inc. LOGTXT V1.01\r\nPeriod=10"));
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+
+    main.Post(WM_COMMAND, MAKEWPARAM(Command::ImportLogger, kNotifyMenu));
+    Settle(kiv.WaitForWindow("Import Logger File"));
+    TypeText(cut.string());
+    PressKey(VK_RETURN);
+    kiv.AnswerMessage("This is NOT roll mode log file!");
+    AwaitCalls("KivRead(", 2); // triggered frames, as before
+    SaveScreenshot("logger-refused", main);
+    EXPECT_EQ(CallCount("KivFlyMode(0, 1)"), 0); // the unit never streamed
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(Capture, RunStopAndClosingAbortACalibrationWhichThenStoresNothing)
 {
     UseUnits("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\nprobe1 = ref\nprobe2 = ref\n");
