@@ -3,6 +3,7 @@
 #include "acquisition/dialog_ids.h"
 #include "base/file.h"
 #include "base/format.h"
+#include "base/parse.h"
 #include "base/text.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -10,6 +11,7 @@
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
 #include "system/harness/harness.h"
+#include "system/remote_peer.h"
 #include "win/controls.h"
 
 #include <psapi.h>
@@ -345,6 +347,21 @@ TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
             kiv.AnswerMessage(instruction);
         }
         WaitUntil("the report", [&] { return PathExists(installation.ProgramFolder() / "Calibrate.Log"); });
+
+        // Calibrated, the compensation signal reads its own values, also when it is 1.6 divisions tall.
+        Peer peer(kiv.WaitUntilReady());
+        peer.Register();
+        for (const std::string_view command : {"DATA:SOURCE CH1", "CH1:VOLTS 200MV", "HOR:SCALE 200US"})
+            peer.Ask(command);
+        WaitUntil("a frame at 200 us per division", [&] { return peer.Reply("HOR:SCALE?") == "200000000 ps"; });
+        AwaitCalls("KivRead(", 2);
+        WaitUntil("the readouts of that frame", [&] { return peer.Reply("MEAS:FREQ?") != "---"; });
+        const std::string all = peer.Reply("MEAS:ALL?");
+        const std::vector<std::string_view> fields = Split(all, ',');
+        ASSERT_EQ(fields.size(), 27U) << all;
+        EXPECT_NEAR(LeadingDouble(fields[0]), 1, 0.01) << all;    // KHz
+        EXPECT_NEAR(LeadingDouble(fields[7]), 3.25, 0.05) << all; // Amplitude, V
+        EXPECT_GT(LeadingDouble(fields[6]), 3.2) << all;          // Vpp, V
         EXPECT_EQ(kiv.Close(), 0);
     }
     CWoFileKey key(installation.DocumentsFolder());
