@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "display/core/screen_window.h"
 #include "display/core/sinc.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ struct Gate
 
 Gate CursorGate(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const std::int64_t correction = block.triggerOffsetPs[UnitOf(channel)];
     const auto index = [&](std::int64_t timePs) {
         const double fromMiddle =
@@ -47,7 +48,7 @@ Gate CursorGate(const Instrument& instrument, int channel)
 
 Gate ChooseGate(const Instrument& instrument, int channel, MeasureRange range, int screenStep)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     switch (range)
     {
     case MeasureRange::Waveform: {
@@ -87,7 +88,7 @@ std::vector<std::int32_t> UpsampledValues(std::span<const std::int16_t> codes, i
 /// Interpolates a short range of the channel and of its partner alike, so that the delays between them compare like
 /// with like, and points the copy of the block at them. Gives the gate on the values, which is the range itself:
 /// its first sample lies where the screen's first sample lies in its own values.
-Gate Upsample(AcqParamBlock& copy, std::span<const int> channels, const Gate& gate,
+Gate Upsample(const FrameView& frame, AcqParamBlock& copy, std::span<const int> channels, const Gate& gate,
               PerChannel<std::vector<std::int32_t>>& values)
 {
     int span = gate.last - gate.first;
@@ -96,9 +97,10 @@ Gate Upsample(AcqParamBlock& copy, std::span<const int> channels, const Gate& ga
     const int factor = kUpsampledSpan / span;
     for (const int channel : channels)
     {
-        if (copy.Samples(channel).empty())
+        const std::span<const std::int16_t> codes = frame.Samples(channel);
+        if (codes.empty())
             continue;
-        values[channel] = UpsampledValues(copy.Samples(channel), gate.first, span, factor);
+        values[channel] = UpsampledValues(codes, gate.first, span, factor);
         copy.interpolated[channel] = values[channel].data();
     }
 
@@ -136,7 +138,8 @@ MeasureRange MeasureRangeOf(std::string_view argument)
 std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange range)
 {
     const std::lock_guard drawing(instrument.m_hDrawSem);
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
     if (instrument.logger.m_fLogLoaded || !block.HasFrame())
         return "Waveform Invalid";
 
@@ -154,10 +157,10 @@ std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange r
         const SampleRange screen = MeasFrame::WideGate(block);
         gate = {screen.start, screen.end, 1};
     }
-    else if (instrument.display.fSinX && shortRange && !block.Samples(channel).empty())
+    else if (instrument.display.fSinX && shortRange && !frame.Samples(channel).empty())
     {
         const std::array pair{channel, NeighbourOf(channel)};
-        gate = Upsample(copy, pair, gate, upsampled);
+        gate = Upsample(frame, copy, pair, gate, upsampled);
     }
     else
     {
