@@ -374,7 +374,8 @@ TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
         const std::string all = peer.Reply("MEAS:ALL?");
         const std::vector<std::string_view> fields = Split(all, ',');
         ASSERT_EQ(fields.size(), 27U) << all;
-        EXPECT_NEAR(LeadingDouble(fields[0]), 1, 0.01) << all;    // KHz
+        const double hertz = LeadingDouble(fields[0]) * (Contains(fields[0], "KHz") ? 1000 : 1);
+        EXPECT_NEAR(hertz, 1000, 10) << all;
         EXPECT_NEAR(LeadingDouble(fields[7]), 3.25, 0.05) << all; // Amplitude, V
         EXPECT_GT(LeadingDouble(fields[6]), 3.2) << all;          // Vpp, V
         EXPECT_EQ(kiv.Close(), 0);
