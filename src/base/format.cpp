@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,10 +28,136 @@ void AppendUnsigned(std::string& out, std::uint64_t value, int base)
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
+/// Appends the exponent as "e+005": a sign and three digits, which are enough for a double.
+void AppendExponent(std::string& out, int exponent)
+{
+    constexpr int kHundred = 100;
+    constexpr int kTen = 10;
+    const int magnitude = std::abs(exponent);
+    const std::array<char, 5> text{'e', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / kHundred),
+                                   static_cast<char>('0' + magnitude / kTen % kTen),
+                                   static_cast<char>('0' + magnitude % kTen)};
+    out.append(text.data(), text.size());
+}
+
+/// The decimal digits of a finite, non-negative double: d0.d1d2... times 10 to the exponent, without trailing zeros.
+struct Decimal
+{
+    static constexpr std::size_t kMostDigits = std::numeric_limits<double>::max_digits10;
+
+    std::array<char, kMostDigits + 1> digits{};
+    int count = 0;
+    int exponent = 0;
+
+    /// The shortest digits that read back as the value: far quicker to find than the exact ones.
+    static Decimal Shortest(double magnitude)
+    {
+        std::array<char, kMostDigits + 8> text;
+        const char* end =
+            std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific).ptr;
+        // "d", or "d.ddd", then the exponent.
+        const char* exponent = std::find(static_cast<const char*>(text.data()), end, 'e');
+        Decimal decimal;
+        decimal.digits[0] = text[0];
+        const char* rest = exponent - text.data() > 1 ? text.data() + 2 : exponent;
+        std::copy(rest, exponent, decimal.digits.begin() + 1);
+        decimal.count = static_cast<int>(exponent - rest) + 1;
+        const bool negative = exponent[1] == '-';
+        std::from_chars(exponent + 2, end, decimal.exponent);
+        decimal.exponent = negative ? -decimal.exponent : decimal.exponent;
+        return decimal;
+    }
+
+    /// The digit of the place 10^place, 0 where there is none.
+    [[nodiscard]] char DigitAt(int place) const
+    {
+        const int index = exponent - place;
+        return index >= 0 && index < count ? digits[static_cast<std::size_t>(index)] : '0';
+    }
+
+    /// Rounds to the nearest number of `keep` digits. False for a tie, which the shortest digits cannot settle: their
+    /// last 5 may stand for a little more or a little less than the value's exact expansion.
+    bool RoundTo(int keep)
+    {
+        if (keep >= count)
+            return true;
+        if (keep < 0)
+        {
+            count = 0; // below half the last place kept
+            return true;
+        }
+        const char first = digits[static_cast<std::size_t>(keep)];
+        if (first == '5' && keep + 1 == count)
+            return false;
+        count = keep;
+        if (first < '5')
+            return true;
+        for (int index = keep - 1; index >= 0; --index)
+        {
+            char& digit = digits[static_cast<std::size_t>(index)];
+            if (digit != '9')
+            {
+                ++digit;
+                return true;
+            }
+            --count; // a trailing 9 that carries becomes a trailing zero, which is not kept
+        }
+        digits[0] = '1';
+        count = 1;
+        ++exponent;
+        return true;
+    }
+};
+
+constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+/// printf's "%.*e" and "%.*f" of a finite value from its shortest digits, when they decide the rounding. Those lie
+/// within half a unit in the last place of the value's exact expansion. While that unit is finer than the last decimal
+/// written, the two round alike, except where the shortest digits end in a tie. Returns false where they may not.
+bool AppendFromShortest(std::string& out, double value, std::chars_format style, int precision)
+{
+    constexpr int kMostExactDecimals = 14;
+    const double magnitude = std::abs(value);
+    const bool fixed = style == std::chars_format::fixed;
+    // A subnormal value has fewer bits, and so a coarser last place.
+    if (precision > kMostExactDecimals || !std::isfinite(value) ||
+        (magnitude != 0 && magnitude < std::numeric_limits<double>::min()) ||
+        (fixed && magnitude >= kPowersOfTen[static_cast<std::size_t>(kMostExactDecimals + 1 - precision)]))
+        return false;
+
+    Decimal decimal = Decimal::Shortest(magnitude);
+    if (!decimal.RoundTo(fixed ? decimal.exponent + precision + 1 : precision + 1))
+        return false;
+    if (decimal.count == 0) // rounded to zero
+        decimal = {.digits = {'0'}, .count = 1, .exponent = fixed ? 0 : decimal.exponent};
+
+    // At most a sign, 15 digits before the point and 14 after it, or a sign, 15 digits and a point.
+    std::array<char, 32> text{};
+    char* at = text.data();
+    if (std::signbit(value))
+        *at++ = '-';
+    const int pointAfter = fixed ? 0 : decimal.exponent;
+    const int firstPlace = fixed ? std::max(decimal.exponent, 0) : decimal.exponent;
+    for (int place = firstPlace; place >= pointAfter - precision; --place)
+    {
+        *at++ = decimal.DigitAt(place);
+        if (place == pointAfter && precision > 0)
+            *at++ = '.';
+    }
+    out.append(text.data(), at);
+    if (!fixed)
+        AppendExponent(out, decimal.exponent);
+    return true;
+}
+
 void AppendReal(std::string& out, double value, std::chars_format style, int precision)
 {
-    char buffer[std::numeric_limits<double>::max_exponent10 + kMostDecimals + 8];
     precision = std::clamp(precision, 0, kMostDecimals);
+    if (style != std::chars_format::general && AppendFromShortest(out, value, style, precision))
+        return;
+
+    char buffer[std::numeric_limits<double>::max_exponent10 + kMostDecimals + 8];
     const char* end = std::to_chars(std::begin(buffer), std::end(buffer), value, style, precision).ptr;
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
 
