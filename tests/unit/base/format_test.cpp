@@ -87,15 +87,16 @@ void ExpectBulkFormsAsPrinted(double value, std::initializer_list<int> decimals)
 TEST(Format, BulkFormsRoundAsPrintfDoes)
 {
     constexpr double kLeast = std::numeric_limits<double>::denorm_min();
-    const double kCases[] = {
-        0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 1.0 / 3, -2.0 / 3, 3.141592653589793, 123.456, -1234.5,
-        // exact ties, which go to the even digit, and values a hair either side of a tie
-        0.5, 1.5, 2.5, -2.5, 0.0078125, 1234567.5, 0.125, 2.675, 1.0000005, 0.9999995, 9.9999995, 999999.9999995, 5e-7,
-        4.9999995e-7, 5.0000005e-7, 1e-7, -4e-7, 6e-7, 0.00000049999999999999999,
-        // long expansions, large and tiny magnitudes
-        1e9, 4.5e9, 1e15, 9007199254740993.0, 1e22, 1e23, -1e300, std::numeric_limits<double>::max(), 1e-5, 1.7e-308,
-        kLeast, -kLeast, std::numeric_limits<double>::min(), 1e-300, std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity()};
+    const double kCases[] = {0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 1.0 / 3, -2.0 / 3, 3.141592653589793, 123.456, -1234.5,
+                             // exact ties, which go to the even digit, and values a hair either side of a tie
+                             0.5, 1.5, 2.5, -2.5, 0.0078125, 1234567.5, 12345675000000.0, 12345665000000.0, 0.125,
+                             2.675, 1.0000005, 0.9999995, 9.9999995, 999999.9999995, 5e-7, 4.9999995e-7, 5.0000005e-7,
+                             1e-7, -4e-7, 6e-7, 0.00000049999999999999999,
+                             // long expansions, large and tiny magnitudes
+                             1e9, 4.5e9, 1e15, 9007199254740993.0, 1e22, 1e23, -1e300,
+                             std::numeric_limits<double>::max(), 1e-5, 1.7e-308, kLeast, -kLeast,
+                             std::numeric_limits<double>::min(), 1e-300, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
     for (const double value : kCases)
         ExpectBulkFormsAsPrinted(value, {0, 1, 2, 4, 6, 9, 14, 15, 17, 30});
 
