@@ -5,8 +5,10 @@
 #include "unit/analysis/signals.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fftw3.h>
+#include <limits>
 
 namespace kiv
 {
@@ -49,15 +51,30 @@ void MeasureRecord(benchmark::State& state)
 }
 BENCHMARK(MeasureRecord)->Arg(1000)->Arg(kRecordLength * 2 / 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// FFTW's real transform of the same points, planned for this size.
+/// FFTW's real transform of the same points, with the fastest of a few plans for this size. Planning by measurement
+/// keeps whatever ran fastest while it planned, which on a busy machine varies from run to run, and with it the
+/// reference; the fastest of several plans, each made afresh, is FFTW at its best.
 class FftwTransform
 {
 public:
     FftwTransform()
-        : m_plan(fftw_plan_dft_r2c_1d(kSpectrumPoints, m_in.data(), reinterpret_cast<fftw_complex*>(m_out.data()),
-                                      FFTW_MEASURE))
     {
-        std::ranges::copy(signals::Sine(kSpectrumPoints, 78.125, 1000), m_in.begin());
+        constexpr int kPlans = 3;
+        double fastest = std::numeric_limits<double>::infinity();
+        for (int attempt = 0; attempt < kPlans; ++attempt)
+        {
+            fftw_forget_wisdom();
+            fftw_plan plan = fftw_plan_dft_r2c_1d(kSpectrumPoints, m_in.data(),
+                                                  reinterpret_cast<fftw_complex*>(m_out.data()), FFTW_MEASURE);
+            if (const double seconds = FastestRun(plan); seconds < fastest)
+            {
+                fastest = seconds;
+                std::swap(plan, m_plan);
+            }
+            if (plan != nullptr)
+                fftw_destroy_plan(plan);
+        }
+        std::ranges::copy(signals::Sine(kSpectrumPoints, 78.125, 1000), m_in.begin()); // planning overwrote it
     }
     FftwTransform(const FftwTransform&) = delete;
     FftwTransform& operator=(const FftwTransform&) = delete;
@@ -66,9 +83,23 @@ public:
     void operator()() { fftw_execute(m_plan); }
 
 private:
+    static double FastestRun(fftw_plan plan)
+    {
+        constexpr int kTrials = 50;
+        double fastest = std::numeric_limits<double>::infinity();
+        for (int trial = 0; trial < kTrials; ++trial)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            fftw_execute(plan);
+            fastest =
+                std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
+    }
+
     std::vector<double> m_in = std::vector<double>(kSpectrumPoints);
     std::vector<std::complex<double>> m_out = std::vector<std::complex<double>>(kSpectrumPoints / 2 + 1);
-    fftw_plan m_plan;
+    fftw_plan m_plan = nullptr;
 };
 
 /// Includes the window and the magnitudes, which the reference leaves out.
