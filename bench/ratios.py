@@ -48,6 +48,8 @@ def duration(seconds):
 
 def main(folder):
     folder = pathlib.Path(folder)
+    if not any(folder.glob("*.json")):
+        return 0
     exceeded = False
     loads = {}
     print(f"{'figure':36} {'time':>11} {'reference':>11} {'ratio':>7} {'spread':>13} {'limit':>6}")
