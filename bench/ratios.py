@@ -72,7 +72,8 @@ def main(folder):
             exceeded |= ratio > limit
             spread = f"{min(ratios):.2f}-{max(ratios):.2f}"
             print(f"{name:36} {duration(seconds)} {duration(reference)} {ratio:7.2f} {spread:>13} {limit:6g}{verdict}")
-        print(f"  ({what}; median and spread of {count} repetitions)")
+        if count:
+            print(f"  ({what}; median and spread of {count} repetitions)")
     if loads:
         print("Load average (1, 5 and 15 minutes) as each program started: " + "; ".join(f"{program} {load}" for program, load in loads.items()))
     return 1 if exceeded else 0
