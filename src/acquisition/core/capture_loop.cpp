@@ -137,8 +137,14 @@ void CaptureLoop::RunTriggered()
 
 void CaptureLoop::Cycle()
 {
+    // A logger file is shown as a stopped roll run; one that is refused leaves the run as it is.
     if (m_instrument.logger.m_fLogLoadRequest)
-        m_instrument.roll.m_fRollMode = true; // a logger file is shown as a stopped roll run
+    {
+        if (m_links.files.CanLoadLogFile())
+            m_instrument.roll.m_fRollMode = true;
+        else
+            m_instrument.logger.m_fLogLoadRequest = false;
+    }
     const StackStatus units = Poll();
     if (TakeRunStop(units))
         return ToggleRunStop();

@@ -65,6 +65,8 @@ public:
 
     /// Set before Start; runs on the capture thread, in place of the measurements.
     std::function<void()> onFrame;
+    /// Whether a logger file to import passes the check.
+    std::atomic<bool> logFileReadable = true;
 
     ScratchFolder folder;
     sim::Simulator hardware;
@@ -88,6 +90,11 @@ private:
     void QuickSave() override { Note("quicksave"); }
     void SaveLogFile(std::filesystem::path& rawFile) override;
     void LoadLogFile(std::filesystem::path& /*rawFile*/) override { Note("load log"); }
+    bool CanLoadLogFile() override
+    {
+        Note("check log");
+        return logFileReadable;
+    }
     void SaveSetupSlot(int slot) override { Note("save setup " + std::to_string(slot)); }
     void RecallSetup(int slot) override { Note("recall setup " + std::to_string(slot)); }
     void SetPriority(CapturePriority /*priority*/) override {}

@@ -8,6 +8,7 @@
 #include "files/core/logger/logger_formats.h"
 #include "hwapi/hardware_calls.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 namespace kiv
@@ -30,7 +33,7 @@ constexpr std::size_t kTextPiece = 4096;
 LoggerRecording CurrentRecording(const Instrument& instrument)
 {
     const std::lock_guard lock(instrument.m_hDrawSem);
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     LoggerRecording recording;
     recording.savedAt = SecondsNow();
     recording.timeDiv = instrument.timeBase.i64TimeDiv;
@@ -53,7 +56,7 @@ LoggerRecording CurrentRecording(const Instrument& instrument)
 TextConversion TextConversionOf(const Instrument& instrument, int channel)
 {
     const Devices& devices = instrument.devices;
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     TextConversion conversion;
     if (devices.IsOnBoardCal())
     {
@@ -149,7 +152,6 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
         const std::int64_t period = std::max<std::int64_t>(periodPs, 1);
         instrument.timeBase.m_i64SamplePeriod = period;
         instrument.timeBase.m_i64SampleRate = kPicosecondsPerSecond / period;
-        instrument.frame.m_AcqBlock.sampleRate = instrument.timeBase.m_i64SampleRate;
         instrument.view.m_i64HorzPos = 0;
         RollState& roll = instrument.roll;
         roll.m_i64RollEnd = 0;
@@ -157,7 +159,7 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
         roll.m_i64RollStart = -count * period;
         const int lastIndex = static_cast<int>(std::min<std::int64_t>(count - 1, INT32_MAX));
         roll.m_iRollIndex = lastIndex;
-        instrument.frame.m_AcqBlock.sampleCount = lastIndex;
+        instrument.frame.DescribeRecording(instrument.timeBase.m_i64SampleRate, lastIndex);
         roll.m_fRollMode = true;
         instrument.frame.m_fNewData = true;
         instrument.frame.MarkChanged();
@@ -167,6 +169,36 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
     RecalcViewWindow(instrument, links.shell);
     links.shell.InvalidateAll();
 }
+
+/// How a text file's values become codes on this instrument.
+TextReadContext ReadContextOf(const Instrument& instrument)
+{
+    TextReadContext context;
+    for (int channel = 0; channel < kChannelsPerUnit; ++channel)
+    {
+        context.probe[channel] = instrument.channels.iProbe[channel];
+        context.inverted[channel] = !instrument.devices.IsOnBoardCal() && instrument.KvTrig.IsInverted(channel);
+    }
+    const std::lock_guard lock(instrument.m_hDrawSem);
+    const std::int32_t bits = LiveFrameView(instrument).Block().adcBits;
+    context.adcBits = bits > 0 ? bits : instrument.acquire.iHwBits;
+    return context;
+}
+
+void Refuse(const FileLinks& links)
+{
+    links.shell.ShowMessage(kNotALoggerFile, BoxStyle::Topmost | BoxStyle::Error);
+    links.controls.BuildPanelPage(std::nullopt);
+    links.shell.InvalidateAll();
+}
+
+/// Takes whatever is written to it, and keeps nothing.
+class Discarding final : public std::streambuf
+{
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+};
 
 void ApplyRecording(const FileLinks& links, const LoggerRecording& recording)
 {
@@ -187,7 +219,7 @@ void ApplyRecording(const FileLinks& links, const LoggerRecording& recording)
     }
     const std::lock_guard lock(instrument.m_hDrawSem);
     instrument.roll.m_RollScale = recording.scale;
-    instrument.frame.m_AcqBlock.adcBits = recording.adcBits;
+    instrument.frame.SetStreamBits(recording.adcBits);
     instrument.logger.LogCaptureTime = recording.savedAt;
 }
 
@@ -225,23 +257,24 @@ void SaveLogFile(const FileLinks& links, std::filesystem::path& rawFile)
     ShowRecording(links, recording.periodPs);
 }
 
+bool CanLoadLogFile(const FileLinks& links)
+{
+    Discarding discarding;
+    std::ostream nowhere(&discarding);
+    std::ifstream log(links.instrument.logger.m_strLogFile.Get(), std::ios::binary);
+    if (log && ReadLoggerFile(log, nowhere, ReadContextOf(links.instrument)))
+        return true;
+    Refuse(links);
+    return false;
+}
+
 void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile)
 {
     Instrument& instrument = links.instrument;
     const std::filesystem::path source = instrument.logger.m_strLogFile.Get();
     const std::filesystem::path newRaw = CreateTemporaryFile(instrument.files.g_szDataFolder, "KIV");
 
-    TextReadContext context;
-    for (int channel = 0; channel < kChannelsPerUnit; ++channel)
-    {
-        context.probe[channel] = instrument.channels.iProbe[channel];
-        context.inverted[channel] = !instrument.devices.IsOnBoardCal() && instrument.KvTrig.IsInverted(channel);
-    }
-    {
-        const std::lock_guard lock(instrument.m_hDrawSem);
-        const std::int32_t bits = instrument.frame.m_AcqBlock.adcBits;
-        context.adcBits = bits > 0 ? bits : instrument.acquire.iHwBits;
-    }
+    const TextReadContext context = ReadContextOf(instrument);
 
     std::optional<LoggerRecording> recording;
     if (!newRaw.empty())
@@ -267,9 +300,7 @@ void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile)
     if (!mapped)
     {
         RemoveFile(newRaw);
-        links.shell.ShowMessage(kNotALoggerFile, BoxStyle::Topmost | BoxStyle::Error);
-        links.controls.BuildPanelPage(std::nullopt);
-        links.shell.InvalidateAll();
+        Refuse(links);
         return;
     }
     RemoveFile(rawFile);
