@@ -2,10 +2,12 @@
 // presses, drags, the wheel, keys, new window sizes, remote commands and damaged files. The program must neither crash
 // nor hang, and must not grow in memory, handles or GDI objects once it has warmed up.
 //
-// It runs on the build with undefined-behaviour traps and library assertions. KIV_OPERATIONS sets the number of
-// operations (CI runs a few hundred), and KIV_SEED the seed, which every failure reports:
+// It runs on the build with undefined-behaviour traps and library assertions, which scripts/test lays out for it (the
+// 32-bit one for system32). KIV_OPERATIONS sets the number of operations (CI runs a few hundred), and KIV_SEED the
+// seed, which every failure reports:
 //
 //     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system RandomOperations
+//     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system32 RandomOperations
 
 #include "base/file.h"
 #include "base/format.h"
@@ -31,7 +33,6 @@ namespace kiv::test
 namespace
 {
 
-constexpr std::string_view kPreset = "checked";
 constexpr Rect kScreen = Rect::At({30, 48}, {620, 453});
 constexpr Point kSizeGrip{857, 548};
 
@@ -168,6 +169,9 @@ std::size_t GdiObjectsFromHandleTable(HANDLE process)
         std::uint8_t flags;
         std::uint64_t user;
     };
+    // Wine shows this table to 64-bit programs only.
+    if constexpr (sizeof(void*) == 4)
+        return 0;
     constexpr std::size_t kTableEntries = 0x10000;
     constexpr std::size_t kTableInProcessBlock = 0xF8; // the 64-bit process block's GDI handle table pointer
     const auto query =
@@ -189,32 +193,35 @@ std::size_t GdiObjectsFromHandleTable(HANDLE process)
     return static_cast<std::size_t>(std::ranges::count_if(entries, [](const TableEntry& e) { return e.type != 0; }));
 }
 
+struct WindowCount
+{
+    DWORD processId;
+    std::size_t windows = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM count)
+{
+    ++reinterpret_cast<WindowCount*>(count)->windows;
+    return TRUE;
+}
+
+BOOL CALLBACK CountWithChildren(HWND window, LPARAM context)
+{
+    auto& count = *reinterpret_cast<WindowCount*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == count.processId)
+    {
+        ++count.windows;
+        EnumChildWindows(window, CountChild, context);
+    }
+    return TRUE;
+}
+
 std::size_t WindowsOf(DWORD processId)
 {
-    struct Count
-    {
-        DWORD processId;
-        std::size_t windows = 0;
-    } count{processId};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& found = *reinterpret_cast<Count*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found.processId)
-            {
-                ++found.windows;
-                EnumChildWindows(
-                    window,
-                    [](HWND, LPARAM inner) -> BOOL {
-                        ++reinterpret_cast<Count*>(inner)->windows;
-                        return TRUE;
-                    },
-                    context);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    WindowCount count{processId};
+    EnumWindows(CountWithChildren, reinterpret_cast<LPARAM>(&count));
     return count.windows;
 }
 
@@ -435,7 +442,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     const auto seed = static_cast<unsigned>(FromEnvironment("KIV_SEED", 1));
     SCOPED_TRACE(Format("seed %u, %d operations", seed, operations));
 
-    const Installation installation(kPreset);
+    const Installation installation;
     if (!GetParam().file.empty())
         installation.UseShippedRig(GetParam().file);
     Program kiv(installation);
@@ -456,7 +463,11 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
             // A count that cannot be read would let any leak pass.
             ASSERT_GT(warm.privateBytes, 0U);
             ASSERT_GT(warm.handles, 0U);
-            ASSERT_GT(warm.gdiObjects, 0U);
+            // Under Wine the GDI objects of a 32-bit program cannot be counted from outside; the 64-bit run counts.
+            if (sizeof(void*) == 8)
+            {
+                ASSERT_GT(warm.gdiObjects, 0U);
+            }
             ASSERT_GT(warm.userObjects, 0U);
         }
         else if (operation > warmUp && (operation - warmUp) % step == 0)

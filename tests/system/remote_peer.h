@@ -3,6 +3,7 @@
 
 #include "base/parse.h"
 #include "win/convert.h"
+#include "win/handle.h"
 #include "win/window_ref.h"
 
 #include <cstring>
@@ -34,12 +35,11 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         const WNDCLASSW windowClass{.lpfnWndProc = Procedure, .hInstance = instance, .lpszClassName = L"KivTestPeer"};
         RegisterClassW(&windowClass);
-        m_parent = CreateWindowExW(0, L"KivTestPeer", win::ToWide(parentTitle).c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
-                                   nullptr, nullptr, instance, nullptr);
+        m_parent = win::OwnedWindow(CreateWindowExW(0, L"KivTestPeer", win::ToWide(parentTitle).c_str(), WS_OVERLAPPED,
+                                                    0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
         m_client = CreateWindowExW(0, L"KivTestPeer", L"", WS_CHILD, 0, 0, 0, 0, m_parent, nullptr, instance, nullptr);
         SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    ~Peer() { DestroyWindow(m_parent); }
 
     void Register()
     {
@@ -108,7 +108,7 @@ private:
     }
 
     win::WindowRef m_main;
-    HWND m_parent = nullptr;
+    win::OwnedWindow m_parent;
     HWND m_client = nullptr;
     std::vector<std::string> m_texts;
     std::vector<std::int16_t> m_samples;
