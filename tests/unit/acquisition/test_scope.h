@@ -51,6 +51,8 @@ public:
     void Until(const std::function<bool()>& condition);
     /// Until so many more frames have been processed.
     void AwaitFrames(int count);
+    /// Until the stopped capture loop has looked at the units so many more times.
+    void AwaitStopCycles(int count);
     /// Ends the capture thread, after which the settings may be edited and the frame looked at.
     void Halt();
     /// Start, AwaitFrames, Halt.

@@ -109,6 +109,7 @@ TEST(MeasureCommands, AllMeasuresEveryTypeOverTheChosenRange)
         EXPECT_EQ(fields[0], "10.00 MHz") << command;
         EXPECT_EQ(fields[6], "1.00 V") << command; // Vpp
         EXPECT_EQ(fields[10], "50.00%") << command;
+        EXPECT_EQ(fields[25], "0.00\xB0") << command; // phase, with the degree sign of code page 1252
         EXPECT_EQ(fields[26], "---");
     }
 
