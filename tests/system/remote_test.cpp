@@ -10,6 +10,7 @@
 #include "system/remote_peer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 namespace kiv::test
@@ -246,28 +247,32 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     const auto menuIsOpen = [&] {
         return std::ranges::any_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
     };
-    // With the keys, since a click can land before a busy machine has placed the menu. Keys that came too early are
-    // lost: then the menu is cancelled and opened again.
-    const auto openIconMenu = [&](int entry) {
+    // With the keys, since a click can land before a busy machine has placed the menu. On a busy machine the menu
+    // can also be cancelled by a late change of focus, before it is seen or after the keys went elsewhere, as it
+    // would under a user's pointer: then the icon is clicked again until the entry has done what it does.
+    const auto chooseFromIconMenu = [&](int entry, std::string_view outcome, const std::function<bool()>& done) {
+        constexpr auto kAttemptPatience = std::chrono::seconds(15);
         for (int attempt = 1;; ++attempt)
         {
             main.Post(UM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
-            kiv.ChooseFromMenu(entry);
             try
             {
-                WaitUntil("the menu to close", [&] { return !menuIsOpen(); }, std::chrono::seconds(10));
+                kiv.ChooseFromMenu(entry, kAttemptPatience);
+                WaitUntil(outcome, done, kAttemptPatience);
                 return;
             }
-            catch (const std::runtime_error&)
+            catch (const std::runtime_error& error)
             {
-                if (attempt == 3)
+                if (attempt == 4)
                     throw;
+                std::fprintf(stderr, "The icon's menu, attempt %d: %s\n", attempt, error.what());
                 main.Post(WM_CANCELMODE);
                 WaitUntil("the cancelled menu to close", [&] { return !menuIsOpen(); });
             }
         }
     };
-    openIconMenu(0); // "Show"
+    const auto monitorIsShown = [&] { return static_cast<bool>(kiv.WindowTitled("VISA Monitor")); };
+    chooseFromIconMenu(0, "the monitor shown", monitorIsShown); // "Show"
     const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
     peer.Ask("*NUMCHS?");
     peer.Ask("HOR:REC?");
@@ -305,11 +310,10 @@ TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
     EXPECT_EQ(monitor.Item<win::ComboBox>(1163).Count(), 90);
     SaveScreenshot("by-name", monitor);
 
-    openIconMenu(1); // "Exit" hides the monitor and leaves the program running
-    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    // "Exit" hides the monitor and leaves the program running.
+    chooseFromIconMenu(1, "the monitor hidden", [&] { return !monitor.IsVisible(); });
     peer.Ask("*STB?"); // logged while hidden
-    openIconMenu(0);
-    WaitUntil("the monitor shown", [&] { return monitor.IsVisible(); });
+    chooseFromIconMenu(0, "the monitor shown again", [&] { return monitor.IsVisible(); });
     EXPECT_EQ(list.RowCount(), before + 2);
     EXPECT_EQ(kiv.Close(), 0);
 }

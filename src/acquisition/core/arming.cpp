@@ -170,6 +170,9 @@ void Arming::SendSettings()
     TimeBase& timeBase = m_instrument.timeBase;
     const std::int64_t rate = SelectSampleRate(m_instrument, m_hardware);
     timeBase.m_i64SampleRate = m_instrument.view.m_fZoom ? m_instrument.view.m_i64ZoomRate : rate;
+    // The record describes the capture it arms: a position set from it before the next frame must not move once that
+    // frame arrives. Its change is still reported by the next arming, which compares it with the record sent last.
+    m_instrument.KvTrig.sampleRate = timeBase.m_i64SampleRate;
     m_instrument.KvTrig.positionPs = timeBase.iNewTrPos * PeriodOfRate(rate);
 
     SendValue(m_hardware, SettingCode::Decimation, timeBase.iSecBlock);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace kiv
 {
@@ -253,17 +254,21 @@ KIV_REMOTE_HANDLER(CmdTrigPosition)
 {
     const std::optional<std::string_view> word = CommandWord(command, 1);
     Instrument& instrument = remote.instrument;
-    TriggerRecord& trigger = instrument.KvTrig;
-    const std::int64_t span = RecordSpanPs(trigger);
-    if (!word || span <= 0)
-        return;
-    const std::optional<std::int64_t> position =
-        Picoseconds((LeadingDouble(*word) / 100 - 0.5) * static_cast<double>(span));
-    if (!position)
-        return;
-    trigger.positionPs = *position;
-    UpdateTriggerPosition(instrument, remote.hardware, remote.shell, Of::View);
-    SendTrigger(remote.hardware, trigger);
+    {
+        // An arming on the capture thread derives the position from the samples: it sees the new one or none of it.
+        const std::scoped_lock arming(instrument.armingLock);
+        TriggerRecord& trigger = instrument.KvTrig;
+        const std::int64_t span = RecordSpanPs(trigger);
+        if (!word || span <= 0)
+            return;
+        const std::optional<std::int64_t> position =
+            Picoseconds((LeadingDouble(*word) / 100 - 0.5) * static_cast<double>(span));
+        if (!position)
+            return;
+        trigger.positionPs = *position;
+        UpdateTriggerPosition(instrument, remote.hardware, remote.shell, Of::View);
+        SendTrigger(remote.hardware, trigger);
+    }
     instrument.run.RequestRearm();
     remote.shell.Repaint();
 }

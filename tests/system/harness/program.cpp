@@ -167,11 +167,11 @@ void Program::AnswerMessage(std::string_view text, int button) const
     Answer(WaitForMessage(text), button);
 }
 
-void Program::ChooseFromMenu(int position) const
+void Program::ChooseFromMenu(int position, std::chrono::seconds patience) const
 {
-    const auto menu = WaitFor("a pop-up menu", [this] {
-        return FirstOf(Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
-    });
+    const auto menu = WaitFor(
+        "a pop-up menu", [this] { return FirstOf(Windows(), [](auto window) { return ClassOf(window) == "#32768"; }); },
+        patience);
     Settle(menu);
     for (int i = 0; i <= position; ++i)
         PressKey(VK_DOWN);

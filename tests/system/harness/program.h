@@ -2,9 +2,11 @@
 #pragma once
 
 #include "system/harness/installation.h"
+#include "system/harness/wait.h"
 #include "win/handle.h"
 #include "win/window_ref.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
     /// Waits for that message, presses the button and waits for the box to go.
     void AnswerMessage(std::string_view text, int button = IDOK) const;
     /// Waits for a pop-up menu and chooses its entry, counted from 0 without the separators, with the keys.
-    void ChooseFromMenu(int position) const;
+    void ChooseFromMenu(int position, std::chrono::seconds patience = kPatience) const;
 
     /// Asks the main window to close and returns the exit code.
     int Close();

@@ -239,6 +239,24 @@ TEST(Capture, TheLongestRecordOfThe512KModelTriggersAtASixteenth)
     EXPECT_NEAR(edge, 524'288 / 16, 524'288 / 64);
 }
 
+TEST(Capture, ATriggerPositionSetRightAfterANewRecordLengthIsTheOneCaptured)
+{
+    TestScope scope(OneUnit(kSoftware, kSine));
+    scope.KvTrig.recordLength = 8000; // 5000 samples across the screen
+    scope.Capture(2);
+
+    // The trigger page arms the new length at once; a position is set before the next frame, from the settings.
+    scope.KvTrig.recordLength = 2000; // all of them across the screen: 2.5 times fewer samples a second
+    scope.acquisition.ArmCapture();
+    const auto spanPs = [&] { return scope.KvTrig.recordLength * (1'000'000'000'000 / scope.KvTrig.sampleRate); };
+    scope.KvTrig.positionPs = -spanPs() / 4; // a quarter of the record before the middle
+    UpdateTriggerPosition(scope, scope.hardware, scope.shell, Of::View);
+    scope.Capture(2);
+
+    EXPECT_EQ(scope.KvTrig.positionPs, -spanPs() / 4);
+    EXPECT_EQ(scope.timeBase.iNewTrPos, -500);
+}
+
 TEST(Capture, RunReturnsFromAReviewedFileToTheLiveUnit)
 {
     TestScope scope(OneUnit(kSoftware, kSine));
