@@ -1,14 +1,12 @@
 // Thresholding and decoding a record of 64,000,000 samples of a busy bus, beside a memcpy of the samples it reads.
-// The target is at most 25 times the memcpy.
 
 #include "bus/core/decode_bridge.h"
 #include "decoders/core/library.h"
 #include "hwapi/decode_bus_fields.h"
 #include "kivrun/core/pattern.h"
+#include "paired.h"
 #include "unit/support/instruments.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 
 namespace kiv
@@ -80,14 +78,7 @@ void Capture(test::TestInstrument& instrument, const BusyBus& busy)
     busy.configure(instrument.decode.Decode[0][busy.bus]);
 }
 
-template <class Work>
-double Seconds(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
+/// Beside a memcpy of the samples of each channel that the bus uses.
 void Decode(benchmark::State& state, const BusyBus& busy)
 {
     test::OnBoardInstrument instrument;
@@ -98,28 +89,24 @@ void Decode(benchmark::State& state, const BusyBus& busy)
     bridge.DecodeFrame(); // allocates the stream
     std::vector<std::int16_t> copy(kSamples);
 
-    double copying = 0;
-    double decoding = 0;
-    for (auto _ : state)
-    {
-        copying += Seconds([&] {
+    bench::RunPaired(
+        state,
+        [&] {
             for (std::size_t channel = 0; channel < busy.lines.size(); ++channel)
             {
                 std::memcpy(copy.data(), instrument.frame.m_AcqBlock.samples[channel], sizeof copy[0] * kSamples);
                 benchmark::DoNotOptimize(copy.data());
                 benchmark::ClobberMemory();
             }
-        });
-        decoding += Seconds([&] { bridge.DecodeFrame(); });
-    }
-    state.counters["times_memcpy"] = decoding / copying;
+        },
+        [&] { bridge.DecodeFrame(); });
     state.counters["rows"] = static_cast<double>(std::ranges::count(bridge.Latest()->reportText, '\n') - 1);
 }
 
-BENCHMARK_CAPTURE(Decode, Uart, kUart)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Can, kCan)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, Spi, kSpi)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, MilStd1553, kMil)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Uart, kUart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Can, kCan)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, Spi, kSpi)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, MilStd1553, kMil)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kiv

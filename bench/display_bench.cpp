@@ -1,13 +1,12 @@
 // What it costs to get from samples to screen points.
 //
-// ExactColumns should take at most twice as long as CopySamples, and RepaintUnchanged should not depend on the length
-// of the record.
+// The exact mapping should take at most twice as long as a memcpy of the samples, and repainting an unchanged frame
+// should not depend on the length of the record.
 
 #include "display/core/sinc.h"
 #include "display/core/trace_mapper.h"
+#include "paired.h"
 #include "unit/support/instruments.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <numeric>
@@ -34,72 +33,77 @@ struct LongFrame : test::OnBoardInstrument
     }
 };
 
-void CopySamples(benchmark::State& state)
-{
-    const std::vector<std::int16_t> from(kLongestRecord, 1);
-    std::vector<std::int16_t> to(kLongestRecord);
-    for ([[maybe_unused]] auto _ : state)
-    {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(CopySamples)->Unit(benchmark::kMillisecond);
+/// Runs in a row that last long enough to time.
+constexpr int kRepaintsInARow = 200;
+constexpr int kUpsamplesInARow = 20;
 
+/// Beside a memcpy of the samples.
 void ExactColumns(benchmark::State& state)
 {
     LongFrame scope(kLongestRecord);
     TraceMapper mapper;
-    for ([[maybe_unused]] auto _ : state)
-    {
-        scope.frame.MarkChanged();
-        mapper.MapScreen(scope);
-    }
+    const std::vector<std::int16_t> from(kLongestRecord, 1);
+    std::vector<std::int16_t> to(kLongestRecord);
+    bench::RunPaired(
+        state,
+        [&] {
+            std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
+            benchmark::DoNotOptimize(to.data());
+        },
+        [&] {
+            scope.frame.MarkChanged();
+            mapper.MapScreen(scope);
+        });
     state.counters["points"] = static_cast<double>(mapper.ScreenTrace(0).size());
 }
-BENCHMARK(ExactColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExactColumns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void RepaintUnchanged(benchmark::State& state)
+/// Maps an unchanged frame again and turns it into screen points.
+struct Repaint
 {
-    LongFrame scope(static_cast<int>(state.range()));
-    TraceMapper mapper;
-    Polyline points;
-    mapper.MapScreen(scope);
-    for ([[maybe_unused]] auto _ : state)
+    explicit Repaint(int length) : scope(length) { mapper.MapScreen(scope); }
+
+    void operator()()
     {
         mapper.MapScreen(scope);
         ToPolyline(mapper.ScreenTrace(0), ChannelRowScale(scope, 0, scope.layout.m_rcWave), points);
     }
+
+    LongFrame scope;
+    TraceMapper mapper;
+    Polyline points;
+};
+
+/// The argument is the record's length; beside the same with a record of 10,000 samples.
+void RepaintUnchanged(benchmark::State& state)
+{
+    Repaint shortRecord(10'000);
+    Repaint longRecord(static_cast<int>(state.range()));
+    bench::RunPaired(state, shortRecord, longRecord, kRepaintsInARow);
 }
-BENCHMARK(RepaintUnchanged)->Arg(10'000)->Arg(kLongestRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepaintUnchanged)->Arg(kLongestRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Three screens of 20 samples, as the display upsamples them.
 constexpr int kFactor = 20;
 constexpr int kInputs = 60;
 
+/// Beside the same sums with the stuffed zeros multiplied too.
 void SincUpsample(benchmark::State& state)
 {
     const std::vector<std::int16_t> codes(kInputs, 100);
     std::vector<double> out(kInputs * kFactor);
     SincInterpolator interpolator;
-    for ([[maybe_unused]] auto _ : state)
-        benchmark::DoNotOptimize(interpolator.SincUpsample(codes, out, kFactor));
-}
-BENCHMARK(SincUpsample)->Unit(benchmark::kMicrosecond);
-
-/// The same sums with the stuffed zeros multiplied too.
-void SincByFullConvolution(benchmark::State& state)
-{
     const std::vector<double> kernel(2 * SincInterpolator::kReach * kFactor + 1, 0.5);
     const std::vector<double> stuffed(kInputs * kFactor + kernel.size());
-    for ([[maybe_unused]] auto _ : state)
-    {
-        for (int i = 0; i < kInputs * kFactor; ++i)
-            benchmark::DoNotOptimize(std::inner_product(kernel.begin(), kernel.end(), stuffed.begin() + i, 0.0));
-    }
+    bench::RunPaired(
+        state,
+        [&] {
+            for (int i = 0; i < kInputs * kFactor; ++i)
+                benchmark::DoNotOptimize(std::inner_product(kernel.begin(), kernel.end(), stuffed.begin() + i, 0.0));
+        },
+        [&] { benchmark::DoNotOptimize(interpolator.SincUpsample(codes, out, kFactor)); }, kUpsamplesInARow);
 }
-BENCHMARK(SincByFullConvolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SincUpsample)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kiv

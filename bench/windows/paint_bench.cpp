@@ -1,5 +1,5 @@
 // What a whole paint of the largest window costs with twelve channels, beside the copy to the window that no paint
-// can avoid. It should stay under the 16 ms of one monitor frame.
+// can avoid. Each paint's median must stay under the 16 ms of one monitor frame; exits with 1 when one does not.
 //
 //     scripts/build win64 paint_bench && scripts/in-desktop wine build/win64/test-bin/paint_bench.exe
 
@@ -13,7 +13,10 @@ namespace kiv
 namespace
 {
 
-void Report(const char* name, const std::function<void()>& work)
+constexpr double kMonitorFrameMs = 16;
+
+/// False when the median paint takes longer than a monitor frame.
+bool Report(const char* name, const std::function<void()>& work)
 {
     constexpr int kRuns = 301;
     std::vector<double> milliseconds;
@@ -26,10 +29,14 @@ void Report(const char* name, const std::function<void()>& work)
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::ranges::sort(milliseconds);
-    std::printf("%-28s median %6.2f ms   fastest %6.2f ms\n", name, milliseconds[kRuns / 2], milliseconds.front());
+    const double median = milliseconds[kRuns / 2];
+    const bool inTime = median <= kMonitorFrameMs;
+    std::printf("%-28s median %6.2f ms   fastest %6.2f ms%s\n", name, median, milliseconds.front(),
+                inTime ? "" : "  LONGER THAN A MONITOR FRAME");
+    return inTime;
 }
 
-void Run()
+int Run()
 {
     test::ScreenStage stage(kMaxWinSize, kMaxUnits);
     stage.scope.panel.items.fill({{"CH1 Coupling"}, {"DC", PANEL_BOX}});
@@ -38,15 +45,17 @@ void Run()
         stage.Paint();
     };
 
-    Report("CopyToWindow",
-           [&] { win::ClientDc(stage.window).Copy(stage.window.ClientRect(), stage.screen.BackBuffer()); });
-    Report("PaintUnchangedFrame", [&] { stage.Paint(); });
-    Report("PaintNewFrame", paintNewFrame);
+    bool inTime = Report("CopyToWindow", [&] {
+        win::ClientDc(stage.window).Copy(stage.window.ClientRect(), stage.screen.BackBuffer());
+    });
+    inTime &= Report("PaintUnchangedFrame", [&] { stage.Paint(); });
+    inTime &= Report("PaintNewFrame", paintNewFrame);
     stage.scope.display.iPersistence = kEndless;
-    Report("PaintNewFrameWithPersistence", paintNewFrame);
+    inTime &= Report("PaintNewFrameWithPersistence", paintNewFrame);
     stage.scope.display.iPersistence = 0;
     stage.scope.display.iDrawType = DrawType::Dots;
-    Report("PaintNewFrameAsDots", paintNewFrame);
+    inTime &= Report("PaintNewFrameAsDots", paintNewFrame);
+    return inTime ? 0 : 1;
 }
 
 } // namespace
@@ -54,5 +63,5 @@ void Run()
 
 int main()
 {
-    kiv::Run();
+    return kiv::Run();
 }

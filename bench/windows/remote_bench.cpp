@@ -1,5 +1,9 @@
 // How many remote queries a second the running program answers in demo mode, beside the bare round trip of a
-// message that it answers at once. It should answer well over 1,000 queries a second.
+// message that it answers at once. They take turns in short rounds, so that all meet the same load of the machine;
+// each query must make at least 60 % of the round trips of its rounds. Exits with 1 when one does not.
+//
+// A query is two round trips: the command, and within it the answer that the program sends to the client's window.
+// Two bare round trips in a row are timed as well, to show what the link itself allows.
 //
 //     scripts/build win64 remote_bench && KIV_PROJECT=Z:$PWD scripts/in-desktop wine
 //     build/win64/test-bin/remote_bench.exe
@@ -9,41 +13,90 @@
 #include "system/harness/program.h"
 #include "system/remote_peer.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace kiv
 {
 namespace
 {
 
-double PerSecond(int count, const std::function<void()>& work)
+constexpr int kRounds = 31;
+constexpr int kSendsPerRound = 150;
+constexpr double kLeastShareOfRoundTrip = 0.6;
+constexpr std::array kQueries{"*STB?", "WFMPRE:YMUL?", "HORIZONTAL:SCALE?", "ACQUIRE:MODE?"};
+
+double PerSecond(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < kSendsPerRound; ++i)
         work();
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    return count / seconds.count();
+    return kSendsPerRound / seconds.count();
 }
 
-void Run()
+double Median(std::vector<double> values)
 {
-    constexpr int kCount = 3000;
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// The rates of one message over the rounds, and their shares of the round trips of the same rounds.
+struct Rates
+{
+    std::vector<double> perSecond;
+    std::vector<double> shares;
+};
+
+int Run()
+{
     test::Installation installation;
     test::Program kiv(installation);
     const win::WindowRef main = kiv.WaitUntilReady();
     test::Peer peer(main);
     peer.Register();
 
-    const double pings = PerSecond(kCount, [&] { main.Send(UM_PING); });
-    std::printf("%-24s %8.0f /s\n", "UM_PING", pings);
-    for (const char* query : {"*STB?", "WFMPRE:YMUL?", "HORIZONTAL:SCALE?", "ACQUIRE:MODE?"})
+    Rates pings;
+    Rates pairs;
+    std::array<Rates, kQueries.size()> queries;
+    for (int round = 0; round < kRounds; ++round)
     {
-        const double rate = PerSecond(kCount, [&] { peer.Ask(query); });
-        std::printf("%-24s %8.0f /s   %5.1f%% of UM_PING\n", query, rate, 100 * rate / pings);
+        const double pingsPerSecond = PerSecond([&] { main.Send(UM_PING); });
+        pings.perSecond.push_back(pingsPerSecond);
+        const double pairsPerSecond = PerSecond([&] {
+            main.Send(UM_PING);
+            main.Send(UM_PING);
+        });
+        pairs.perSecond.push_back(pairsPerSecond);
+        pairs.shares.push_back(pairsPerSecond / pingsPerSecond);
+        for (std::size_t query = 0; query < kQueries.size(); ++query)
+        {
+            const double perSecond = PerSecond([&] { peer.Ask(kQueries[query]); });
+            queries[query].perSecond.push_back(perSecond);
+            queries[query].shares.push_back(perSecond / pingsPerSecond);
+        }
     }
     kiv.Close();
+
+    std::printf("%-20s %8.0f /s (median of %d rounds)\n", "UM_PING", Median(pings.perSecond), kRounds);
+    std::printf("%-20s %8.0f /s   %5.1f %% of UM_PING\n", "UM_PING twice", Median(pairs.perSecond),
+                100 * Median(pairs.shares));
+    int status = 0;
+    for (std::size_t query = 0; query < kQueries.size(); ++query)
+    {
+        const Rates& rates = queries[query];
+        const double share = Median(rates.shares);
+        const bool enough = share >= kLeastShareOfRoundTrip;
+        status |= enough ? 0 : 1;
+        std::printf("%-20s %8.0f /s   %5.1f %% of UM_PING (%.1f-%.1f %%, at least %.0f %%)%s\n", kQueries[query],
+                    Median(rates.perSecond), 100 * share, 100 * std::ranges::min(rates.shares),
+                    100 * std::ranges::max(rates.shares), 100 * kLeastShareOfRoundTrip, enough ? "" : "  TOO FEW");
+    }
+    return status;
 }
 
 } // namespace
@@ -51,5 +104,5 @@ void Run()
 
 int main()
 {
-    kiv::Run();
+    return kiv::Run();
 }

@@ -72,6 +72,7 @@ std::optional<Options> ReadOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
+// The instrument reads commands in the system's code page, as the file functions read the name of a sample file.
 std::vector<std::string> Arguments()
 {
     int count = 0;
@@ -79,9 +80,9 @@ std::vector<std::string> Arguments()
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
     {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        const int length = WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
         std::string argument(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
         argument.pop_back();
         arguments.push_back(std::move(argument));
     }
@@ -98,7 +99,7 @@ public:
     {
         if (answer.kind == Answer::Kind::Text)
         {
-            // The bytes as the instrument sent them; some answers are not UTF-8.
+            // The bytes as the instrument sent them, in the system's code page.
             std::fwrite(answer.bytes.data(), 1, answer.bytes.size(), stdout);
             std::fputc('\n', stdout);
             return true;

@@ -153,6 +153,11 @@ void AcquisitionWiring::LoadLogFile(std::filesystem::path& rawFile)
     kiv::LoadLogFile(m_main.m_files.links, rawFile);
 }
 
+bool AcquisitionWiring::CanLoadLogFile()
+{
+    return kiv::CanLoadLogFile(m_main.m_files.links);
+}
+
 void AcquisitionWiring::SaveSetupSlot(int slot)
 {
     m_main.m_files.setups.SaveSetupSlot(slot);

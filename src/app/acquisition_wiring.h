@@ -46,6 +46,7 @@ private:
     void QuickSave() override;
     void SaveLogFile(std::filesystem::path& rawFile) override;
     void LoadLogFile(std::filesystem::path& rawFile) override;
+    bool CanLoadLogFile() override;
     void SaveSetupSlot(int slot) override;
     void RecallSetup(int slot) override;
 

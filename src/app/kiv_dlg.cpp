@@ -125,6 +125,7 @@ void CKivDlg::OnDestroy()
     if (!woSys::SaveLanguage(m_process.documentsFolder))
         win::WindowRef().ShowMessage(woSys::kSaveLanguageError, "Error", MB_ICONERROR);
     m_wheelSetting.reset();
+    m_inputWatch.reset();
     m_shell.Detach();
 }
 

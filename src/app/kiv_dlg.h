@@ -24,6 +24,7 @@
 #include "instrument/instrument.h"
 #include "instrument/settings.h"
 #include "win/dialog.h"
+#include "win/input_watch.h"
 
 #include <random>
 
@@ -101,6 +102,7 @@ private:
     HICON m_hIcon;
     ProgressBar m_progress{m_instrument, *this};
     std::optional<OneLinePerNotch> m_wheelSetting;
+    std::optional<win::InputWatch> m_inputWatch; // lets a stopped capture loop repaint what the user changed
     std::minstd_rand m_hintChoice{GetTickCount()};
     bool m_hasShutDown = false;
 };

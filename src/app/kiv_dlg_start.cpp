@@ -104,6 +104,7 @@ void CKivDlg::OnInitDialog()
     if (m_process.commandLine.visa && m_instrument.devices.m_fDemo)
         m_shell.PostClose();
     m_wheelSetting.emplace();
+    m_inputWatch.emplace([this] { ++m_instrument.run.m_lUserPresses; });
     AdaptToWindowsVersion();
     SetUpFrame();
 

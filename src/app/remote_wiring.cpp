@@ -61,7 +61,8 @@ win::Reply RemoteWiring::OnCopyData(const win::Message& message)
     switch (static_cast<CopyDataKind>(block.dwData))
     {
     case CopyDataKind::Command:
-        m_commands.QueueRemoteCommand(CommandText(data));
+        // The peer writes in the system's code page.
+        m_commands.QueueRemoteCommand(FromAnsi(CommandText(data)));
         break;
     case CopyDataKind::Register:
         if (const std::optional<std::uint32_t> handle = RegisteredHandle(data))

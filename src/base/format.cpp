@@ -4,6 +4,8 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,10 +29,152 @@ void AppendUnsigned(std::string& out, std::uint64_t value, int base)
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
+/// Appends the exponent as "e+005": a sign and three digits, which are enough for a double.
+void AppendExponent(std::string& out, int exponent)
+{
+    constexpr int kHundred = 100;
+    constexpr int kTen = 10;
+    const int magnitude = std::abs(exponent);
+    const std::array<char, 5> text{'e', exponent < 0 ? '-' : '+', static_cast<char>('0' + magnitude / kHundred),
+                                   static_cast<char>('0' + magnitude / kTen % kTen),
+                                   static_cast<char>('0' + magnitude % kTen)};
+    out.append(text.data(), text.size());
+}
+
+/// A number as the unevaluated sum of two doubles, the second far below the last bit of the first.
+struct TwoDoubles
+{
+    double high;
+    double low;
+};
+
+/// a * b exactly, without fused multiply-add instructions, which not every processor of ours has (Dekker's product).
+TwoDoubles ExactProduct(double a, double b)
+{
+    constexpr double kSplitter = 134217729; // 2^27 + 1 parts a double into two halves of 26 bits
+    const auto halves = [](double x) {
+        const double scaled = kSplitter * x;
+        const double high = scaled - (scaled - x);
+        return TwoDoubles{high, x - high};
+    };
+    const double product = a * b;
+    const auto [aHigh, aLow] = halves(a);
+    const auto [bHigh, bLow] = halves(b);
+    return {product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
+}
+
+constexpr int kMostExactPower = 22; ///< 10^22 is the largest power of ten that a double holds exactly.
+constexpr std::array<double, kMostExactPower + 1> kPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The whole number nearest to magnitude * 10^power, ties to even, as printf rounds; magnitude * 10^power must lie
+/// below 10^15, and |power| up to kMostExactPower. Both the product and the quotient are taken apart exactly, so the
+/// rounding sees the value's whole binary expansion.
+std::uint64_t RoundScaled(double magnitude, int power)
+{
+    double whole = 0;
+    double beyondHalf = 0; ///< Its sign is that of the exact value minus (whole + 0.5).
+    if (power >= 0)
+    {
+        const auto [high, low] = ExactProduct(magnitude, kPowersOfTen[static_cast<std::size_t>(power)]);
+        whole = std::floor(high);
+        beyondHalf = ((high - whole) - 0.5) + low; // the first difference is exact, and the sum keeps its sign
+    }
+    else
+    {
+        const double divisor = kPowersOfTen[static_cast<std::size_t>(-power)];
+        whole = std::floor(magnitude / divisor);
+        const auto [high, low] = ExactProduct(whole + 0.5, divisor);
+        beyondHalf = (magnitude - high) - low; // the first difference is exact: both lie within a factor of two
+    }
+    const auto rounded = static_cast<std::uint64_t>(whole);
+    const bool up = beyondHalf > 0 || (beyondHalf == 0 && rounded % 2 == 1);
+    return rounded + (up ? 1 : 0);
+}
+
+/// Writes `digits` with a point before its last `decimals` digits, padded with zeros to at least one before it.
+char* WriteWithPoint(char* at, std::uint64_t digits, int decimals)
+{
+    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 2> text;
+    char* end = std::to_chars(text.data(), text.data() + text.size(), digits).ptr;
+    const auto length = static_cast<int>(end - text.data());
+    const int zeros = std::max(decimals + 1 - length, 0);
+    const int before = length + zeros - decimals; // digits before the point, zeros included
+    at = std::fill_n(at, std::min(zeros, before), '0');
+    at = std::copy(text.data(), text.data() + std::max(before - zeros, 0), at);
+    if (decimals > 0)
+        *at++ = '.';
+    at = std::fill_n(at, zeros - std::min(zeros, before), '0');
+    return std::copy(text.data() + std::max(before - zeros, 0), end, at);
+}
+
+/// The power of ten of a finite, normal, non-zero magnitude's first digit, or one less.
+int DecimalExponentAtMost(double magnitude)
+{
+    constexpr int kMantissaBits = 52;
+    constexpr int kExponentBias = 1023;
+    constexpr int kExponentMask = 0x7FF;
+    constexpr double kLog10Of2 = 0.30102999566398120;
+    const int binary =
+        static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> kMantissaBits & kExponentMask) - kExponentBias;
+    return static_cast<int>(std::floor(binary * kLog10Of2));
+}
+
+/// printf's "%.*e" and "%.*f" of most values, a good deal faster than the general conversion. False for those that
+/// it leaves to that: infinities and NaNs, subnormals, many decimals, and values whose digits would not fit.
+bool AppendQuickly(std::string& out, double value, std::chars_format style, int precision)
+{
+    // The scaled value stays below 10^15, and so exact in a double, up to 13 digits before rounding, and up to 14
+    // while the estimate of the exponent falls one short.
+    constexpr int kMostDigits = 15;
+    constexpr int kMostDecimals = 12;
+    const double magnitude = std::abs(value);
+    if (precision > kMostDecimals || !std::isfinite(value) ||
+        (magnitude != 0 && magnitude < std::numeric_limits<double>::min()))
+        return false;
+
+    std::array<char, 2 * kMostDigits + 8> text;
+    char* at = text.data();
+    if (std::signbit(value))
+        *at++ = '-';
+    if (style == std::chars_format::fixed)
+    {
+        if (magnitude >= kPowersOfTen[static_cast<std::size_t>(kMostDigits - precision)])
+            return false;
+        at = WriteWithPoint(at, RoundScaled(magnitude, precision), precision);
+        out.append(text.data(), at);
+        return true;
+    }
+
+    // precision + 1 digits: the first digit's power of ten is `exponent` once the rounded digits fit.
+    int exponent = magnitude == 0 ? 0 : DecimalExponentAtMost(magnitude);
+    std::uint64_t digits = 0;
+    const auto least = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(precision)]);
+    for (;; ++exponent)
+    {
+        const int power = precision - exponent;
+        if (power > kMostExactPower || power < -kMostExactPower)
+            return false;
+        digits = magnitude == 0 ? 0 : RoundScaled(magnitude, power);
+        if (digits < 10 * least)
+            break;
+    }
+    if (magnitude != 0 && digits < least) // rounded up to the next power of ten: one digit fewer
+        return false;
+    at = WriteWithPoint(at, digits, precision);
+    out.append(text.data(), at);
+    AppendExponent(out, exponent);
+    return true;
+}
+
 void AppendReal(std::string& out, double value, std::chars_format style, int precision)
 {
-    char buffer[std::numeric_limits<double>::max_exponent10 + kMostDecimals + 8];
     precision = std::clamp(precision, 0, kMostDecimals);
+    if (style != std::chars_format::general && AppendQuickly(out, value, style, precision))
+        return;
+
+    char buffer[std::numeric_limits<double>::max_exponent10 + kMostDecimals + 8];
     const char* end = std::to_chars(std::begin(buffer), std::end(buffer), value, style, precision).ptr;
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
 

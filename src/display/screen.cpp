@@ -115,6 +115,10 @@ HBRUSH Screen::OnCtlColor(UINT message) const
 void Screen::OnPaint(win::WindowRef window)
 {
     const win::PaintDc dc(window);
+    // A paint may be asked for after another one has already drawn everything, which Wine does when a thread
+    // invalidates and updates the window while it is painting by itself. Nothing is left to draw then.
+    if (dc.DirtyArea().IsEmpty())
+        return;
     if (IsIconic(window))
         return DrawCentredIcon(dc, window);
     if (m_instrument.pointer.m_fRegionSelect)

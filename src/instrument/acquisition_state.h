@@ -130,6 +130,7 @@ struct RunControl
     Atomic<int> m_lRearmRequests; // consumed by the capture loop
     Atomic<int> m_lNewFrames;     // consumed by TIMER_NEW_DATA
     Atomic<int> m_lMeasRefresh;   // likewise
+    Atomic<int> m_lUserPresses;   // keys, buttons and commands on any window; consumed by the capture loop in Stop
 
     Atomic<int> m_iFrameCount;            // since the last Run
     Atomic<std::int64_t> m_tCaptureStart; // the last Run, in seconds since 1970

@@ -82,8 +82,9 @@ struct FrameState
     void AdoptDescription(const AcqParamBlock& block);
     // Takes a frame that a file brought, with its buffers.
     void Adopt(SampleBuffers&& samples, const AcqParamBlock& block);
-    // A logger recording replayed as a roll record; `bits` are the stream's.
+    // A logger recording replayed as a roll record.
     void DescribeRecording(std::int64_t sampleRate, int sampleCount);
+    // The converter bits of the roll stream, which a logger file brings.
     void SetStreamBits(int bits) { m_AcqBlock.adcBits = bits; }
 
     AcqParamBlock m_AcqBlock;

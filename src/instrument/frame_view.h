@@ -57,7 +57,7 @@ public:
     int ChannelCount() const { return m_channelCount; }
     bool IsOnBoardCal() const { return m_onBoardCal; }
 
-    // The buffers hold no samples: no frame came yet, or it was discarded.
+    // The frame has no samples: none has been read, loaded or streamed yet.
     bool IsEmpty() const { return m_block->sampleCount <= 0; }
 
     // Whether the channel is present and was captured in this frame.

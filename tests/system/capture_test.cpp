@@ -3,6 +3,7 @@
 #include "acquisition/dialog_ids.h"
 #include "base/file.h"
 #include "base/format.h"
+#include "base/parse.h"
 #include "base/text.h"
 #include "instrument/file_key.h"
 #include "instrument/instrument.h"
@@ -10,6 +11,7 @@
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
 #include "system/harness/harness.h"
+#include "system/remote_peer.h"
 #include "win/controls.h"
 
 #include <psapi.h>
@@ -293,6 +295,26 @@ TEST_F(Capture, RunStopAndClosingAbortAnAutoSetThatWouldTakeMinutes)
     EXPECT_EQ(SavedTimeDiv("RA"), 20'000'000); // as before
 }
 
+TEST_F(Capture, ALoggerFileThatIsRefusedLeavesTheTriggeredRunAsItWas)
+{
+    UseUnits("[unit]\nid = RA\nch1 = sine frequency=100kHz amplitude=6V\n");
+    const std::filesystem::path cut = installation.DocumentsFolder() / "cut.log";
+    ASSERT_TRUE(WriteWholeFile(cut, "Zorva Technology Inc. LOGTXT V1.01\r\nPeriod=10"));
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitCalls("KivRead(", 2);
+
+    main.Post(WM_COMMAND, MAKEWPARAM(Command::ImportLogger, kNotifyMenu));
+    Settle(kiv.WaitForWindow("Import Logger File"));
+    TypeText(cut.string());
+    PressKey(VK_RETURN);
+    kiv.AnswerMessage("This is NOT roll mode log file!");
+    AwaitCalls("KivRead(", 2); // triggered frames, as before
+    SaveScreenshot("logger-refused", main);
+    EXPECT_EQ(CallCount("KivFlyMode(0, 1)"), 0); // the unit never streamed
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(Capture, RunStopAndClosingAbortACalibrationWhichThenStoresNothing)
 {
     UseUnits("[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\nprobe1 = ref\nprobe2 = ref\n");
@@ -340,6 +362,22 @@ TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
             kiv.AnswerMessage(instruction);
         }
         WaitUntil("the report", [&] { return PathExists(installation.ProgramFolder() / "Calibrate.Log"); });
+
+        // Calibrated, the compensation signal reads its own values, also when it is 1.6 divisions tall.
+        Peer peer(kiv.WaitUntilReady());
+        peer.Register();
+        for (const std::string_view command : {"DATA:SOURCE CH1", "CH1:VOLTS 200MV", "HOR:SCALE 200US"})
+            peer.Ask(command);
+        WaitUntil("a frame at 200 us per division", [&] { return peer.Reply("HOR:SCALE?") == "200000000 ps"; });
+        AwaitCalls("KivRead(", 2);
+        WaitUntil("the readouts of that frame", [&] { return peer.Reply("MEAS:FREQ?") != "---"; });
+        const std::string all = peer.Reply("MEAS:ALL?");
+        const std::vector<std::string_view> fields = Split(all, ',');
+        ASSERT_EQ(fields.size(), 27U) << all;
+        const double hertz = LeadingDouble(fields[0]) * (Contains(fields[0], "KHz") ? 1000 : 1);
+        EXPECT_NEAR(hertz, 1000, 10) << all;
+        EXPECT_NEAR(LeadingDouble(fields[7]), 3.25, 0.05) << all; // Amplitude, V
+        EXPECT_GT(LeadingDouble(fields[6]), 3.2) << all;          // Vpp, V
         EXPECT_EQ(kiv.Close(), 0);
     }
     CWoFileKey key(installation.DocumentsFolder());

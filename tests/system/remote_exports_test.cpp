@@ -53,6 +53,21 @@ protected:
     std::optional<Peer> peer;
 };
 
+// A peer is a program of the system's code page: it names files and reads answers in it.
+TEST_F(RemoteExports, NamesAndAnswersTravelInTheSystemsCodePage)
+{
+    Start();
+    const std::wstring name = L"SPUR\u00C4.KIVW";
+    const std::string named = Folder() + win::FromWide(name, CP_ACP);
+    Run("EXPORT kivw " + named + " CH1");
+    ASSERT_FALSE(ContentsOf(installation.DocumentsFolder() / name).empty());
+    peer->Ask("RECALL REF1 " + named);
+    WaitUntil("the reference", [&] { return Picture(kiv->MainWindow()).BoundsOf(kReference, kGrid).Width() > 400; });
+    const std::string temperature = peer->Reply("TEMPERATURE?");
+    EXPECT_TRUE(temperature.ends_with(win::FromWide(L" \u00B0C", CP_ACP))) << temperature;
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
 TEST_F(RemoteExports, EveryExportWordWritesItsFile)
 {
     const FakeOffice office(installation, {"Word", "Excel"});

@@ -160,6 +160,24 @@ TEST(ScreenDrawing, SpectrumReadoutAsksForOneCommitOnly)
     EXPECT_FALSE(BoundsOf(stage.screen.BackBuffer(), kRed, kInsideGrid).IsEmpty());
 }
 
+// Wine asks for such a paint when another thread invalidates and updates the window while it paints by itself.
+TEST(ScreenDrawing, APaintWithNothingLeftToPaintDrawsNothing)
+{
+    ScreenStage stage;
+    stage.scope.KvTrig.SetChannelOn(1, false);
+    const auto traceAfterFrameAt = [&](int millivolts, bool invalidated) {
+        stage.scope.SetFrame(14'096, 10'000'000, [=](int, int) { return millivolts; });
+        if (invalidated)
+            stage.Paint();
+        else
+            stage.screen.OnPaint(stage.window);
+        return BoundsOf(stage.screen.BackBuffer(), kYellow, kInsideGrid);
+    };
+    const Rect first = traceAfterFrameAt(100, true);
+    EXPECT_EQ(traceAfterFrameAt(300, false), first);
+    EXPECT_NE(traceAfterFrameAt(300, true), first);
+}
+
 /// GDI hands out the slots of freed objects again, so the slot of a new object climbs only while others leak.
 unsigned HighestFreeSlot()
 {

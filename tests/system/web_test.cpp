@@ -6,8 +6,11 @@
 #include "system/harness/harness.h"
 #include "win/socket.h"
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 namespace kiv::test
 {
@@ -310,6 +313,45 @@ TEST_F(WebServer, ServesOthersWhileManyClientsStall)
     EXPECT_NE(SendMessageTimeoutW(panel->Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result), 0);
     panel->ShowPage(PanelPage::Measure);
     SaveScreenshot("web-server-under-load", panel->Main());
+}
+
+// Remote viewers that ask at the same moment each start a program of their own.
+TEST_F(WebServer, AnswersEveryOneOfManyViewersAtOnce)
+{
+    constexpr int kRequests = 300;
+    constexpr int kAtOnce = 20;
+    StartServer();
+    std::atomic<int> next = 0;
+    std::mutex lock;
+    std::vector<std::string> failures;
+    std::vector<std::thread> viewers;
+    for (int viewer = 0; viewer < kAtOnce; ++viewer)
+    {
+        viewers.emplace_back([&] {
+            while (next++ < kRequests)
+            {
+                std::string failure;
+                try
+                {
+                    const Response answer = Post("/cgi-bin/KivCgi2.exe", "KIV=0+1");
+                    if (answer.StatusLine() != "HTTP/1.0 200 OK" || !web::DecodeWaveformBlock(answer.body, 2))
+                        failure = answer.StatusLine() + ", " + std::to_string(answer.body.size()) + " bytes";
+                }
+                catch (const std::exception& error)
+                {
+                    failure = error.what();
+                }
+                if (!failure.empty())
+                {
+                    const std::scoped_lock guard(lock);
+                    failures.push_back(failure);
+                }
+            }
+        });
+    }
+    for (std::thread& viewer : viewers)
+        viewer.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
 }
 
 TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)

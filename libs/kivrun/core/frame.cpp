@@ -13,6 +13,7 @@ constexpr std::int32_t kFrontTriggeredCount = 524'288;
 /// From this rate on, a unit that is calibrated by software measures where between two samples the trigger fell.
 constexpr std::int64_t kFineTriggerRate = 100'000'000;
 constexpr Picoseconds kStackCableDelayPs = 25'000;
+constexpr std::int32_t kSingleStepBits = 12;
 
 /// The trigger offsets of a stack that is calibrated by software. The program turns the raw value into a time by
 /// a fixed rule and moves the traces by that time, so the samples have to be taken as much later.
@@ -150,7 +151,9 @@ void DescribeChannels(const Stack& stack, const Settings& settings, AcqParamBloc
     block.frameFlags = settings.trigger.flags & TriggerRecord::kHiddenChannels;
     block.trigger.flags = settings.trigger.flags;
     block.adcBits = onBoard ? settings.adcBits : 8;
-    block.resolutionBits = block.adcBits;
+    // The measurements take 8 bits for codes in steps of 16. Units calibrated by software and the generators of demo
+    // mode give codes in steps of one, which they measure as finely as 12 bits.
+    block.resolutionBits = onBoard ? block.adcBits : kSingleStepBits;
     block.conversionMethod = {};
     block.zeroCode = {};
     block.baseMv = {};

@@ -19,7 +19,8 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr auto kKeyBouncePause = 200ms;
-constexpr auto kIdleRefreshPeriod = 50ms; ///< while no frames come, the screen still follows the settings
+constexpr auto kIdleRefreshPeriod = 50ms; ///< while a trigger is awaited, the screen still follows the settings
+constexpr auto kStopPollPeriod = 50ms;    ///< how soon a unit's Run/Stop key is seen in Stop
 constexpr auto kStackMismatchPause = 100ms;
 
 // Slow records are armed between two pauses, so that each can be looked at.
@@ -137,8 +138,14 @@ void CaptureLoop::RunTriggered()
 
 void CaptureLoop::Cycle()
 {
+    // A logger file is shown as a stopped roll run; one that is refused leaves the run as it is.
     if (m_instrument.logger.m_fLogLoadRequest)
-        m_instrument.roll.m_fRollMode = true; // a logger file is shown as a stopped roll run
+    {
+        if (m_links.files.CanLoadLogFile())
+            m_instrument.roll.m_fRollMode = true;
+        else
+            m_instrument.logger.m_fLogLoadRequest = false;
+    }
     const StackStatus units = Poll();
     if (TakeRunStop(units))
         return ToggleRunStop();
@@ -214,14 +221,21 @@ void CaptureLoop::Stop()
     m_instrument.run.m_iRunState = RunState::Stop;
 }
 
+// Nothing on the screen changes by itself in Stop. The screen is painted again where a progress bar has gone, and
+// after the user pressed something, which may have changed a setting that the screen or the panel shows.
 void CaptureLoop::IdleInStop()
 {
     RunControl& run = m_instrument.run;
+    bool changed = run.m_lUserPresses.exchange(0) != 0;
     if (run.progressShown && !run.reportRunning)
+    {
         m_links.shell.SendProgress(ProgressOp::Close);
+        changed = changed || !run.progressShown;
+    }
     m_instrument.remote.m_bRemoteStatus |= RemoteState::kWaveformReady;
-    if (m_thread.Pause(kIdleRefreshPeriod) && !run.progressShown)
+    if (changed && !run.progressShown)
         Announce();
+    m_thread.Pause(kStopPollPeriod);
 }
 
 bool CaptureLoop::RearmIfAsked()

@@ -56,6 +56,8 @@ public:
     /// acquisition deletes in the end.
     virtual void SaveLogFile(std::filesystem::path& rawFile) = 0;
     virtual void LoadLogFile(std::filesystem::path& rawFile) = 0;
+    /// Whether the logger file to import can be loaded; says so to the user when not.
+    virtual bool CanLoadLogFile() = 0;
     /// User-interface thread.
     virtual void SaveSetupSlot(int slot) = 0;
     virtual void RecallSetup(int slot) = 0;

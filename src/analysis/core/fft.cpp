@@ -35,16 +35,6 @@ double Scaled(FftType scale, double squaredMillivolts)
 
 using Lanes = RealTransform::Lanes;
 
-/// Both square roots in one instruction where the processor has one.
-inline Lanes Roots(Lanes squares)
-{
-#if defined(__SSE2__)
-    return __builtin_ia32_sqrtpd(squares);
-#else
-    return Lanes{std::sqrt(squares[0]), std::sqrt(squares[1])};
-#endif
-}
-
 /// Replaces the bins in the lower half of `out` with `scaled(bin)` written twice, from the top down, so that each bin
 /// is read before it is overwritten. `scaled` maps two neighbouring bins at a time.
 template <typename Scale>
@@ -117,11 +107,11 @@ bool MyFFT::Compute(FftType scale, int window, std::span<double> out)
     }
 
     const std::span<double> bins = out.first(m_size);
-    m_transform.Run(m_input, m_window, bins.first(m_size / 2));
     const double toAmplitude = 2 / (static_cast<double>(m_size) * m_norm);
     const double toSquaredMillivolts = toAmplitude * toAmplitude;
     if (scale == FftType::DbV || scale == FftType::Dbm)
     {
+        m_transform.Run(m_input, m_window, bins.first(m_size / 2));
         SpreadBins(bins, [scale, toSquaredMillivolts](Lanes powers) {
             return Lanes{Scaled(scale, powers[0] * toSquaredMillivolts),
                          Scaled(scale, powers[1] * toSquaredMillivolts)};
@@ -129,7 +119,7 @@ bool MyFFT::Compute(FftType scale, int window, std::span<double> out)
     }
     else
     {
-        SpreadBins(bins, [toAmplitude](Lanes powers) { return Roots(powers) * toAmplitude; });
+        m_transform.RunMagnitudes(m_input, m_window, toAmplitude, bins);
     }
     return true;
 }

@@ -125,7 +125,7 @@ void Measurements::MeasureFrame(int step)
     const SampleRange recorded = RecordedRange(m_instrument);
     const SampleRange visible{std::max({block.firstSample, recorded.start, 0}),
                               std::min(block.lastSample, recorded.end)};
-    const SampleRange gate = block.IsInterpolated() ? MeasFrame::kWideGate : visible;
+    const SampleRange gate = block.IsInterpolated() ? MeasFrame::WideGate(block) : visible;
 
     const std::lock_guard lock(m_engineLock);
     m_Measure.SetGate(YbMeasurement::kEveryChannel, gate.start, gate.end);

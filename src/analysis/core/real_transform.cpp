@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <numbers>
 #include <utility>
 
@@ -114,6 +115,23 @@ inline std::array<Number, 4> Unfold(const Split<Number>& lowEven, const Split<Nu
     return {atK, atTwiceMMinusK, atMMinusK, atMPlusK};
 }
 
+/// Both square roots in one instruction where the processor has one.
+inline Lanes Roots(Lanes squares)
+{
+#if defined(__SSE2__)
+    return __builtin_ia32_sqrtpd(squares);
+#else
+    return Lanes{std::sqrt(squares[0]), std::sqrt(squares[1])};
+#endif
+}
+
+/// One callable of several lambdas, chosen by their parameters.
+template <typename... Lambdas>
+struct Overload : Lambdas...
+{
+    using Lambdas::operator()...;
+};
+
 inline Split<double> EvenLane(const LanePoint& point)
 {
     return {point.real[0], point.imag[0]};
@@ -149,10 +167,34 @@ void RealTransform::SetSize(std::size_t size)
 
 void RealTransform::Run(std::span<const double> values, std::span<const double> weights, std::span<double> powers)
 {
+    Transform(values, weights);
+    ReadBins(Overload{[powers](std::size_t bin, double power) { powers[bin] = power; },
+                      [powers](std::size_t bin, Lanes pair, std::ptrdiff_t step) {
+                          powers[bin] = pair[0];
+                          powers[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bin) + step)] = pair[1];
+                      }});
+}
+
+void RealTransform::RunMagnitudes(std::span<const double> values, std::span<const double> weights, double factor,
+                                  std::span<double> out)
+{
+    Transform(values, weights);
+    // Each magnitude lands in two neighbours, which is how the spectrum's users read it.
+    ReadBins(Overload{
+        [out, factor](std::size_t bin, double power) { out[2 * bin] = out[2 * bin + 1] = std::sqrt(power) * factor; },
+        [out, factor](std::size_t bin, Lanes pair, std::ptrdiff_t step) {
+            const Lanes magnitudes = Roots(pair) * factor;
+            double* first = &out[2 * bin];
+            first[0] = first[1] = magnitudes[0];
+            first[2 * step] = first[2 * step + 1] = magnitudes[1];
+        }});
+}
+
+void RealTransform::Transform(std::span<const double> values, std::span<const double> weights)
+{
     Load(values, weights);
     const std::size_t cached = std::min(m_points, kCachedPoints);
     RunStages(RunStages(m_firstRadix, cached), m_points);
-    ReadBins(powers);
 }
 
 /// The bit-reversed index of each group's first point.
@@ -247,7 +289,8 @@ std::size_t RealTransform::RunStages(std::size_t quarter, std::size_t length)
 /// Joins the lanes with the last radix-2 step, which gives the pairs' transform Z, and splits that into the real
 /// values' bins. Bins k and M - k of the lanes, with M their points, give Z at k, M - k, M + k and 2M - k, and from
 /// those the real bins k, 2M - k, M - k and M + k.
-void RealTransform::ReadBins(std::span<double> powers) const
+template <typename Store>
+void RealTransform::ReadBins(Store store) const
 {
     const std::size_t points = m_points;
     const auto twiddles = [this](std::size_t k) {
@@ -259,8 +302,8 @@ void RealTransform::ReadBins(std::span<double> powers) const
     // Bin 0 of the lanes is its own partner, and stands for the real bins 0 and M.
     const Split<double> evenZero = EvenLane(m_data[0]);
     const Split<double> oddZero = OddLane(m_data[0]);
-    powers[0] = SplitPowers(evenZero + oddZero, evenZero + oddZero, {1, 0}).first;
-    powers[points] = SplitPowers(evenZero - oddZero, evenZero - oddZero, {0, -1}).first;
+    store(0, SplitPowers(evenZero + oddZero, evenZero + oddZero, {1, 0}).first);
+    store(points, SplitPowers(evenZero - oddZero, evenZero - oddZero, {0, -1}).first);
     if (points < 2)
     {
         return;
@@ -271,10 +314,10 @@ void RealTransform::ReadBins(std::span<double> powers) const
         const LanePoint& low = m_data[k];
         const LanePoint& high = m_data[points - k];
         const auto bins = Unfold(EvenLane(low), OddLane(low), EvenLane(high), OddLane(high), join, split);
-        powers[k] = bins[0];
-        powers[2 * points - k] = bins[1];
-        powers[points - k] = bins[2];
-        powers[points + k] = bins[3];
+        store(k, bins[0]);
+        store(2 * points - k, bins[1]);
+        store(points - k, bins[2]);
+        store(points + k, bins[3]);
     };
     std::size_t k = 1;
     for (; k < points / 2 && k % 2 == 1; ++k)
@@ -292,13 +335,10 @@ void RealTransform::ReadBins(std::span<double> powers) const
         const auto bins = Unfold(LanesOf(low, nextLow, 0), LanesOf(low, nextLow, 1), LanesOf(high, nextHigh, 0),
                                  LanesOf(high, nextHigh, 1), Split<Lanes>{turns.joinReal, turns.joinImag},
                                  Split<Lanes>{turns.splitReal, turns.splitImag});
-        for (std::size_t lane = 0; lane < 2; ++lane)
-        {
-            powers[k + lane] = bins[0][lane];
-            powers[2 * points - k - lane] = bins[1][lane];
-            powers[points - k - lane] = bins[2][lane];
-            powers[points + k + lane] = bins[3][lane];
-        }
+        store(k, bins[0], 1);
+        store(2 * points - k, bins[1], -1);
+        store(points - k, bins[2], -1);
+        store(points + k, bins[3], 1);
     }
     for (; k < points / 2; ++k)
     {
@@ -310,7 +350,9 @@ void RealTransform::ReadBins(std::span<double> powers) const
     const auto [join, split] = twiddles(middle);
     const Split<double> odd = Times(OddLane(m_data[middle]), join);
     const Split<double> even = EvenLane(m_data[middle]);
-    std::tie(powers[middle], powers[points + middle]) = SplitPowers(even + odd, even - odd, split);
+    const auto [atMiddle, beyondMiddle] = SplitPowers(even + odd, even - odd, split);
+    store(middle, atMiddle);
+    store(points + middle, beyondMiddle);
 }
 
 } // namespace kiv

@@ -27,6 +27,10 @@ public:
     /// Transforms the values, each multiplied by its weight, and writes the squared magnitudes of the lower half of the
     /// bins to `powers`.
     void Run(std::span<const double> values, std::span<const double> weights, std::span<double> powers);
+    /// The same, but writes each bin's magnitude times `factor` twice, to `out[2k]` and `out[2k + 1]`: as many values
+    /// as were transformed.
+    void RunMagnitudes(std::span<const double> values, std::span<const double> weights, double factor,
+                       std::span<double> out);
 
     /// Two numbers in one vector register: in the stages, the even pair's and the odd pair's value; as the bins are
     /// read, two neighbouring bins.
@@ -63,7 +67,10 @@ private:
     void BuildTwiddles();
     void Load(std::span<const double> values, std::span<const double> weights);
     std::size_t RunStages(std::size_t quarter, std::size_t length);
-    void ReadBins(std::span<double> powers) const;
+    void Transform(std::span<const double> values, std::span<const double> weights);
+    /// `store(bin, power)` takes one bin, `store(bin, powers, step)` two Lanes: bin and bin + step, with step 1 or -1.
+    template <typename Store>
+    void ReadBins(Store store) const;
 
     std::size_t m_points = 0; ///< Of each lane: a quarter of the size.
     /// The sub-transforms that Load builds: of 4 points, or of 2 when the number of radix-4 stages is not whole.

@@ -143,7 +143,7 @@ void LoadSetupFile(const PanelContext& panel)
     panel.shell.InvalidateAll();
 }
 
-// The capture loop loads the file.
+// The capture loop reads the file, and then shows it in roll mode.
 void ImportLogger(const PanelContext& panel)
 {
     const auto file = panel.host.window.AskFile(PanelFile::LoggerToImport);
@@ -157,7 +157,6 @@ void ImportLogger(const PanelContext& panel)
     }
     panel.instrument.logger.m_strLogFile.Set(*file);
     panel.instrument.logger.m_fLogLoadRequest = true;
-    panel.instrument.roll.m_fRollMode = true;
 }
 
 void ImportKiv(const PanelContext& panel)

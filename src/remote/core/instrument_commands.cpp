@@ -2,6 +2,7 @@
 // trigger, channel count, run/stop, the LOCK/UNLOCK exchange that freezes a frame for transfer, and the EXPORT and
 // IMPORT commands that start the exporters, the reports and the file loader.
 
+#include "base/encoding.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
@@ -22,8 +23,7 @@ namespace
 constexpr int kStbWaveformReady = 0x80;
 constexpr int kStbExportBusy = 0x100;
 
-// The degree sign of the code page that peers read the answer in, then "C".
-constexpr std::string_view kDegreesCelsius = "\xA2\x58\x43";
+constexpr std::string_view kDegreesCelsius = "\u00B0C";
 
 bool IsSingleMode(const Instrument& instrument)
 {
@@ -165,7 +165,7 @@ void StartExport(Instrument& instrument, Shell& shell, const ExportRow& row, std
     if (row.words != ExportWords::None)
     {
         const std::optional<std::string_view> file = CommandWord(command, 2);
-        files.m_strExportPath = file ? std::filesystem::path(*file) : std::filesystem::path();
+        files.m_strExportPath = file ? PathFromUtf8(*file) : std::filesystem::path();
         if (file && row.words == ExportWords::FileAndChannel)
             files.m_iExportChSel = ExportChannelSelection(instrument, row, CommandWord(command, 3));
         files.m_fRemoteExport = true;
@@ -202,7 +202,7 @@ void WriteWaveText(RemoteCommands& remote, std::string_view command)
     const std::optional<int> channel = WaveTextChannel(*source);
     if (!channel || !remote.instrument.devices.HasChannel(*channel))
         return;
-    remote.host.SaveWaveText(*file, *channel, WaveTextRange(CommandWord(command, 4)));
+    remote.host.SaveWaveText(PathFromUtf8(*file), *channel, WaveTextRange(CommandWord(command, 4)));
 }
 
 } // namespace
@@ -225,7 +225,7 @@ KIV_REMOTE_HANDLER(CmdImport)
     const std::optional<std::string_view> file = CommandWord(command, 2);
     if (kind != "KIV" || !file)
         return;
-    remote.instrument.files.m_strImportPath = *file;
+    remote.instrument.files.m_strImportPath = PathFromUtf8(*file);
     remote.shell.PostCommand(Command::ImportKiv);
 }
 

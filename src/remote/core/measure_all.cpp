@@ -10,6 +10,7 @@
 #include "instrument/instrument.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -21,7 +22,6 @@ namespace
 
 /// A short range is interpolated to this many values, as the screen is.
 constexpr int kUpsampledSpan = kInterpolatedSpan;
-constexpr int kUpsampledMiddle = kInterpolatedSpan;
 constexpr int kMostUpsampledSamples = 200;
 
 struct Gate
@@ -63,45 +63,62 @@ Gate ChooseGate(const Instrument& instrument, int channel, MeasureRange range, i
     return {block.firstSample, block.lastSample, screenStep};
 }
 
-/// Interpolates a short range into `values` around their middle, as the screen does, and points the copy of the
-/// block at them. Gives the gate on the values.
-Gate Upsample(AcqParamBlock& copy, int channel, const Gate& gate, std::vector<std::int32_t>& values)
+/// The values of an upsampled range of one channel, as the screen interpolates its own.
+std::vector<std::int32_t> UpsampledValues(std::span<const std::int16_t> codes, int first, int span, int factor)
 {
-    int span = gate.last - gate.first;
-    while (span < kUpsampledSpan && kUpsampledSpan % span != 0)
-        ++span;
-    const int factor = kUpsampledSpan / span;
-
-    const std::span<const std::int16_t> codes = copy.Samples(channel);
     std::vector<std::int16_t> input(static_cast<std::size_t>(3 * span));
     for (int i = 0; i < 3 * span; ++i)
     {
-        const std::int64_t index = std::int64_t{gate.first} - span + i;
+        const std::int64_t index = std::int64_t{first} - span + i;
         input[i] = codes[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, std::ssize(codes) - 1))];
     }
     std::vector<double> output(input.size() * factor);
     SincInterpolator interpolator;
     interpolator.SincUpsample(input, output, factor);
 
-    values.assign(kInterpolatedCount, 0);
+    std::vector<std::int32_t> values(kInterpolatedCount, 0);
     for (int i = 0; i < kInterpolatedCount; ++i)
     {
         const std::size_t at = static_cast<std::size_t>(kInterpolatedFirst) + static_cast<std::size_t>(i);
         values[i] = at < output.size() ? static_cast<std::int32_t>(std::lround(1000 * output[at])) : 0;
     }
+    return values;
+}
 
-    const int upsampled = (gate.last - gate.first) * factor;
-    copy.interpolated[channel] = values.data();
+/// Interpolates a short range of the channel and of its partner alike, so that the delays between them compare like
+/// with like, and points the copy of the block at them. Gives the gate on the values, which is the range itself:
+/// its first sample lies where the screen's first sample lies in its own values.
+Gate Upsample(const FrameView& frame, AcqParamBlock& copy, std::span<const int> channels, const Gate& gate,
+              PerChannel<std::vector<std::int32_t>>& values)
+{
+    int span = gate.last - gate.first;
+    while (span < kUpsampledSpan && kUpsampledSpan % span != 0)
+        ++span;
+    const int factor = kUpsampledSpan / span;
+    for (const int channel : channels)
+    {
+        const std::span<const std::int16_t> codes = frame.Samples(channel);
+        if (codes.empty())
+            continue;
+        values[channel] = UpsampledValues(codes, gate.first, span, factor);
+        copy.interpolated[channel] = values[channel].data();
+    }
+
     copy.viewFlags |= AcqParamBlock::kInterpolated;
-    copy.interpFirst = kUpsampledMiddle - upsampled / 2;
-    copy.interpLast = kUpsampledMiddle + upsampled / 2;
+    copy.interpFirst = kInterpolatedFirst;
+    copy.interpLast = kInterpolatedFirst + (gate.last - gate.first) * factor;
     copy.interpFactor = factor;
     return {copy.interpFirst, copy.interpLast, 1};
 }
 
+int NeighbourOf(int channel)
+{
+    return channel % 2 == 1 ? channel - 1 : channel + 1;
+}
+
 void PairWithNeighbour(YbMeasurement& engine, int channel)
 {
-    const int neighbour = channel % 2 == 1 ? channel - 1 : channel + 1;
+    const int neighbour = NeighbourOf(channel);
     engine.SetPartner(channel, neighbour);
     engine.SetPartner(neighbour, channel);
 }
@@ -132,14 +149,23 @@ std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange r
         return "Waveform Depth Error";
 
     AcqParamBlock copy = block;
-    std::vector<std::int32_t> upsampled;
+    PerChannel<std::vector<std::int32_t>> upsampled;
     const bool shortRange = gate.last - gate.first > 0 && gate.last - gate.first <= kMostUpsampledSamples;
-    if (instrument.display.fSinX && shortRange && !frame.Samples(channel).empty())
-        gate = Upsample(copy, channel, gate, upsampled);
-    else if (range == MeasureRange::Screen && block.IsInterpolated())
-        gate = {MeasFrame::kWideGate.start, MeasFrame::kWideGate.end, 1}; // the screen's own interpolated values
+    if (range == MeasureRange::Screen && block.IsInterpolated())
+    {
+        // What the screen shows, as its readouts measure it.
+        const SampleRange screen = MeasFrame::WideGate(block);
+        gate = {screen.start, screen.end, 1};
+    }
+    else if (instrument.display.fSinX && shortRange && !frame.Samples(channel).empty())
+    {
+        const std::array pair{channel, NeighbourOf(channel)};
+        gate = Upsample(frame, copy, pair, gate, upsampled);
+    }
     else
+    {
         copy.viewFlags &= ~AcqParamBlock::kInterpolated;
+    }
 
     YbMeasurement engine;
     engine.SetChannelCount(instrument.devices.ChannelCount());

@@ -1,6 +1,7 @@
 #include "remote/core/remote_commands.h"
 
 #include "base/arithmetic.h"
+#include "base/encoding.h"
 #include "base/text.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
@@ -50,10 +51,11 @@ void RemoteCommands::ResetLink()
     instrument.remote.m_bRemoteStatus = 0;
 }
 
+// Peers read the answer in the system's code page, as the text of a program of theirs.
 void RemoteCommands::SendRemoteReply(std::string_view text)
 {
     host.LogReturn(text);
-    std::string block(text);
+    std::string block = ToAnsi(text);
     block.push_back('\0');
     host.SendToClient(ReplyKind::Text, std::as_bytes(std::span(block)));
 }

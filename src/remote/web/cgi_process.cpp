@@ -15,6 +15,30 @@ namespace
 // so no other program that this process starts can inherit them.
 std::mutex g_startLock;
 
+// With many programs starting and ending at once, Wine now and then fails a start with an internal error (about one
+// in several thousand, twenty at a time). That failure passes, as one for want of resources does, and a second try
+// starts the program.
+constexpr int kStartAttempts = 3;
+
+bool IsPassingFailure(DWORD error)
+{
+    return error == ERROR_INTERNAL_ERROR || error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_NO_SYSTEM_RESOURCES;
+}
+
+bool StartProcess(const std::wstring& application, std::wstring commandLine, std::wstring environment,
+                  const std::wstring& folder, STARTUPINFOW& startup, PROCESS_INFORMATION& started)
+{
+    for (int attempt = 1;; ++attempt)
+    {
+        if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                           CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                           environment.data(), folder.c_str(), &startup, &started))
+            return true;
+        if (attempt == kStartAttempts || !IsPassingFailure(GetLastError()))
+            return false;
+    }
+}
+
 SECURITY_ATTRIBUTES Inheritable()
 {
     return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -127,22 +151,24 @@ bool CgiRun::Launch(const CgiProgram& program, win::Handle& process)
     const bool listed = UpdateProcThreadAttribute(extended.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
                                                   inherited, sizeof(inherited), nullptr, nullptr) != 0;
 
-    std::wstring application = win::ToWide(program.application);
-    std::wstring commandLine = win::ToWide(program.commandLine);
-    std::wstring environment = WideBlock(program.environment);
+    const std::wstring application = win::ToWide(program.application);
+    const std::wstring commandLine = win::ToWide(program.commandLine);
+    const std::wstring environment = WideBlock(program.environment);
     const std::wstring folder = win::ToWide(program.workingFolder);
-    PROCESS_INFORMATION started{};
-    const BOOL created =
-        listed && CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-                                 environment.data(), folder.c_str(), &startup, &started);
-    DeleteProcThreadAttributeList(extended.lpAttributeList);
-    if (!created)
-        return false;
-    const win::Handle thread(started.hThread); // not needed: the process handle is watched
-    process.Reset(started.hProcess);
+    // The program may ask for its answer before the start returns here.
     m_shownOut = m_childOut.Get();
     m_shownIn = m_childIn.Get();
+    PROCESS_INFORMATION started{};
+    const bool created = listed && StartProcess(application, commandLine, environment, folder, startup, started);
+    DeleteProcThreadAttributeList(extended.lpAttributeList);
+    if (!created)
+    {
+        m_shownOut = nullptr;
+        m_shownIn = nullptr;
+        return false;
+    }
+    const win::Handle thread(started.hThread); // not needed: the process handle is watched
+    process.Reset(started.hProcess);
     return true;
 }
 

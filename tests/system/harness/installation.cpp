@@ -18,6 +18,23 @@ std::filesystem::path FreshRoot()
     return Format("C:\\kiv-%u-%d", GetCurrentProcessId(), ++count);
 }
 
+// File by file with the system's own copy, as an installer would.
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+    {
+        const auto target = to / entry.path().filename();
+        if (entry.is_directory())
+            CopyFolder(entry.path(), target);
+        else if (!CopyFileW(entry.path().c_str(), target.c_str(), FALSE))
+        {
+            const DWORD error = GetLastError();
+            throw std::runtime_error(Format("cannot copy %s: error %lu", entry.path().string(), error));
+        }
+    }
+}
+
 } // namespace
 
 std::filesystem::path ProjectFolder()
@@ -54,7 +71,7 @@ std::filesystem::path LaidOutProgramFolder()
 Installation::Installation() : m_root(FreshRoot()), m_program(m_root / "program")
 {
     std::filesystem::create_directories(DocumentsFolder());
-    std::filesystem::copy(LaidOutProgramFolder(), m_program, std::filesystem::copy_options::recursive);
+    CopyFolder(LaidOutProgramFolder(), m_program);
 }
 
 Installation::Installation(InPlace) : m_root(FreshRoot()), m_program(LaidOutProgramFolder())

@@ -88,7 +88,10 @@ Program::Program(const Installation& installation, std::string_view arguments)
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         installation.DocumentsFolder().c_str(), &startup, &started))
-        throw std::runtime_error("cannot start " + file.string());
+    {
+        const DWORD error = GetLastError();
+        throw std::runtime_error(Format("cannot start %s: error %lu", file.string(), error));
+    }
     const win::Handle thread(started.hThread);
     m_process.Reset(started.hProcess);
     m_id = started.dwProcessId;

@@ -111,9 +111,37 @@ TEST(Capture, TheKeyOfAUnitStopsAndARestartedThreadStaysInStop)
     scope.TakeCalls();
 
     scope.Start();
-    scope.Until([&, seen = scope.run.m_lNewFrames.load()] { return scope.run.m_lNewFrames > seen + 2; });
+    scope.AwaitStopCycles(3);
     EXPECT_TRUE(scope.run.IsInStop());
     EXPECT_THAT(scope.TakeCalls(), IsEmpty());
+
+    scope.PressRunStop();
+    scope.AwaitFrames(1);
+}
+
+TEST(Capture, PaintsAStoppedScreenOnlyAfterAPress)
+{
+    TestScope scope(OneUnit(kOnBoard, kSine));
+    scope.Start();
+    scope.AwaitFrames(1);
+    scope.PressRunStop();
+    scope.AwaitStopCycles(1);
+    scope.shell.Clear();
+    const int announced = scope.run.m_lNewFrames;
+
+    scope.AwaitStopCycles(5);
+    const ShellLog log = scope.shell.Log();
+    EXPECT_EQ(log.wholeInvalidations, 0);
+    EXPECT_THAT(log.invalidated, IsEmpty());
+    EXPECT_EQ(log.updates, 0);
+    EXPECT_THAT(log.messages, IsEmpty());
+    EXPECT_EQ(scope.run.m_lNewFrames, announced);
+
+    // What the user pressed may have changed what the screen shows.
+    ++scope.run.m_lUserPresses;
+    scope.AwaitStopCycles(2);
+    EXPECT_EQ(scope.shell.Log().wholeInvalidations, 1);
+    EXPECT_EQ(scope.run.m_lNewFrames, announced + 1);
 
     scope.PressRunStop();
     scope.AwaitFrames(1);

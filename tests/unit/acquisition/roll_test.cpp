@@ -129,6 +129,24 @@ TEST(Roll, ALoggerFileIsLoadedOnlyOnceTheStreamHasStopped)
     EXPECT_THAT(scope.TakeCalls(), ElementsAre("roll on", "load log"));
 }
 
+TEST(Roll, ALoggerFileToImportIsShownInRollModeOnlyOnceItHasBeenRead)
+{
+    for (const bool readable : {false, true})
+    {
+        TestScope scope;
+        scope.logFileReadable = readable;
+        scope.logger.m_fLogLoadRequest = true;
+        scope.Start();
+        scope.Until([&] { return !scope.logger.m_fLogLoadRequest; });
+        EXPECT_EQ(scope.roll.m_fRollMode, readable);
+        const std::vector<std::string> calls = scope.TakeCalls();
+        EXPECT_EQ(std::ranges::count(calls, "check log"), 1);
+        EXPECT_EQ(std::ranges::count(calls, "roll on"), readable ? 1 : 0);
+        EXPECT_EQ(std::ranges::count(calls, "load log"), readable ? 1 : 0);
+        scope.Halt();
+    }
+}
+
 TEST(RollDecoder, DropsTheFirstTenRecordsAndRepeatedOnes)
 {
     RollDecoder decoder;

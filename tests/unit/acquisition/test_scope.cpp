@@ -77,6 +77,16 @@ void TestScope::AwaitFrames(int count)
     Until([this, goal = m_frames + count] { return m_frames >= goal; });
 }
 
+void TestScope::AwaitStopCycles(int count)
+{
+    // Each look in Stop tells a remote client that the stopped frame is there to be read.
+    for (int cycle = 0; cycle < count; ++cycle)
+    {
+        remote.m_bRemoteStatus = 0;
+        Until([this] { return remote.m_bRemoteStatus != 0; });
+    }
+}
+
 void TestScope::Halt()
 {
     acquisition.RequestCaptureStop();

@@ -51,6 +51,8 @@ public:
     void Until(const std::function<bool()>& condition);
     /// Until so many more frames have been processed.
     void AwaitFrames(int count);
+    /// Until the stopped capture loop has looked at the units so many more times.
+    void AwaitStopCycles(int count);
     /// Ends the capture thread, after which the settings may be edited and the frame looked at.
     void Halt();
     /// Start, AwaitFrames, Halt.
@@ -65,6 +67,8 @@ public:
 
     /// Set before Start; runs on the capture thread, in place of the measurements.
     std::function<void()> onFrame;
+    /// Whether a logger file to import passes the check.
+    std::atomic<bool> logFileReadable = true;
 
     ScratchFolder folder;
     sim::Simulator hardware;
@@ -88,6 +92,11 @@ private:
     void QuickSave() override { Note("quicksave"); }
     void SaveLogFile(std::filesystem::path& rawFile) override;
     void LoadLogFile(std::filesystem::path& /*rawFile*/) override { Note("load log"); }
+    bool CanLoadLogFile() override
+    {
+        Note("check log");
+        return logFileReadable;
+    }
     void SaveSetupSlot(int slot) override { Note("save setup " + std::to_string(slot)); }
     void RecallSetup(int slot) override { Note("recall setup " + std::to_string(slot)); }
     void SetPriority(CapturePriority /*priority*/) override {}

@@ -80,6 +80,23 @@ TEST_F(MeasurementsTest, ReferenceEntriesChangeOnlyWithTheirReference)
     EXPECT_FALSE(measurements.ListsChangedSinceMeasureRef());
 }
 
+TEST_F(MeasurementsTest, AnInterpolatedScreenIsMeasuredOverTheValuesItShows)
+{
+    // 400 values span the screen; those before it, which the screen does not show, hold 5 V.
+    block.viewFlags |= AcqParamBlock::kInterpolated;
+    block.interpFirst = 200;
+    block.interpLast = 600;
+    block.interpFactor = 4;
+    InterpolatedValues& values = scope.frame.m_pInterp[0];
+    for (int i = 0; i < std::ssize(values); ++i)
+        values[i] = i < 200 ? 5'000'000 : (i - 200) % 200 < 100 ? 1'000'000 : 0;
+    block.interpolated[0] = values.data();
+
+    measurements.UpdateMeasurements();
+    EXPECT_EQ(Texts().m_strMeasure[0], "1.00 V");
+    EXPECT_EQ(Texts().m_strMeasureTag[7], "400.00 KHz"); // a period of 200 values is 50 samples of 20 MS/s
+}
+
 TEST_F(MeasurementsTest, TheAreaIsMeasuredOnTheRecordEvenWhileTheScreenIsInterpolated)
 {
     block.viewFlags |= AcqParamBlock::kInterpolated;

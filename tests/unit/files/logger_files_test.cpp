@@ -229,5 +229,28 @@ TEST(LoggerFiles, KeepsTheRecordingOnShowWhenALoadOrASaveFails)
     EXPECT_EQ(stage.logMap.RowLength(), 10);
 }
 
+TEST(LoggerFiles, AreCheckedWithoutChangingAnything)
+{
+    LoggerStage stage;
+    stage.Save("rec.log", 10, RollLoggerFileType::Text);
+    ASSERT_TRUE(WriteWholeFile(stage.folder / "cut.log", "Zorva Technology Inc. LOGTXT V1.01\r\nPeriod=10"));
+    const std::filesystem::path raw = stage.rawFile;
+    stage.scope.timeBase.i64TimeDiv = 77;
+    const auto dataFiles = [&] {
+        return std::distance(std::filesystem::directory_iterator(stage.scope.files.g_szDataFolder), {});
+    };
+    const auto before = dataFiles();
+
+    stage.scope.logger.m_strLogFile.Set(stage.folder / "rec.log");
+    EXPECT_TRUE(CanLoadLogFile(stage.links));
+    stage.scope.logger.m_strLogFile.Set(stage.folder / "cut.log");
+    EXPECT_FALSE(CanLoadLogFile(stage.links));
+    EXPECT_THAT(stage.scope.shell.Log().boxes, testing::ElementsAre("This is NOT roll mode log file!"));
+    EXPECT_EQ(stage.scope.timeBase.i64TimeDiv, 77);
+    EXPECT_EQ(stage.rawFile, raw);
+    EXPECT_EQ(stage.logMap.RowLength(), 10);
+    EXPECT_EQ(dataFiles(), before);
+}
+
 } // namespace
 } // namespace kiv::test

@@ -170,6 +170,22 @@ TEST_F(SetupFile, RefusesWhatIsNotAWholeSetupFile)
         EXPECT_FALSE(ReadSetupText(text, instrument)) << text;
 }
 
+TEST_F(SetupFile, EndsItsLastBlockAtTheEndOfTheFileUnlessThatCutsALine)
+{
+    const std::string head = "Zorva Technology Inc. SETUP V1.03;\r\nSetupNumber=-1;\r\nCurCh=1;\r\nGnd=1000, 2000";
+    for (const std::string_view end : {";\r\n", ";", ";\r\n\r\n  ", ";\r\n//=====", "\r\n"})
+    {
+        const std::vector<SetupBlock> blocks = Read(head + std::string(end));
+        ASSERT_EQ(blocks.size(), 1u) << end;
+        EXPECT_EQ(blocks[0].setup.iCurCh, 1) << end;
+        EXPECT_EQ(blocks[0].setup.iGnd[0], 1000) << end;
+        EXPECT_EQ(blocks[0].setup.iGnd[1], 2000) << end;
+    }
+    // Cut inside the value or inside the next line.
+    for (const std::string_view end : {"", "0", ";\r\nProbe=1", ";\r\nFluke=*R", ";\r\n//=====\r\nSetupNum"})
+        EXPECT_FALSE(ReadSetupText(head + std::string(end), instrument)) << end;
+}
+
 TEST_F(SetupFile, RefusedOnImportChangesNothingAndSaysSo)
 {
     ASSERT_TRUE(WriteWholeFile(bench.folder / "cut.set", CurrentBlock("CurCh=1;\r\n").substr(0, 60)));

@@ -135,7 +135,7 @@ TEST(Commands, OnlyALoggerFileIsImportedAsOne)
         ASSERT_TRUE(WriteWholeFile(*bench.host.fileAnswer, start));
         bench.controls.OnCommand(Command::ImportLogger, kNotifyMenu);
         EXPECT_EQ(bench.logger.m_fLogLoadRequest, accepted) << start;
-        EXPECT_EQ(bench.roll.m_fRollMode, accepted);
+        EXPECT_FALSE(bench.roll.m_fRollMode); // until the capture loop has read the file
         EXPECT_EQ(bench.shell.Log().boxes.empty(), accepted);
     }
 }

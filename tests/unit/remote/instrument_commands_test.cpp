@@ -67,11 +67,14 @@ TEST(InstrumentCommands, ActionsReachTheWindowAndTheUnits)
     EXPECT_EQ(bench.hardware.forcedTriggers, 1);
 }
 
+// Peers read answers in the system's code page, which is 1252 here; the monitor shows the text as it is.
 TEST(InstrumentCommands, TemperatureInDegreesWithThePeersDegreeSign)
 {
     RemoteBench bench;
     bench.hardware.temperature = -40; // sixteenths of a degree
-    EXPECT_EQ(bench.Reply("TEMPERATURE?"), "-2.50 \xA2\x58\x43");
+    EXPECT_EQ(bench.Reply("TEMPERATURE?"), "-2.50 \xB0"
+                                           "C");
+    EXPECT_EQ(bench.client.monitor.back(), "TEMPERATURE? -> -2.50 \u00B0C");
 }
 
 TEST(InstrumentCommands, ExportPostsTheMessageOfItsNameWithTheTargetNamed)

@@ -1,5 +1,6 @@
 #include "unit/support/remote_bench.h"
 
+#include "base/parse.h"
 #include "base/text.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,7 @@ TEST(MeasureCommands, AllMeasuresEveryTypeOverTheChosenRange)
         EXPECT_EQ(fields[0], "10.00 MHz") << command;
         EXPECT_EQ(fields[6], "1.00 V") << command; // Vpp
         EXPECT_EQ(fields[10], "50.00%") << command;
+        EXPECT_EQ(fields[25], "0.00\xB0") << command; // phase, with the degree sign of code page 1252
         EXPECT_EQ(fields[26], "---");
     }
 
@@ -150,6 +152,52 @@ TEST(MeasureCommands, AllInterpolatesAShortRange)
     // A channel without samples has nothing to interpolate.
     bench.frame.m_AcqBlock.samples[0] = nullptr;
     EXPECT_THAT(bench.Fields("MEAS:ALL? CURSOR"), Each(testing::Eq("---")));
+}
+
+TEST(MeasureCommands, AllInterpolatesJustTheShortRangeAndThePartnerAlike)
+{
+    // 150 samples on a screen that is not interpolated, since 400 is no multiple of them. Both channels are flat but
+    // for a pulse of 1 V over the 10 samples from the fifth one of the range on.
+    SquareFrame bench;
+    bench.display.fSinX = true;
+    AcqParamBlock& block = bench.frame.m_AcqBlock;
+    block.lastSample = block.firstSample + 150;
+    for (const int channel : {0, 1})
+    {
+        const std::span<std::int16_t> codes = block.Samples(channel);
+        std::ranges::fill(codes, std::int16_t{0});
+        std::fill_n(codes.begin() + block.firstSample + 5, 10, std::int16_t{100});
+    }
+    const std::vector<std::string_view> fields = bench.Fields("MEAS:ALL?");
+    ASSERT_THAT(fields, SizeIs(27));
+    EXPECT_GT(LeadingDouble(fields[2]), 0.9) << bench.reply;        // Max., with the kernel's overshoot
+    EXPECT_NEAR(LeadingDouble(fields[12]), 10, 0.5) << bench.reply; // +Width, ns
+    EXPECT_EQ(fields[21], "0.00 ns") << bench.reply;                // Rise Delay
+    EXPECT_EQ(fields[22], "0.00 ns") << bench.reply;                // Fall Delay
+}
+
+TEST(MeasureCommands, AllOnAnInterpolatedScreenMeasuresTheValuesTheScreenShows)
+{
+    // The screen's 400 values, four to a sample, hold two periods of a square of 50 samples (20 MHz); the values
+    // before them hold a level of 5 V.
+    SquareFrame bench;
+    AcqParamBlock& block = bench.frame.m_AcqBlock;
+    block.viewFlags |= AcqParamBlock::kInterpolated;
+    block.interpFirst = 200;
+    block.interpLast = 600;
+    block.interpFactor = 4;
+    for (const int channel : {0, 1})
+    {
+        InterpolatedValues& values = bench.frame.m_pInterp[channel];
+        for (int i = 0; i < std::ssize(values); ++i)
+            values[i] = i < 200 ? 500'000 : (i - 200) % 200 < 100 ? 100'000 : 0;
+        block.interpolated[channel] = values.data();
+    }
+    const std::vector<std::string_view> fields = bench.Fields("MEAS:ALL?");
+    ASSERT_THAT(fields, SizeIs(27));
+    EXPECT_EQ(fields[0], "20.00 MHz") << bench.reply;
+    EXPECT_EQ(fields[2], "1.00 V") << bench.reply;
+    EXPECT_EQ(fields[10], "50.00%") << bench.reply;
 }
 
 } // namespace

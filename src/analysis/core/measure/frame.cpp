@@ -3,6 +3,8 @@
 #include "instrument/channel_settings.h"
 #include "instrument/frame_state.h"
 
+#include <algorithm>
+
 namespace kiv
 {
 namespace
@@ -22,6 +24,13 @@ ProbeScale ProbeScale::Of(const AcqParamBlock& block, int channel)
     return {.calibration = FrameView(block, kMaxChannels, false).Calibration(channel),
             .currentProbe = static_cast<ProbeType>(block.probeType[channel]) == ProbeType::Current,
             .microvoltsPerAmpere = block.probeCurrent[channel]};
+}
+
+SampleRange MeasFrame::WideGate(const AcqParamBlock& block)
+{
+    constexpr int kValues = static_cast<int>(kWideValues);
+    const int start = std::clamp(block.interpFirst, 0, kValues);
+    return {start, std::clamp(block.interpLast, start, kValues)};
 }
 
 MeasFrame MeasFrame::OfCodes(const AcqParamBlock& block)

@@ -32,8 +32,8 @@ struct ProbeScale
 
 struct MeasFrame
 {
-    /// On the wide path, the screen is measured over these interpolated values.
-    static constexpr SampleRange kWideGate{0, 499};
+    /// On the wide path, the interpolated values that span the screen: what the screen shows is measured.
+    static SampleRange WideGate(const AcqParamBlock& block);
 
     /// The interpolated values while the screen shows those, else the converter codes.
     static MeasFrame Of(const AcqParamBlock& block);

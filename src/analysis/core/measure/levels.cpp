@@ -1,6 +1,7 @@
 // Extremes, means and root mean squares.
 #include "analysis/core/measure/routines.h"
 
+#include "analysis/core/measure/code_scans.h"
 #include "base/arithmetic.h"
 
 #include <cmath>
@@ -43,11 +44,28 @@ struct Levels
     [[nodiscard]] std::int64_t Mean() const { return sums.sum / sums.count; }
 };
 
+/// The sums about `origin` of `count` codes, from their own sums: (c - o)^2 = c^2 - 2oc + o^2, which unsigned
+/// arithmetic keeps exact whatever it passes through on the way.
+SampleSums SumsAbout(const CodeTotals& totals, int count, std::int64_t origin)
+{
+    const auto shift = static_cast<std::uint64_t>(origin);
+    const std::uint64_t squares = totals.squares - 2 * shift * static_cast<std::uint64_t>(totals.sum) +
+                                  static_cast<std::uint64_t>(count) * shift * shift;
+    return {count, totals.sum, squares, origin};
+}
+
 /// The extremes and the sums in one scan: the RMS needs no scan of its own.
 Levels ScanLevels(const ChannelPass& pass)
 {
     const std::int64_t limit = OverRangeLimit(pass);
     const std::int64_t origin = ZeroOrigin(pass);
+    if (!pass.x.IsWide() && pass.step == 1)
+    {
+        const CodeTotals totals = TotalCodes(pass.x.Codes(pass.gate), 1 - limit, limit - 1);
+        return {totals.highest ? std::int64_t{*totals.highest} : kBelowAll,
+                totals.lowest ? std::int64_t{*totals.lowest} : kAboveAll,
+                SumsAbout(totals, pass.gate.Length(), origin)};
+    }
     std::int64_t max = kBelowAll;
     std::int64_t min = kAboveAll;
     std::int64_t sum = 0;
@@ -70,6 +88,11 @@ Levels ScanLevels(const ChannelPass& pass)
 
 SampleSums SumOver(const ChannelPass& pass, SampleRange range, int step)
 {
+    if (!pass.x.IsWide() && step == 1)
+    {
+        constexpr std::int64_t kEveryCode = std::numeric_limits<std::int64_t>::max();
+        return SumsAbout(TotalCodes(pass.x.Codes(range), -kEveryCode, kEveryCode), range.Length(), ZeroOrigin(pass));
+    }
     SampleSums sums{.count = range.Visited(step), .origin = ZeroOrigin(pass)};
     pass.x.ForEach(range, step, [&sums](std::int64_t value) {
         sums.sum += value;

@@ -1,6 +1,8 @@
 // Periods and pulses: frequency, period, jitter, duties and widths.
 #include "analysis/core/measure/routines.h"
 
+#include "analysis/core/measure/code_scans.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -239,7 +241,14 @@ void MeasPulse(ChannelPass& pass)
     const int step = shape.bPeriodFound ? 1 : pass.step;
     const std::int64_t threshold = (shape.iTopCode + shape.iBaseCode) / 2;
     int above = 0;
-    pass.x.ForEach(range, step, [&](std::int64_t value) { above += value > threshold ? 1 : 0; });
+    if (!pass.x.IsWide() && step == 1)
+    {
+        above = CountAbove(pass.x.Codes(range), threshold);
+    }
+    else
+    {
+        pass.x.ForEach(range, step, [&](std::int64_t value) { above += value > threshold ? 1 : 0; });
+    }
     const int below = range.Visited(step) - above;
 
     if (shape.bPeriodFound)

@@ -37,6 +37,11 @@ public:
     [[nodiscard]] bool IsWide() const { return !m_wide.empty(); }
     [[nodiscard]] int UnitsPerCode() const { return IsWide() ? kWideUnitsPerCode : 1; }
     [[nodiscard]] int Count() const { return static_cast<int>(IsWide() ? m_wide.size() : m_codes.size()); }
+    /// The converter codes of the range; empty on the wide path.
+    [[nodiscard]] std::span<const std::int16_t> Codes(SampleRange range) const
+    {
+        return IsWide() ? std::span<const std::int16_t>() : m_codes.subspan(range.start, range.Length());
+    }
 
     [[nodiscard]] std::int64_t operator[](int index) const
     {

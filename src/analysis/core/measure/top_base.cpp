@@ -1,6 +1,8 @@
 // The top and base levels of a signal: the levels it dwells on, which overshoot and spikes do not move.
 #include "analysis/core/measure/routines.h"
 
+#include "analysis/core/measure/code_scans.h"
+
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -83,6 +85,15 @@ std::vector<OccupiedBin> Histogram(const ChannelPass& pass, BinScale scale)
     if (pass.x.IsWide())
     {
         countInto([scale](std::int64_t value) { return static_cast<std::size_t>(scale.Bin(value)); });
+    }
+    else if (pass.step == 1)
+    {
+        // A steady stretch is counted a group of codes at a time.
+        CountRuns(pass.x.Codes(pass.gate), [&](std::int16_t code, int times) {
+            counts[table + scale.CodeBin(code)] += times;
+            table += stride;
+            table = table == counts.size() ? 0 : table;
+        });
     }
     else
     {

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 #include <mutex>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 namespace kiv
@@ -168,6 +170,36 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
     links.shell.InvalidateAll();
 }
 
+/// How a text file's values become codes on this instrument.
+TextReadContext ReadContextOf(const Instrument& instrument)
+{
+    TextReadContext context;
+    for (int channel = 0; channel < kChannelsPerUnit; ++channel)
+    {
+        context.probe[channel] = instrument.channels.iProbe[channel];
+        context.inverted[channel] = !instrument.devices.IsOnBoardCal() && instrument.KvTrig.IsInverted(channel);
+    }
+    const std::lock_guard lock(instrument.m_hDrawSem);
+    const std::int32_t bits = LiveFrameView(instrument).Block().adcBits;
+    context.adcBits = bits > 0 ? bits : instrument.acquire.iHwBits;
+    return context;
+}
+
+void Refuse(const FileLinks& links)
+{
+    links.shell.ShowMessage(kNotALoggerFile, BoxStyle::Topmost | BoxStyle::Error);
+    links.controls.BuildPanelPage(std::nullopt);
+    links.shell.InvalidateAll();
+}
+
+/// Takes whatever is written to it, and keeps nothing.
+class Discarding final : public std::streambuf
+{
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+};
+
 void ApplyRecording(const FileLinks& links, const LoggerRecording& recording)
 {
     Instrument& instrument = links.instrument;
@@ -225,23 +257,24 @@ void SaveLogFile(const FileLinks& links, std::filesystem::path& rawFile)
     ShowRecording(links, recording.periodPs);
 }
 
+bool CanLoadLogFile(const FileLinks& links)
+{
+    Discarding discarding;
+    std::ostream nowhere(&discarding);
+    std::ifstream log(links.instrument.logger.m_strLogFile.Get(), std::ios::binary);
+    if (log && ReadLoggerFile(log, nowhere, ReadContextOf(links.instrument)))
+        return true;
+    Refuse(links);
+    return false;
+}
+
 void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile)
 {
     Instrument& instrument = links.instrument;
     const std::filesystem::path source = instrument.logger.m_strLogFile.Get();
     const std::filesystem::path newRaw = CreateTemporaryFile(instrument.files.g_szDataFolder, "KIV");
 
-    TextReadContext context;
-    for (int channel = 0; channel < kChannelsPerUnit; ++channel)
-    {
-        context.probe[channel] = instrument.channels.iProbe[channel];
-        context.inverted[channel] = !instrument.devices.IsOnBoardCal() && instrument.KvTrig.IsInverted(channel);
-    }
-    {
-        const std::lock_guard lock(instrument.m_hDrawSem);
-        const std::int32_t bits = LiveFrameView(instrument).Block().adcBits;
-        context.adcBits = bits > 0 ? bits : instrument.acquire.iHwBits;
-    }
+    const TextReadContext context = ReadContextOf(instrument);
 
     std::optional<LoggerRecording> recording;
     if (!newRaw.empty())
@@ -267,9 +300,7 @@ void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile)
     if (!mapped)
     {
         RemoveFile(newRaw);
-        links.shell.ShowMessage(kNotALoggerFile, BoxStyle::Topmost | BoxStyle::Error);
-        links.controls.BuildPanelPage(std::nullopt);
-        links.shell.InvalidateAll();
+        Refuse(links);
         return;
     }
     RemoveFile(rawFile);

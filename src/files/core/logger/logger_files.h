@@ -13,5 +13,8 @@ namespace kiv
 /// Writes the file in the logger's file type and then replays it. Does nothing without a raw file.
 void SaveLogFile(const FileLinks& links, std::filesystem::path& rawFile);
 void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile);
+/// Reads the file as LoadLogFile would and keeps nothing of it, so that a file that is refused changes nothing: not
+/// even the run mode that shows a recording. Says so to the user when it is refused.
+bool CanLoadLogFile(const FileLinks& links);
 
 } // namespace kiv

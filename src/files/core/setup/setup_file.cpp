@@ -197,8 +197,8 @@ public:
     }
 
     void Read(std::string_view token);
-    /// False when the last block was cut short.
-    bool Finish();
+    /// Ends the last block, which the end of the file ends as well as a "//" line.
+    void Finish() { EndBlock(); }
 
     std::vector<SetupBlock> blocks;
 
@@ -275,17 +275,13 @@ private:
     SetupVersion m_version;
     int m_channelCount;
     std::optional<std::int32_t> m_number; // of the block being read
-    bool m_blockEnded = true;
     SetupRecord m_working;
 };
 
 void SetupParser::Read(std::string_view token)
 {
     if (token.starts_with(kBlockEnd))
-    {
-        m_blockEnded = true;
         return;
-    }
     const std::string upper = ToUpper(TrimLeft(token, " "));
     const std::string_view text = upper;
     for (const Key& key : kKeys)
@@ -303,12 +299,6 @@ void SetupParser::Read(std::string_view token)
     }
 }
 
-bool SetupParser::Finish()
-{
-    EndBlock();
-    return m_blockEnded;
-}
-
 void SetupParser::EndBlock()
 {
     if (!m_number)
@@ -322,7 +312,6 @@ void SetupParser::BeginBlock(std::string_view value)
 {
     EndBlock();
     m_number = ToInt32(LeadingInt64(value));
-    m_blockEnded = false;
     m_working = CurrentSetup(m_current);
     m_working.Time = static_cast<std::int32_t>(SecondsNow());
 }
@@ -556,14 +545,16 @@ std::optional<std::vector<SetupBlock>> ReadSetupText(std::string_view text, cons
     {
         const std::size_t end = rest.find_first_of(";\r\n");
         const std::string_view token = rest.substr(0, end);
+        // A file that ends inside a line was cut short: its last value may be cut too.
+        if (end == std::string_view::npos && !token.starts_with(kBlockEnd) && !Trim(token).empty())
+            return std::nullopt;
         if (!token.empty())
             parser.Read(token);
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
     }
-    if (!parser.Finish())
-        return std::nullopt;
+    parser.Finish();
     return std::move(parser.blocks);
 }
 
