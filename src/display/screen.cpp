@@ -257,8 +257,9 @@ void Screen::RenderScreen(HDC dc, bool invert, bool smart)
 
     // The pointer cannot hit anything on paper.
     HitAreas hits;
-    DrawGrid(canvas, m_instrument);
+    // Unlike the screen, paper has the grid over the traces, so that dense traces cannot hide the divisions.
     DrawWaveforms(canvas, std::nullopt);
+    DrawGrid(canvas, m_instrument);
     DrawStatusBar(canvas, m_instrument, m_skin, hits);
     DrawOffsetMarkers(canvas, m_instrument, hits);
     DrawAnnotations(canvas);

@@ -10,6 +10,7 @@ namespace
 constexpr Colour kYellow = Rgb(255, 255, 0);
 constexpr Colour kOlive = Rgb(128, 128, 0);
 constexpr Colour kRed = Rgb(255, 0, 0);
+constexpr Colour kGridGrey = Rgb(112, 112, 112);
 
 Rect BoundsOf(win::Dc dc, Colour colour, const Rect& area)
 {
@@ -103,12 +104,48 @@ TEST(ScreenDrawing, DotsCoverTheSamePixelsOnTheScreenAsOnPaper)
     {
         for (int x = kInsideGrid.left; x < kInsideGrid.right; ++x)
         {
+            if (GetPixel(paper, x, y) == kGridGrey)
+                continue; // paper has the grid over the dots
             const bool onScreen = GetPixel(stage.screen.BackBuffer(), x, y) == kYellow;
             ASSERT_EQ(onScreen, GetPixel(paper, x, y) == kYellow) << x << ' ' << y;
             dots += onScreen ? 1 : 0;
         }
     }
     EXPECT_GT(dots, kInsideGrid.Width());
+}
+
+// On the screen the grid lies under the traces; on paper and in pictures it is drawn over them, so that the
+// divisions stay readable wherever a trace runs along or across them.
+TEST(ScreenDrawing, PaperDrawsTheGridOverTheTraces)
+{
+    for (const bool invert : {false, true})
+    {
+        ScreenStage stage;
+        OnBoardInstrument& scope = stage.scope;
+        scope.KvTrig.SetChannelOn(1, false);
+        scope.display.iGridType = GridType::Solid;
+        scope.SetFrame(14'096, 10'000'000, [](int, int) { return 100; }); // half a division above the centre
+
+        const Rect& area = scope.layout.m_rcScope;
+        const win::Surface paper({area.right + 1, area.bottom + 1});
+        paper.Fill(Rect::At({}, paper.GetSize()), kWhite);
+        stage.screen.RenderScreen(paper, invert, false);
+
+        const Rect& wave = scope.layout.m_rcWave;
+        const int divisionLine = wave.left + (wave.Width() + 1) * 3 / 10;
+        const int betweenLines = divisionLine + (wave.Width() + 1) / 20;
+        const Colour grid = GetPixel(paper, divisionLine, wave.top + wave.Height() / 16);
+        ASSERT_NE(grid, kYellow) << invert;
+        int crossings = 0;
+        for (int y = wave.top + 1; y < wave.bottom; ++y)
+        {
+            if (GetPixel(paper, betweenLines, y) != kYellow)
+                continue;
+            EXPECT_EQ(GetPixel(paper, divisionLine, y), grid) << invert << ' ' << y;
+            ++crossings;
+        }
+        EXPECT_GT(crossings, 0) << invert;
+    }
 }
 
 TEST(ScreenDrawing, SpectrumReadoutAsksForOneCommitOnly)
