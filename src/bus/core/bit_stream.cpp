@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <functional>
 #include <new>
 
@@ -100,22 +101,51 @@ private:
     std::uint16_t m_state;
 };
 
+/// Writes one block of words past the cache: the decoder reads the stream long after, from memory in any case, and
+/// the processor need not read the words before it writes them. `words` is 16-byte aligned.
+void StreamBlock(const std::array<std::uint16_t, Comparator::kBlock>& block, std::uint16_t* words)
+{
+    constexpr std::size_t kPerVector = sizeof(__m128i) / sizeof(std::uint16_t);
+    for (std::size_t i = 0; i < block.size(); i += kPerVector)
+    {
+        __m128i vector;
+        std::memcpy(&vector, &block[i], sizeof vector);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(words + i), vector);
+    }
+}
+
 /// The lines of one channel, which read each block of its samples in turn while it is in the cache. The first
 /// comparator sets the words when `assign`, and every other one ORs its bit into them.
 void RunTogether(std::span<Comparator> comparators, std::span<const std::int16_t> samples, std::uint16_t* words,
                  bool assign)
 {
-    for (std::size_t done = 0; done < samples.size(); done += Comparator::kBlock)
-    {
-        const std::size_t count = std::min(Comparator::kBlock, samples.size() - done);
+    const auto runBlock = [&](std::size_t done, std::size_t count, std::uint16_t* to, bool assignFirst) {
         for (std::size_t i = 0; i < comparators.size(); ++i)
         {
-            if (assign && i == 0)
-                comparators[i].RunBlock<true>(&samples[done], count, words + done);
+            if (assignFirst && i == 0)
+                comparators[i].RunBlock<true>(samples.data() + done, count, to);
             else
-                comparators[i].RunBlock<false>(&samples[done], count, words + done);
+                comparators[i].RunBlock<false>(samples.data() + done, count, to);
         }
+    };
+    std::size_t done = 0;
+    if (assign)
+    {
+        // Up to the first aligned word one by one, then whole blocks through the cache-bypassing stores.
+        const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(words) % sizeof(__m128i) / sizeof(words[0]);
+        const std::size_t lead =
+            std::min(samples.size(), misaligned == 0 ? 0 : sizeof(__m128i) / sizeof(words[0]) - misaligned);
+        runBlock(0, lead, words, true);
+        std::array<std::uint16_t, Comparator::kBlock> block;
+        for (done = lead; done + Comparator::kBlock <= samples.size(); done += Comparator::kBlock)
+        {
+            runBlock(done, Comparator::kBlock, block.data(), true);
+            StreamBlock(block, words + done);
+        }
+        _mm_sfence();
     }
+    for (; done < samples.size(); done += Comparator::kBlock)
+        runBlock(done, std::min(Comparator::kBlock, samples.size() - done), words + done, assign);
 }
 
 /// Repeats the present output of all the comparators.
