@@ -15,6 +15,8 @@ struct Decoder
 {
     // Decodes a whole stream. Any protocol words are safe: a value out of range takes the bus's default.
     Output Run(const BitStream& stream, const ProtocolWords& protocol) const;
+    // The same into `out`, which is emptied first and keeps its memory.
+    void Run(const BitStream& stream, const ProtocolWords& protocol, Output& out) const;
 
     std::string_view name; // the title of the Report window's tab
     std::span<const Column> columns;

@@ -50,10 +50,11 @@ int Analyse(const Decoder& decoder, std::optional<Output>& held, DecodeResult* r
         return 0;
     result->busName.fill('\0');
     decoder.name.copy(result->busName.data(), result->busName.size() - 1);
-    held.reset();
     try
     {
-        held = decoder.Run(SampledPart(*result, stream, capacity), result->protocol);
+        if (!held)
+            held.emplace(decoder.columns);
+        decoder.Run(SampledPart(*result, stream, capacity), result->protocol, *held);
         PointAt(*result, &*held);
     }
     catch (const std::bad_alloc&)

@@ -43,8 +43,19 @@ void AppendCell(std::string& report, std::string_view text)
 
 } // namespace
 
-Output::Output(std::span<const Column> columns) : m_columns(columns), m_report("||")
+Output::Output(std::span<const Column> columns)
 {
+    Restart(columns);
+}
+
+void Output::Restart(std::span<const Column> columns)
+{
+    m_columns = columns;
+    m_widths.clear();
+    m_positions.clear();
+    m_words.clear();
+    m_fieldEnd = 0;
+    m_report = "||";
     for (const auto& [text, background] : kToneColours)
         m_report += HexText(text, 24) + HexText(background, 24);
     m_report += '|';

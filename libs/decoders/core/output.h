@@ -46,6 +46,9 @@ class Output
 public:
     explicit Output(std::span<const Column> columns);
 
+    // Empty again, with these columns, keeping the memory it has.
+    void Restart(std::span<const Column> columns);
+
     // A boxed field, marked when it has faults. Fields must come in order; the time between them is idle.
     void AddField(Interval where, std::string_view text, Faults faults = {});
     void AddRow(const Row& row);

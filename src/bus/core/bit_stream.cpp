@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <functional>
 #include <new>
 
 namespace kiv
@@ -15,10 +17,13 @@ namespace
 
 constexpr std::size_t kSpareWords = 1024;
 
-/// A comparator with hysteresis that ORs its output into one bit of the words.
+/// A comparator with hysteresis that writes its output into one bit of the words: it sets them (`kAssign`, the
+/// first line of a stream) or ORs its bit into them.
 class Comparator
 {
 public:
+    static constexpr std::size_t kBlock = 32;
+
     Comparator(double level, std::int16_t firstSample, int bit, bool invert)
         : m_high(SaturateCast<std::int16_t>(std::floor(level + BitStreamBuffer::kHysteresisCodes))),
           m_low(SaturateCast<std::int16_t>(std::ceil(level - BitStreamBuffer::kHysteresisCodes))),
@@ -27,54 +32,64 @@ public:
     {
     }
 
-    /// Repeats the present output.
-    void Hold(std::span<std::uint16_t> words) const
-    {
-        for (std::uint16_t& word : words)
-            word |= m_state ^ m_flip;
-    }
+    /// What it gives while its input stays as it is.
+    std::uint16_t Output() const { return m_state ^ m_flip; }
 
-    void Run(std::span<const std::int16_t> samples, std::uint16_t* words)
+    /// At most kBlock samples.
+    template <bool kAssign>
+    void RunBlock(const std::int16_t* samples, std::size_t count, std::uint16_t* words)
     {
-        std::size_t done = 0;
-        for (; done + kBlock <= samples.size(); done += kBlock)
-        {
-            if (!RunDecisiveBlock(&samples[done], words + done))
-                RunOneByOne(samples.subspan(done, kBlock), words + done);
-        }
-        RunOneByOne(samples.subspan(done), words + done);
+        if (count != kBlock || !RunDecisiveBlock<kAssign>(samples, words))
+            RunOneByOne<kAssign>(samples, count, words);
     }
 
 private:
-    static constexpr std::size_t kBlock = 32;
-
-    void RunOneByOne(std::span<const std::int16_t> samples, std::uint16_t* words)
+    /// Copied out, so that the compiler need not read them again after each word it writes.
+    struct Constants
     {
+        std::int16_t high;
+        std::int16_t low;
+        std::uint16_t mask;
+        std::uint16_t flip;
+    };
+    Constants Copied() const { return {m_high, m_low, m_mask, m_flip}; }
+
+    template <bool kAssign>
+    static void Put(std::uint16_t& word, std::uint16_t bits)
+    {
+        word = kAssign ? bits : word | bits;
+    }
+
+    template <bool kAssign>
+    void RunOneByOne(const std::int16_t* samples, std::size_t count, std::uint16_t* words)
+    {
+        const auto [high, low, mask, flip] = Copied();
         std::uint16_t state = m_state;
-        for (const std::int16_t sample : samples)
+        for (std::size_t i = 0; i < count; ++i)
         {
-            state = (sample > m_high ? m_mask : 0) | (sample < m_low ? 0 : state);
-            *words++ |= state ^ m_flip;
+            state = (samples[i] > high ? mask : 0) | (samples[i] < low ? 0 : state);
+            Put<kAssign>(words[i], state ^ flip);
         }
         m_state = state;
     }
 
     /// Where no sample lies between the thresholds, none depends on the one before, and the compiler can take many
     /// at once. That is nearly everywhere on a digital signal. False, with nothing done, for any other block.
+    template <bool kAssign>
     bool RunDecisiveBlock(const std::int16_t* samples, std::uint16_t* words)
     {
+        const auto [high, low, mask, flip] = Copied();
         std::array<std::uint16_t, kBlock> bits;
         std::uint16_t undecided = 0;
         for (std::size_t i = 0; i < kBlock; ++i)
         {
-            bits[i] = samples[i] > m_high ? m_mask : 0;
-            undecided |= (samples[i] >= m_low ? m_mask : 0) ^ bits[i];
+            bits[i] = samples[i] > high ? mask : 0;
+            undecided |= (samples[i] >= low ? mask : 0) ^ bits[i];
         }
         if (undecided != 0)
             return false;
-        const std::uint16_t flip = m_flip;
         for (std::size_t i = 0; i < kBlock; ++i)
-            words[i] |= bits[i] ^ flip;
+            Put<kAssign>(words[i], bits[i] ^ flip);
         m_state = bits.back();
         return true;
     }
@@ -85,6 +100,63 @@ private:
     std::uint16_t m_flip;
     std::uint16_t m_state;
 };
+
+/// Writes one block of words past the cache: the decoder reads the stream long after, from memory in any case, and
+/// the processor need not read the words before it writes them. `words` is 16-byte aligned.
+void StreamBlock(const std::array<std::uint16_t, Comparator::kBlock>& block, std::uint16_t* words)
+{
+    constexpr std::size_t kPerVector = sizeof(__m128i) / sizeof(std::uint16_t);
+    for (std::size_t i = 0; i < block.size(); i += kPerVector)
+    {
+        __m128i vector;
+        std::memcpy(&vector, &block[i], sizeof vector);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(words + i), vector);
+    }
+}
+
+/// The lines of one channel, which read each block of its samples in turn while it is in the cache. The first
+/// comparator sets the words when `assign`, and every other one ORs its bit into them.
+void RunTogether(std::span<Comparator> comparators, std::span<const std::int16_t> samples, std::uint16_t* words,
+                 bool assign)
+{
+    const auto runBlock = [&](std::size_t done, std::size_t count, std::uint16_t* to, bool assignFirst) {
+        for (std::size_t i = 0; i < comparators.size(); ++i)
+        {
+            if (assignFirst && i == 0)
+                comparators[i].RunBlock<true>(samples.data() + done, count, to);
+            else
+                comparators[i].RunBlock<false>(samples.data() + done, count, to);
+        }
+    };
+    std::size_t done = 0;
+    if (assign)
+    {
+        // Up to the first aligned word one by one, then whole blocks through the cache-bypassing stores.
+        const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(words) % sizeof(__m128i) / sizeof(words[0]);
+        const std::size_t lead =
+            std::min(samples.size(), misaligned == 0 ? 0 : sizeof(__m128i) / sizeof(words[0]) - misaligned);
+        runBlock(0, lead, words, true);
+        std::array<std::uint16_t, Comparator::kBlock> block;
+        for (done = lead; done + Comparator::kBlock <= samples.size(); done += Comparator::kBlock)
+        {
+            runBlock(done, Comparator::kBlock, block.data(), true);
+            StreamBlock(block, words + done);
+        }
+        _mm_sfence();
+    }
+    for (; done < samples.size(); done += Comparator::kBlock)
+        runBlock(done, std::min(Comparator::kBlock, samples.size() - done), words + done, assign);
+}
+
+/// Repeats the present output of all the comparators.
+void Hold(std::span<const Comparator> comparators, std::span<std::uint16_t> words, bool assign)
+{
+    std::uint16_t bits = 0;
+    for (const Comparator& comparator : comparators)
+        bits |= comparator.Output();
+    for (std::uint16_t& word : words)
+        word = assign ? bits : word | bits;
+}
 
 /// By how many samples a channel's unit lags the first unit.
 std::int64_t UnitShift(const FrameView& frame, int channel)
@@ -101,7 +173,10 @@ bool BitStreamBuffer::Reset(int length)
     m_length = static_cast<std::size_t>(std::max(length, 0));
     if (m_length < m_pBitStream.size())
     {
-        std::fill_n(m_pBitStream.begin(), used, 0);
+        // The lines set every word of the stream; beyond it the buffer stays 0.
+        if (used > m_length)
+            std::fill(m_pBitStream.begin() + static_cast<std::ptrdiff_t>(m_length),
+                      m_pBitStream.begin() + static_cast<std::ptrdiff_t>(used), 0);
         return true;
     }
     try
@@ -117,32 +192,65 @@ bool BitStreamBuffer::Reset(int length)
     }
 }
 
-void BitStreamBuffer::ChannelToBits(const FrameView& frame, const LineSource& line, bool mirrored)
+void BitStreamBuffer::LinesToBits(const FrameView& frame, std::span<const LineSource> lines,
+                                  const std::function<bool(int channel)>& mirrored)
 {
-    if (line.channel < 0 || line.channel >= frame.ChannelCount() || m_length == 0)
-        return;
-    const std::span<const std::int16_t> samples = frame.Samples(line.channel);
+    bool assign = true;
+    std::vector<bool> taken(lines.size());
+    std::vector<LineSource> channelLines;
+    for (std::size_t first = 0; first < lines.size(); ++first)
+    {
+        if (taken[first])
+            continue;
+        channelLines.clear();
+        for (std::size_t i = first; i < lines.size(); ++i)
+        {
+            if (lines[i].channel == lines[first].channel)
+            {
+                channelLines.push_back(lines[i]);
+                taken[i] = true;
+            }
+        }
+        if (ChannelToBits(frame, channelLines, mirrored, assign))
+            assign = false;
+    }
+    if (assign)
+        std::fill_n(m_pBitStream.begin(), m_length, 0);
+}
+
+bool BitStreamBuffer::ChannelToBits(const FrameView& frame, std::span<const LineSource> lines,
+                                    const std::function<bool(int channel)>& isMirrored, bool assign)
+{
+    const int channel = lines.front().channel;
+    if (channel < 0 || channel >= frame.ChannelCount() || m_length == 0)
+        return false;
+    const std::span<const std::int16_t> samples = frame.Samples(channel);
     if (samples.empty())
-        return;
+        return false;
 
     // Mirroring the level about the zero code and inverting the result is the same as mirroring every sample.
-    const ChannelCalibration calibration = frame.Calibration(line.channel);
-    const double code = calibration.CodeOf(static_cast<double>(line.levelUv) / 1000);
-    const double level = mirrored ? 2 * calibration.zeroCode - code : code;
-    Comparator comparator(level, samples.front(), line.bit, line.invert != mirrored);
+    const bool mirrored = isMirrored(channel);
+    const ChannelCalibration calibration = frame.Calibration(channel);
+    std::vector<Comparator> comparators;
+    for (const LineSource& line : lines)
+    {
+        const double code = calibration.CodeOf(static_cast<double>(line.levelUv) / 1000);
+        const double level = mirrored ? 2 * calibration.zeroCode - code : code;
+        comparators.emplace_back(level, samples.front(), line.bit, line.invert != mirrored);
+    }
 
-    // Word i comes from sample i - shift; beyond either end of the samples the line stays as it is there.
+    // Word i comes from sample i - shift; beyond either end of the samples the lines stay as they are there.
     const auto length = static_cast<std::int64_t>(m_length);
-    const std::int64_t shift =
-        std::clamp<std::int64_t>(UnitShift(frame, line.channel), 1 - std::ssize(samples), length);
+    const std::int64_t shift = std::clamp<std::int64_t>(UnitShift(frame, channel), 1 - std::ssize(samples), length);
     const auto firstWord = static_cast<std::size_t>(std::clamp<std::int64_t>(shift, 1, length));
     const auto following = samples.subspan(static_cast<std::size_t>(static_cast<std::int64_t>(firstWord) - shift));
     const std::size_t count = std::min(following.size(), m_length - firstWord);
 
     const std::span words = std::span(m_pBitStream).first(m_length);
-    comparator.Hold(words.first(firstWord));
-    comparator.Run(following.first(count), words.data() + firstWord);
-    comparator.Hold(words.subspan(firstWord + count));
+    Hold(comparators, words.first(firstWord), assign);
+    RunTogether(comparators, following.first(count), words.data() + firstWord, assign);
+    Hold(comparators, words.subspan(firstWord + count), assign);
+    return true;
 }
 
 void BitStreamBuffer::Close()

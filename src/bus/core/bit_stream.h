@@ -5,6 +5,7 @@
 #include "instrument/frame_view.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -26,12 +27,16 @@ public:
     /// Thresholds are this many codes apart from the level in either direction, so that noise makes no edges.
     static constexpr int kHysteresisCodes = 10;
 
-    /// Makes room for `length` words and the closing word, all 0. False when memory is short.
+    /// Makes room for `length` words and the closing word, which is 0; the buffer beyond it is 0 too. The words of
+    /// the stream are left to LinesToBits.
     [[nodiscard]] bool Reset(int length);
 
-    /// Adds one line, moved in time onto the samples of the first unit. `mirrored` is for a channel that the screen
-    /// inverts, its codes being those of the signal as it is.
-    void ChannelToBits(const FrameView& frame, const LineSource& line, bool mirrored);
+    /// Sets every word of the stream from the lines, each thresholded into its bit and moved in time onto the samples
+    /// of the first unit; the lines of one channel share one pass over its samples. A line on a channel that the frame
+    /// lacks is 0. `mirrored` is true for a channel that the screen inverts, its codes being those of the signal as it
+    /// is.
+    void LinesToBits(const FrameView& frame, std::span<const LineSource> lines,
+                     const std::function<bool(int channel)>& mirrored);
 
     /// Ends the stream with a word that differs from the last one.
     void Close();
@@ -40,6 +45,11 @@ public:
     std::span<const std::uint16_t> Words() const { return m_pBitStream; }
 
 private:
+    /// Lines of one channel; the first sets the words when `assign`, else all OR their bits in. False when the frame
+    /// has none of the channel's samples, with nothing done.
+    bool ChannelToBits(const FrameView& frame, std::span<const LineSource> lines,
+                       const std::function<bool(int channel)>& mirrored, bool assign);
+
     std::vector<std::uint16_t> m_pBitStream;
     std::size_t m_length = 0;
 };

@@ -6,6 +6,7 @@
 #include "instrument/shell.h"
 
 #include <new>
+#include <utility>
 
 namespace kiv
 {
@@ -93,12 +94,10 @@ void DecodeBridge::BuildStream(Bus bus)
     m_DecodeResult.recordLengthPlus1 = recordLength + 1;
 
     // On-board units invert a channel themselves.
-    for (const LineSource& line : source.lines)
-    {
-        const bool mirrored = !frame.IsOnBoardCal() && m_instrument.devices.HasChannel(line.channel) &&
-                              m_instrument.KvTrig.IsInverted(line.channel);
-        m_stream.ChannelToBits(frame, line, mirrored);
-    }
+    m_stream.LinesToBits(frame, source.lines, [&](int channel) {
+        return !frame.IsOnBoardCal() && m_instrument.devices.HasChannel(channel) &&
+               m_instrument.KvTrig.IsInverted(channel);
+    });
     if (source.closing)
         m_stream.Close();
 }
@@ -112,7 +111,12 @@ void DecodeBridge::RunDecoder(Bus bus)
     }
     try
     {
-        m_latest.Set(std::make_shared<const DecodedFrame>(CopyOf(m_DecodeResult, bus)));
+        // The frame published before the last one is free once no reader holds it, and none can take it again.
+        std::shared_ptr<DecodedFrame> frame =
+            m_spare.use_count() == 1 ? std::move(m_spare) : std::make_shared<DecodedFrame>();
+        CopyInto(m_DecodeResult, bus, *frame);
+        m_latest.Set(frame);
+        m_spare = std::exchange(m_published, std::move(frame));
     }
     catch (const std::bad_alloc&)
     {

@@ -64,6 +64,9 @@ private:
     DecodeResult m_DecodeResult;
 
     Guarded<std::shared_ptr<const DecodedFrame>> m_latest;
+    /// The frame last published, and the one before it, whose memory the next decode reuses. Decoding thread.
+    std::shared_ptr<DecodedFrame> m_published;
+    std::shared_ptr<DecodedFrame> m_spare;
 };
 
 } // namespace kiv

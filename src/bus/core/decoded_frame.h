@@ -29,4 +29,7 @@ struct DecodedFrame
 /// Copies everything that the result points to. A negative count or a missing array gives no items.
 DecodedFrame CopyOf(const DecodeResult& result, Bus bus);
 
+/// The same into `frame`, whose memory it keeps for what it copies.
+void CopyInto(const DecodeResult& result, Bus bus, DecodedFrame& frame);
+
 } // namespace kiv

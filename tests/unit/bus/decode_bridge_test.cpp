@@ -94,14 +94,36 @@ TEST(DecodeBridge, ThresholdsWithHysteresisAndClosesTheStream)
 
 TEST(DecodeBridge, LongRecordsFollowTheSameRule)
 {
+    // Steady codes and, now and then, one between the thresholds of a level (100 or -100 codes, 10 either side).
     std::minstd_rand random(1);
     std::vector<int> codes(5000);
-    std::ranges::generate(codes, [&] { return random() % 50 == 0 ? 90 + random() % 21 : random() % 2 * 200; });
+    std::ranges::generate(codes, [&] {
+        const int sign = random() % 2 == 0 ? 1 : -1;
+        return random() % 50 == 0 ? sign * static_cast<int>(90 + random() % 21)
+                                  : static_cast<int>(random() % 3) * 200 - 200;
+    });
+    const auto follows = [&codes](const std::vector<std::uint16_t>& stream, int bit, int level) {
+        for (std::size_t i = 1; i + 1 < codes.size(); ++i)
+        {
+            const int before = stream[i - 1] >> bit & 1;
+            ASSERT_EQ(stream[i] >> bit & 1, codes[i] > level + 10   ? 1
+                                            : codes[i] < level - 10 ? 0
+                                                                    : before)
+                << "bit " << bit << " at " << i;
+        }
+    };
     Bench<OnBoardInstrument> bench;
     bench.SetSamples(codes);
-    const std::vector<std::uint16_t> stream = bench.Decode(UartAt(100'000));
-    for (std::size_t i = 1; i + 1 < codes.size(); ++i)
-        ASSERT_EQ(stream[i], codes[i] > 110 ? 1 : codes[i] < 90 ? 0 : stream[i - 1]) << i;
+    follows(bench.Decode(UartAt(100'000)), 0, 100);
+
+    // Both levels of one channel, the same record once more.
+    MilStd1553DecodeFields mil{};
+    mil.levelAUv = 100'000;
+    mil.levelBUv = -100'000;
+    const std::vector<std::uint16_t> stream = bench.Decode(mil);
+    follows(stream, 0, 100);
+    follows(stream, 1, -100);
+    EXPECT_TRUE(std::ranges::all_of(stream, [](std::uint16_t word) { return word < 4; }));
 }
 
 TEST(DecodeBridge, InvertedChannelIsDecodedAsTheScreenShowsIt)
