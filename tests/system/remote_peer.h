@@ -39,7 +39,11 @@ public:
         m_client = CreateWindowExW(0, L"KivTestPeer", L"", WS_CHILD, 0, 0, 0, 0, m_parent, nullptr, instance, nullptr);
         SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    ~Peer() { DestroyWindow(m_parent); }
+    ~Peer()
+    {
+        if (m_parent)
+            DestroyWindow(m_parent);
+    }
 
     void Register()
     {
@@ -73,6 +77,20 @@ public:
 
     const std::vector<std::int16_t>& Samples() const { return m_samples; }
     int TextBlockBytes() const { return m_lastTextBytes; }
+
+    /// Sends a command and goes away without waiting for it, as a bridge program that is closed or killed would.
+    void AskAndVanish(std::string_view command)
+    {
+        const std::string text(command);
+        COPYDATASTRUCT block{.dwData = kCommand,
+                             .cbData = static_cast<DWORD>(text.size() + 1),
+                             .lpData = const_cast<char*>(text.c_str())};
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(m_client), reinterpret_cast<LPARAM>(&block),
+                            SMTO_ABORTIFHUNG, 1, &ignored);
+        DestroyWindow(m_parent);
+        m_parent = m_client = nullptr;
+    }
 
     void Send(UINT_PTR kind, const void* data, DWORD size) const
     {
