@@ -29,6 +29,9 @@ if(WIN32)
     add_link_options(-static)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,--large-address-aware")
+        # The 32-bit run-time's malloc aligns to 8 bytes, not to the 16 that the compiler assumes, so types aligned to
+        # more, such as vector registers, must come from the aligned operator new.
+        add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
     endif()
 else()
     find_program(MOLD mold)

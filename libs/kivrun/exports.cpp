@@ -119,7 +119,8 @@ int KivGetDemoFlyData(void* buffer)
 {
     if (buffer == nullptr)
         return 0;
-    return Library().KivGetDemoFlyData(std::span<std::uint8_t, 12>(static_cast<std::uint8_t*>(buffer), 12));
+    return Library().KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes>(
+        static_cast<std::uint8_t*>(buffer), roll_record::kSequencedBytes));
 }
 
 int KivLed(int unit, int pattern)

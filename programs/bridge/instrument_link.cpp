@@ -65,8 +65,6 @@ InstrumentLink::~InstrumentLink()
 {
     if (m_registered && IsWindow(m_instrument))
         SendBlock(kUnregister, nullptr, 0);
-    if (m_monitor != nullptr)
-        DestroyWindow(m_monitor);
 }
 
 std::optional<LinkError> InstrumentLink::Connect()
@@ -112,9 +110,9 @@ bool InstrumentLink::CreateClientWindow()
     const WNDCLASSW windowClass{.lpfnWndProc = ClientProcedure, .hInstance = instance, .lpszClassName = kClientClass};
     RegisterClassW(&windowClass);
     // The instrument knows its bridge by the title of the client's parent.
-    m_monitor =
-        CreateWindowExW(0, kClientClass, kMonitorTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    m_client = CreateWindowExW(0, kClientClass, L"", WS_CHILD, 0, 0, 0, 0, m_monitor, nullptr, instance, nullptr);
+    m_monitor.reset(CreateWindowExW(0, kClientClass, kMonitorTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                    instance, nullptr));
+    m_client = CreateWindowExW(0, kClientClass, L"", WS_CHILD, 0, 0, 0, 0, m_monitor.get(), nullptr, instance, nullptr);
     if (m_client == nullptr)
         return false;
     SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -2,6 +2,8 @@
 // the client, sends commands and collects what the instrument answers while each send is under way.
 #pragma once
 
+#include "bridge/owners.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -61,7 +63,7 @@ private:
     std::int32_t Identify();
 
     HWND m_instrument = nullptr;
-    HWND m_monitor = nullptr; ///< the titled parent of the client window
+    OwnedWindow m_monitor; ///< the titled parent of the client window
     HWND m_client = nullptr;
     bool m_registered = false;
     std::vector<Answer>* m_collecting = nullptr;

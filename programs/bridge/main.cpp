@@ -2,6 +2,7 @@
 // each command given on its command line (or each line of its standard input) and prints the answers.
 
 #include "bridge/instrument_link.h"
+#include "bridge/owners.h"
 
 #include <shellapi.h>
 
@@ -74,7 +75,7 @@ std::optional<Options> ReadOptions(const std::vector<std::string>& arguments)
 std::vector<std::string> Arguments()
 {
     int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const LocalMemory<wchar_t*[]> wide(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i)
     {
@@ -84,7 +85,6 @@ std::vector<std::string> Arguments()
         argument.pop_back();
         arguments.push_back(std::move(argument));
     }
-    LocalFree(wide);
     return arguments;
 }
 

@@ -59,3 +59,25 @@ clone_template() {
     cp -al "$wine_home/template" "$1"
     (cd "$wine_home/template" && cp --parents --remove-destination ./*.reg drive_c/windows/*.ini "$1")
 }
+
+# Whether this machine runs 32-bit programs, which some kernels and containers forbid: it tries a tiny one (a 32-bit
+# x86 Linux program that exits with 32), as Wine's 32-bit half is one too.
+runs_32bit_programs() {
+    local probe=$wine_home/runs-32-bit
+    mkdir -p "$wine_home"
+    [[ -x $probe ]] || {
+        printf '\x7fELF\x01\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x03\0\x01\0\0\0\x54\x80\x04\x08\x34\0\0\0\0\0\0\0\0\0\0\0'
+        printf '\x34\0\x20\0\x01\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\x80\x04\x08\0\x80\x04\x08\x60\0\0\0\x60\0\0\0'
+        printf '\x05\0\0\0\0\x10\0\0\xb8\x01\0\0\0\xbb\x20\0\0\0\xcd\x80' # exit(32)
+    } >"$probe" && chmod +x "$probe"
+    local status=0
+    "$probe" 2>/dev/null || status=$?
+    ((status == 32))
+}
+
+# Installs Wine's 32-bit half where it can run. Elsewhere it would break `wine`, which then starts every program
+# through it, so it is left out and the answer is false.
+need_wine32() {
+    runs_32bit_programs || return 1
+    need_packages "${wine32_packages[@]}"
+}

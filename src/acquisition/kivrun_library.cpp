@@ -93,7 +93,7 @@ int KivRunLibrary::KivGetFlyData(int unit, std::span<std::uint8_t> buffer)
     return ::KivGetFlyData(unit, buffer.data(), static_cast<int>(buffer.size()));
 }
 
-int KivRunLibrary::KivGetDemoFlyData(std::span<std::uint8_t, 12> buffer)
+int KivRunLibrary::KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes> buffer)
 {
     return ::KivGetDemoFlyData(buffer.data());
 }

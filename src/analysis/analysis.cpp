@@ -4,6 +4,7 @@
 #include "analysis/pass_fail_dialog.h"
 #include "analysis/voltmeter_window.h"
 #include "hwapi/hardware_library.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 
@@ -90,7 +91,7 @@ void Analysis::OnDvmUpdate(int channel, std::intptr_t action)
     {
         const AcqParamBlock block = [this] {
             const std::lock_guard drawing(m_instrument.m_hDrawSem);
-            return m_instrument.frame.m_AcqBlock;
+            return LiveFrameView(m_instrument).Block();
         }();
         m_pDvmWnd->UpdateReadings(channel, m_dvmReadings, block, ChannelColours());
     }

@@ -66,6 +66,7 @@ void AcquisitionWiring::OnDeviceChange(const win::Message& message)
     constexpr Size kBoxSize{320, 80};
     if (!DeviceWatch::ReportsUnit(message) || !OnUnitRemoved())
         return;
+    m_main.m_shell.DismissWorkerDialogs(); // a calibration's instructions, say: the worker is to stop
     TimeSplash("Error", "USB Disconnect! Program will be shutdowned.", kCountdown, kBoxSize).DoModal(m_main);
     SetCursorPos(0, 0); // so that a late click on the box's button hits nothing
     m_main.m_shell.PostClose();

@@ -2,6 +2,7 @@
 
 #include "app/kiv_dlg.h"
 #include "display/core/palette.h"
+#include "instrument/frame_view.h"
 
 namespace kiv
 {
@@ -14,7 +15,7 @@ AnalysisWiring::AnalysisWiring(CKivDlg& main)
         OnDvmUpdate(static_cast<int>(message.wParam), message.lParam);
     });
     main.m_routes.OnMessage(UM_START_FFT, [this](const win::Message& message) -> win::Reply {
-        const int recordLength = m_main.m_instrument.frame.m_AcqBlock.sampleCount;
+        const int recordLength = LiveFrameView(m_main.m_instrument).Block().sampleCount;
         return fft.OnStartFft(message.lParam != 0 ? static_cast<int>(message.lParam) : recordLength);
     });
 }

@@ -95,6 +95,7 @@ bool CKivDlg::OnClose()
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     if (!StopWorkers())
     {
+        m_shell.DismissWorkerDialogs(); // a worker that waits for the user would never end
         StartTimer(kCloseRetryTimer, kCloseRetryMs);
         return true;
     }

@@ -7,6 +7,7 @@
 #include "display/window_shape.h"
 #include "instrument/wo_sys.h"
 #include "panel/core/popup_menus.h"
+#include "panel/core/region_readout.h"
 #include "panel/dialogs/hot_key.h"
 #include "win/menu.h"
 #include "win/system.h"
@@ -18,6 +19,11 @@ namespace kiv
 {
 namespace
 {
+
+// The readout beside the rubber band: white text in a yellow frame on dark blue, legible over any trace colour.
+constexpr Colour kReadoutBackground = Rgb(0, 0, 64);
+constexpr Colour kReadoutFrame = Rgb(255, 255, 0);
+constexpr Colour kReadoutText = kWhite;
 
 Point PointOf(LPARAM lParam)
 {
@@ -217,18 +223,11 @@ void PointerWiring::DrawRegion()
     RECT measured{0, 0, 0, 0};
     const std::wstring wide = win::ToWide(text);
     DrawTextW(dc, wide.c_str(), -1, &measured, DT_CALCRECT);
-    const Size size{measured.right + 4, measured.bottom + 4};
-    const Rect& wave = instrument.layout.m_rcWave;
-    Point at{band.right, band.top};
-    if (at.x + size.cx > wave.right)
-        at = Point{region.left - size.cx, band.bottom - size.cy};
-    at.x = std::max(at.x, wave.left);
-    at.y = std::clamp(at.y, wave.top, std::max(wave.top, wave.bottom - size.cy));
-    const Rect box = Rect::At(at, size);
-    dc.Fill(box, RGB(0, 0, 64));
-    dc.Frame(box, RGB(255, 255, 0));
-    dc.UseTextColour(RGB(255, 255, 255));
-    dc.Text(box.Inflated(-2, -2), text, 0);
+    const Rect box = RegionReadoutBox(region, {measured.right, measured.bottom}, instrument.layout.m_rcWave);
+    dc.Fill(box, kReadoutBackground);
+    dc.Frame(box, kReadoutFrame);
+    dc.UseTextColour(kReadoutText);
+    dc.Text(box.Inflated(-kRegionReadoutPadding, -kRegionReadoutPadding), text, 0);
     m_textShown = box;
     instrument.pointer.m_rcRegionText = box;
 }

@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "instrument/view_geometry.h"
 #include "remote/core/web/bridge_blocks.h"
+#include "remote/core/web/web_action.h"
 #include "win/image.h"
 
 #include <chrono>
@@ -17,36 +18,11 @@ namespace kiv
 namespace
 {
 
-enum class WebAction
-{
-    RenderImage = 0,
-    Step = 1,
-    ShowPage = 2,
-};
+// Written for the codes that carry no action. They change nothing, so the line is the only sign, for whoever watches
+// the program's output, that the message got through to the window.
+constexpr std::string_view kAcknowledgedLine = "KIV web action\n";
 
-enum class WebStep
-{
-    TimeDirection0,
-    TimeDirection1,
-    VoltsUp,
-    VoltsDown,
-    SelectChannel1,
-    SelectChannel2,
-};
-
-constexpr std::string_view kOk = "\r\nOK";
-constexpr std::string_view kUnknown = "\r\nUnknown";
-constexpr std::string_view kError = "\r\nError";
-constexpr std::int64_t kDownBit = 128;
-constexpr std::int64_t kHighestGround = 16'000;
-constexpr std::int64_t kHighestLevelUv = 100'000'000'000;
-constexpr int kGroundChannels = 7; // the viewer mirrors ground positions of channels 0 to 6
 constexpr auto kCommandWait = std::chrono::seconds(2);
-
-StepDirection DirectionOf(bool down)
-{
-    return down ? StepDirection::Down : StepDirection::Up;
-}
 
 bool WriteAll(HANDLE output, std::string_view bytes)
 {
@@ -80,53 +56,141 @@ std::string ReadCommand(HANDLE input)
     return text;
 }
 
+/// Applies an action of the browser pages (web_action.h).
+class PageActionApplier
+{
+public:
+    explicit PageActionApplier(CKivDlg& main) : m_main(main) {}
+
+    void operator()(std::monostate) const {}
+    void operator()(web::page_action::RenderImage) const { m_main.m_web.RenderScreenImage(); }
+
+    void operator()(web::page_action::StepTime step) const
+    {
+        Panel().StepSetting(Scale::TimeBase(), Step::Move(step.direction));
+    }
+
+    void operator()(web::page_action::StepVolts step) const
+    {
+        Panel().StepSetting(Scale::VoltDiv(State().channels.iCurCh), Step::Move(step.direction));
+    }
+
+    void operator()(web::page_action::SelectChannel select) const
+    {
+        Instrument& instrument = State();
+        SetViewMode(instrument, m_main.m_shell, Selection::Channel(instrument.channels.iCurCh));
+        instrument.channels.iCurCh = select.channel;
+        instrument.KvTrig.SetChannelOn(select.channel, true);
+        Panel().BuildPanelPage();
+    }
+
+    void operator()(web::page_action::ShowPage show) const { Panel().BuildPanelPage(show.page); }
+    void operator()(web::page_action::Acknowledge) const { std::fputs(kAcknowledgedLine.data(), stdout); }
+
+private:
+    Instrument& State() const { return m_main.m_instrument; }
+    PanelWiring& Panel() const { return m_main.m_panel; }
+
+    CKivDlg& m_main;
+};
+
+/// Applies a remote viewer's command, already checked (bridge_command.h).
+class BridgeApplier
+{
+public:
+    BridgeApplier(CKivDlg& main, HANDLE output) : m_main(main), m_output(output) {}
+
+    void operator()(std::monostate) const {}
+
+    void operator()(web::bridge::SendState) const
+    {
+        WriteAll(m_output, web::EncodeStateBlock(m_main.m_instrument));
+        m_main.m_panel.BuildPanelPage(PanelPage::Utility);
+        m_main.m_shell.InvalidateAll();
+    }
+
+    void operator()(web::bridge::SendWaveform) const
+    {
+        web::WriteWaveformBlock(m_main.m_instrument, [this](std::string_view piece) { WriteAll(m_output, piece); });
+    }
+
+    void operator()(web::bridge::StepTime step) const
+    {
+        m_main.m_panel.StepSetting(Scale::TimeBase(), Step::Move(step.direction));
+        m_main.m_shell.Repaint();
+    }
+
+    void operator()(web::bridge::StepVolts step) const
+    {
+        m_main.m_panel.StepSetting(Scale::VoltDiv(step.channel), Step::Move(step.direction));
+        m_main.m_shell.Repaint();
+    }
+
+    void operator()(web::bridge::SetTriggerLevel level) const
+    {
+        Instrument& instrument = m_main.m_instrument;
+        instrument.channels.i64VoltThres[static_cast<std::size_t>(level.channel)] = level.levelUv;
+        m_main.m_shell.Send(UM_APPLY_TRIGGER_LEVEL, kApplyStoredLevels, 0);
+        if (instrument.devices.m_fDemo)
+        {
+            instrument.KvTrig.levelUv = level.levelUv;
+            m_main.m_hardware.KivSetting(SettingCode::Trigger, 0, &instrument.KvTrig);
+        }
+        RepaintNow(instrument.layout.m_rcScope);
+    }
+
+    void operator()(web::bridge::ShowPage show) const
+    {
+        m_main.m_panel.BuildPanelPage(show.page);
+        RepaintNow(m_main.m_instrument.layout.m_rcPanel);
+    }
+
+    void operator()(web::bridge::PressChannelButton press) const
+    {
+        const Rect button = m_main.m_instrument.layout.channelButtons[static_cast<std::size_t>(press.channel)];
+        const LPARAM at = MAKELPARAM(button.left, button.top);
+        m_main.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        m_main.Send(WM_LBUTTONUP, 0, at);
+    }
+
+    void operator()(web::bridge::PressRunStop) const { m_main.m_panel.OnCommand(Command::RunStop, kNotifyLeftClick); }
+
+    void operator()(web::bridge::ChooseTriggerItem choice) const
+    {
+        m_main.m_panel.OnTriggerItem(choice.item, choice.choice);
+        RepaintNow(m_main.m_instrument.layout.m_rcPanel);
+    }
+
+    void operator()(web::bridge::ChooseDisplayItem choice) const
+    {
+        m_main.m_panel.OnDisplayItem(choice.item, choice.choice);
+        RepaintNow(m_main.m_instrument.layout.m_rcPanel);
+    }
+
+    void operator()(web::bridge::SetGround ground) const
+    {
+        m_main.m_instrument.channels.iGnd[static_cast<std::size_t>(ground.channel)] = ground.position;
+        RepaintNow(m_main.m_instrument.layout.m_rcScope);
+    }
+
+private:
+    void RepaintNow(const Rect& area) const
+    {
+        m_main.m_shell.Invalidate(area);
+        m_main.m_shell.UpdateNow();
+    }
+
+    CKivDlg& m_main;
+    HANDLE m_output;
+};
+
 } // namespace
 
 LRESULT WebWiring::OnRemoteAction(WPARAM code, LPARAM argument)
 {
     if (!m_server || !m_server->IsRunning())
         return 1;
-    Instrument& instrument = m_main.m_instrument;
-    PanelWiring& panel = m_main.m_panel;
-    const int current = instrument.channels.iCurCh;
-    switch (static_cast<WebAction>(code))
-    {
-    case WebAction::RenderImage:
-        RenderScreenImage();
-        break;
-    case WebAction::Step:
-        switch (static_cast<WebStep>(argument))
-        {
-        case WebStep::TimeDirection0:
-        case WebStep::TimeDirection1:
-            panel.StepSetting(Scale::TimeBase(), Step::Move(DirectionOf(argument == 1)));
-            break;
-        case WebStep::VoltsUp:
-            panel.StepSetting(Scale::VoltDiv(current), Step::Move(StepDirection::Down));
-            break;
-        case WebStep::VoltsDown:
-            panel.StepSetting(Scale::VoltDiv(current), Step::Move(StepDirection::Up));
-            break;
-        case WebStep::SelectChannel1:
-        case WebStep::SelectChannel2: {
-            const int channel = argument == static_cast<LPARAM>(WebStep::SelectChannel1) ? 0 : 1;
-            SetViewMode(instrument, m_main.m_shell, Selection::Channel(current));
-            instrument.channels.iCurCh = channel;
-            instrument.KvTrig.SetChannelOn(channel, true);
-            panel.BuildPanelPage();
-            break;
-        }
-        }
-        break;
-    case WebAction::ShowPage:
-        if (argument >= 0 && argument <= static_cast<LPARAM>(PanelPage::Demo))
-            panel.BuildPanelPage(static_cast<PanelPage>(argument));
-        break;
-    default:
-        if (code >= 257 && code <= 261)
-            std::fputs("KIV web action\n", stdout);
-        break;
-    }
+    std::visit(PageActionApplier{m_main}, web::ReadPageAction(code, argument));
     m_main.m_shell.InvalidateAll();
     return 1;
 }
@@ -174,151 +238,9 @@ LRESULT WebWiring::OnCgiCommand(HANDLE output, HANDLE input)
 
 std::string WebWiring::CarryOut(const web::BridgeCommand& command, HANDLE output)
 {
-    if (!command.wellFormed)
-        return std::string(kError);
-    Instrument& instrument = m_main.m_instrument;
-    PanelWiring& panel = m_main.m_panel;
-    Shell& shell = m_main.m_shell;
-    const std::vector<std::int64_t>& arguments = command.arguments;
-    const auto argument = [&](std::size_t i) { return arguments[i]; };
-
-    switch (command.number)
-    {
-    case 0:
-        if (argument(0) == 0)
-        {
-            WriteAll(output, web::EncodeStateBlock(instrument));
-            panel.BuildPanelPage(PanelPage::Utility);
-            shell.InvalidateAll();
-            return {};
-        }
-        if (argument(0) == 1)
-        {
-            web::WriteWaveformBlock(instrument, [output](std::string_view piece) { WriteAll(output, piece); });
-            return {};
-        }
-        return std::string(kUnknown);
-    case 1:
-        panel.StepSetting(Scale::TimeBase(), Step::Move(DirectionOf(argument(0) != 0)));
-        shell.Repaint();
-        return std::string(kOk);
-    case 2: {
-        const std::int64_t channel = argument(0) & (kDownBit - 1);
-        if (argument(0) < 0 || argument(0) > 255 || !instrument.devices.HasChannel(static_cast<int>(channel)))
-            return std::string(kError);
-        panel.StepSetting(Scale::VoltDiv(static_cast<int>(channel)),
-                          Step::Move(DirectionOf((argument(0) & kDownBit) != 0)));
-        shell.Repaint();
-        return std::string(kOk);
-    }
-    case 3: {
-        const std::int64_t channel = argument(0);
-        const std::int64_t level = argument(1);
-        if ((channel != 0 && channel != 1) || level < -kHighestLevelUv || level > kHighestLevelUv)
-            return {};
-        instrument.channels.i64VoltThres[static_cast<std::size_t>(channel)] = level;
-        shell.Send(UM_APPLY_TRIGGER_LEVEL, kApplyStoredLevels, 0);
-        if (instrument.devices.m_fDemo)
-        {
-            instrument.KvTrig.levelUv = level;
-            m_main.m_hardware.KivSetting(SettingCode::Trigger, 0, &instrument.KvTrig);
-        }
-        shell.Invalidate(instrument.layout.m_rcScope);
-        shell.UpdateNow();
-        return {};
-    }
-    case 4:
-        if (argument(0) < 0 || argument(0) > static_cast<std::int64_t>(PanelPage::Demo))
-            return {};
-        panel.BuildPanelPage(static_cast<PanelPage>(argument(0)));
-        shell.Invalidate(instrument.layout.m_rcPanel);
-        shell.UpdateNow();
-        return {};
-    case 5: {
-        if (argument(0) < 0 || argument(0) >= kMaxChannels)
-            return {};
-        const Rect button = instrument.layout.channelButtons[static_cast<std::size_t>(argument(0))];
-        const LPARAM at = MAKELPARAM(button.left, button.top);
-        m_main.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        m_main.Send(WM_LBUTTONUP, 0, at);
-        return {};
-    }
-    case 6:
-        panel.OnCommand(Command::RunStop, kNotifyLeftClick);
-        return {};
-    case 7:
-        if (ApplyPanelItem(static_cast<int>(argument(0)), argument(1)))
-        {
-            shell.Invalidate(instrument.layout.m_rcPanel);
-            shell.UpdateNow();
-        }
-        return {};
-    case 8:
-        if (argument(0) < 0 || argument(0) >= kGroundChannels || argument(1) < 0 || argument(1) > kHighestGround)
-            return {};
-        instrument.channels.iGnd[static_cast<std::size_t>(argument(0))] = static_cast<std::int32_t>(argument(1));
-        shell.Invalidate(instrument.layout.m_rcScope);
-        shell.UpdateNow();
-        return {};
-    default:
-        return std::string(kError);
-    }
-}
-
-// Only choices from the item's own list reach the handlers, and none that would open a window on this computer.
-bool WebWiring::ApplyPanelItem(int item, std::int64_t value)
-{
-    const Instrument& instrument = m_main.m_instrument;
-    PanelWiring& panel = m_main.m_panel;
-    if (value < 0 || value > INT32_MAX)
-        return false;
-    const int choice = static_cast<int>(value);
-    const int channels = instrument.devices.ChannelCount();
-    switch (instrument.panel.iFlowFunc)
-    {
-    case PanelPage::Trigger:
-        switch (static_cast<TriggerItem>(item))
-        {
-        case TriggerItem::Mode:
-            if (choice > static_cast<int>(TriggerMode::Single))
-                return false;
-            break;
-        case TriggerItem::RecordLength:
-            if (choice >= static_cast<int>(instrument.timeBase.RecordLengths().size()))
-                return false;
-            break;
-        case TriggerItem::SourceA:
-            if (choice > channels)
-                return false;
-            break;
-        case TriggerItem::Condition: // the first two conditions exist for every trigger type
-            if (choice > 1)
-                return false;
-            break;
-        default:
-            return false;
-        }
-        panel.OnTriggerItem(static_cast<TriggerItem>(item), choice);
-        return true;
-    case PanelPage::Display:
-        switch (static_cast<DisplayItem>(item))
-        {
-        case DisplayItem::SubPage:
-            if (choice > 2)
-                return false;
-            break;
-        case DisplayItem::Coupling:
-            if (!instrument.devices.HasChannel(choice >> 16) || (choice & 0xFFFF) > 2)
-                return false;
-            break;
-        default:
-            return false;
-        }
-        panel.OnDisplayItem(static_cast<DisplayItem>(item), choice);
-        return true;
-    default:
-        return false;
-    }
+    const web::BridgeDecision decision = web::DecideBridgeCommand(command, m_main.m_instrument);
+    std::visit(BridgeApplier{m_main, output}, decision.action);
+    return std::string(decision.answer);
 }
 
 } // namespace kiv

@@ -140,7 +140,7 @@ void WebWiring::ReportLostConnection()
     if (!remote.IsClient())
         return;
     if (std::exchange(m_fFailureUnreported, false))
-        m_main.m_shell.ShowMessage("Connection to Server Failed");
+        m_main.m_shell.ShowMessage("Connection to Server Failed", BoxStyle::Ok, Shell::kDefaultCaption);
     LeaveClientMode();
 }
 

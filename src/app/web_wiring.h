@@ -56,6 +56,9 @@ public:
     void PopLocalState();
     bool SendServerRequest(std::string_view query, RequestKind kind);
 
+    /// Writes the screen into the picture that the browser pages show.
+    void RenderScreenImage();
+
 private:
     void RouteMessages();
     std::filesystem::path WebRoot() const;
@@ -64,8 +67,6 @@ private:
     LRESULT OnRemoteAction(WPARAM code, LPARAM argument);
     LRESULT OnCgiCommand(HANDLE output, HANDLE input);
     std::string CarryOut(const web::BridgeCommand& command, HANDLE output);
-    bool ApplyPanelItem(int item, std::int64_t value);
-    void RenderScreenImage();
 
     // The viewer.
     void OnClientPoll();

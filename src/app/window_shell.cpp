@@ -2,6 +2,9 @@
 
 #include "instrument/wo_sys.h"
 
+#include <array>
+#include <string_view>
+
 namespace kiv
 {
 namespace
@@ -17,7 +20,33 @@ void ApplyLanguageToThread()
     SetThreadLocale(language);
 }
 
+BOOL CALLBACK DismissIfWorkerDialog(HWND window, LPARAM windowThread)
+{
+    constexpr std::wstring_view kDialogClass = L"#32770";
+    std::array<wchar_t, 16> className{};
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || thread == static_cast<DWORD>(windowThread) || !IsWindowVisible(window) ||
+        GetClassNameW(window, className.data(), static_cast<int>(className.size())) == 0 ||
+        className.data() != kDialogClass)
+        return TRUE;
+    for (const int button : {IDCANCEL, IDNO, IDOK})
+    {
+        if (const win::WindowRef control = GetDlgItem(window, button))
+        {
+            win::WindowRef(window).Post(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), control.Hwnd());
+            break;
+        }
+    }
+    return TRUE;
+}
+
 } // namespace
+
+void WindowShell::DismissWorkerDialogs() const
+{
+    EnumWindows(DismissIfWorkerDialog, static_cast<LPARAM>(GetWindowThreadProcessId(Window(), nullptr)));
+}
 
 // Invalidating a null window would repaint the whole desktop, hence the tests. The screen paints every pixel
 // itself, so nothing is erased.

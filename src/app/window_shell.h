@@ -24,6 +24,11 @@ public:
     void StopTimer(TimerId timer) override;
     std::uintptr_t WindowHandle() const override;
 
+    /// Answers the dialogs and message boxes that the program's other threads have open, each with the button that
+    /// commits to least (Cancel, else No, else OK), so that a worker that waits for the user sees that it is to stop.
+    /// Call it on the window's thread.
+    void DismissWorkerDialogs() const;
+
     /// Serves the timer requests that other threads post, since only a window's own thread may set its timers.
     static constexpr unsigned kSetTimerMessage = WM_APP;
     void OnSetTimer(WPARAM timer, LPARAM periodMs) const;

@@ -40,7 +40,10 @@ constexpr std::array kControls = {IDC_ARINC_SOURCE_CAPTION,
 
 } // namespace
 
-DecodeArinc429::DecodeArinc429(Decode& decode) : FieldsPage(IDD_DECODE_ARINC, Bus::Arinc429, decode) {}
+DecodeArinc429::DecodeArinc429(Decode& decode)
+    : FieldsPage(IDD_DECODE_ARINC, Bus::Arinc429, decode, {FollowArincTrigger, CopyArincToTrigger})
+{
+}
 
 std::span<const int> DecodeArinc429::ControlList() const
 {
@@ -71,10 +74,10 @@ void DecodeArinc429::OnShown()
         return;
     }
     StopFollowing();
-    LoadSettings();
+    ShowFields();
 }
 
-void DecodeArinc429::LoadSettings()
+void DecodeArinc429::ShowFields()
 {
     auto fields = Stored<Arinc429DecodeFields>();
     RepairArincPage(fields, TheInstrument().devices.ChannelCount());
@@ -135,22 +138,11 @@ void DecodeArinc429::OnSliderMoved(win::WindowRef slider)
         Edit([this](Arinc429DecodeFields& f) { f.levelBUv = kLevelB.Read(*this); });
 }
 
-void DecodeArinc429::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowArincTrigger);
-    LoadSettings();
-}
-
-void DecodeArinc429::OnCopyToTrigger()
-{
-    CopyArincToTrigger(TheInstrument(), Stored<Arinc429DecodeFields>());
-}
-
 void DecodeArinc429::OnDefault()
 {
     StopFollowing();
     Edit([](Arinc429DecodeFields& f) { SetArincPageDefaults(f); });
-    LoadSettings();
+    ShowFields();
 }
 
 bool DecodeArinc429::OnDrawItem(const DRAWITEMSTRUCT& item)

@@ -22,9 +22,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
-    void LoadSettings();
-    void OnSameAsTrigger() override;
-    void OnCopyToTrigger() override;
+    void ShowFields() override;
     void OnDefault() override;
 };
 

@@ -27,7 +27,10 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_CAN_RATE_CAPTION,  ID
 
 } // namespace
 
-DecodeCan::DecodeCan(Decode& decode) : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode) {}
+DecodeCan::DecodeCan(Decode& decode)
+    : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode, {FollowCanTrigger, CopyCanToTrigger})
+{
+}
 
 std::span<const int> DecodeCan::ControlList() const
 {
@@ -46,10 +49,10 @@ void DecodeCan::OnCreated()
 
 void DecodeCan::OnShown()
 {
-    LoadSettings();
+    ShowFields();
 }
 
-void DecodeCan::LoadSettings()
+void DecodeCan::ShowFields()
 {
     auto fields = Stored<CanDecodeFields>();
     RepairCanPage(fields, TheInstrument().devices.ChannelCount());
@@ -101,24 +104,13 @@ void DecodeCan::OnDataRate(bool typed)
 void DecodeCan::OnAutoDataRate()
 {
     Edit([this](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(IDC_CAN_AUTO_RATE).IsChecked()); });
-    LoadSettings();
+    ShowFields();
 }
 
 void DecodeCan::OnSliderMoved(win::WindowRef slider)
 {
     if (kThreshold.Is(slider))
         Edit([this](CanDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
-}
-
-void DecodeCan::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowCanTrigger);
-    LoadSettings();
-}
-
-void DecodeCan::OnCopyToTrigger()
-{
-    CopyCanToTrigger(TheInstrument(), Stored<CanDecodeFields>());
 }
 
 void DecodeCan::OnDefault()
@@ -131,7 +123,7 @@ void DecodeCan::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kCanDefaultThresholdUv;
     });
-    LoadSettings();
+    ShowFields();
 }
 
 } // namespace kiv

@@ -19,11 +19,9 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
+    void ShowFields() override;
     void OnDataRate(bool typed);
     void OnAutoDataRate();
-    void OnSameAsTrigger() override;
-    void OnCopyToTrigger() override;
     void OnDefault() override;
 };
 

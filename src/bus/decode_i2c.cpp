@@ -56,7 +56,10 @@ bool TriggersOnI2c(const Instrument& instrument)
 
 } // namespace
 
-DecodeI2C::DecodeI2C(Decode& decode) : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode) {}
+DecodeI2C::DecodeI2C(Decode& decode)
+    : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode, {FollowI2cTrigger, CopyI2cToTrigger})
+{
+}
 
 std::span<const int> DecodeI2C::ControlList() const
 {
@@ -75,7 +78,7 @@ void DecodeI2C::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeI2C::LoadSettings()
+void DecodeI2C::ShowFields()
 {
     auto fields = Stored<I2cDecodeFields>();
     RepairI2cPage(fields, TheInstrument().devices.ChannelCount());
@@ -91,8 +94,8 @@ void DecodeI2C::LoadSettings()
 
 void DecodeI2C::OnShown()
 {
-    FollowAgain(TriggerType::I2c, FollowI2cTrigger);
-    LoadSettings();
+    FollowAgain(TriggerType::I2c);
+    ShowFields();
 }
 
 void DecodeI2C::OnHidden()
@@ -159,17 +162,6 @@ void DecodeI2C::OnSliderMoved(win::WindowRef slider)
         Edit([this](I2cDecodeFields& f) { f.sdaThresholdUv = kSdaThreshold.Read(*this); });
 }
 
-void DecodeI2C::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowI2cTrigger);
-    LoadSettings();
-}
-
-void DecodeI2C::OnCopyToTrigger()
-{
-    CopyI2cToTrigger(TheInstrument(), Stored<I2cDecodeFields>());
-}
-
 void DecodeI2C::OnDefault()
 {
     StopFollowing();
@@ -180,7 +172,7 @@ void DecodeI2C::OnDefault()
         f.sdaThresholdUv = kI2cDefaultThresholdUv;
         f.addressMode = I2cAddressMode::Bits7;
     });
-    LoadSettings();
+    ShowFields();
 }
 
 } // namespace kiv

@@ -22,11 +22,9 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
+    void ShowFields() override;
     void ShowSources(std::int32_t scl, std::int32_t sda) const;
     void OnSourceChosen(int id);
-    void OnSameAsTrigger() override;
-    void OnCopyToTrigger() override;
     void OnDefault() override;
 };
 

@@ -30,7 +30,8 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_LIN_RATE_CAPTION,    
 
 } // namespace
 
-DecodeLin::DecodeLin(Decode& decode) : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode) {}
+// "Copy Settings To Trigger" has nothing to copy: the LIN trigger takes its line from the TRIGGER page.
+DecodeLin::DecodeLin(Decode& decode) : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode, {FollowLinTrigger}) {}
 
 std::span<const int> DecodeLin::ControlList() const
 {
@@ -48,7 +49,7 @@ void DecodeLin::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeLin::LoadControls()
+void DecodeLin::ShowFields()
 {
     auto fields = Stored<LinDecodeFields>();
     RepairLinPage(fields, TheInstrument().devices.ChannelCount());
@@ -90,12 +91,6 @@ void DecodeLin::OnSliderMoved(win::WindowRef slider)
         Edit([this](LinDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
-void DecodeLin::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowLinTrigger);
-    LoadControls();
-}
-
 void DecodeLin::OnDefault()
 {
     Edit([this](LinDecodeFields& f) {
@@ -106,7 +101,7 @@ void DecodeLin::OnDefault()
         if (Block().sameAsTrigger == 0)
             f.thresholdUv = kLinDefaultThresholdUv;
     });
-    LoadControls();
+    ShowFields();
 }
 
 } // namespace kiv

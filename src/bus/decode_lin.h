@@ -18,10 +18,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadControls();
-    void OnSameAsTrigger() override;
-    // "Copy Settings To Trigger" has nothing to copy here: the LIN trigger takes its line from the TRIGGER page.
-    void OnCopyToTrigger() override {}
+    void ShowFields() override;
     void OnDefault() override;
 };
 

@@ -68,10 +68,10 @@ void DecodeMilStd1553::OnShown()
     if ((Stored<MilStd1553DecodeFields>().initialised & kDecodeInitialisedBit) == 0)
         OnDefault();
     else
-        LoadSettings();
+        ShowFields();
 }
 
-void DecodeMilStd1553::LoadSettings()
+void DecodeMilStd1553::ShowFields()
 {
     auto fields = Stored<MilStd1553DecodeFields>();
     RepairMilPage(fields, TheInstrument().devices.ChannelCount());
@@ -139,7 +139,7 @@ bool DecodeMilStd1553::OnPageCommand(int id, int notification)
 void DecodeMilStd1553::OnDefault()
 {
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
-    LoadSettings();
+    ShowFields();
 }
 
 void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)

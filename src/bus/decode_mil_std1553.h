@@ -24,7 +24,7 @@ private:
     void OnSliderMoved(win::WindowRef slider) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
-    void LoadSettings();
+    void ShowFields() override;
     void OnDefault() override;
 };
 

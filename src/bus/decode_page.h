@@ -80,12 +80,41 @@ private:
     DecodeBusSettings& m_block;
 };
 
-/// A page whose bus keeps its fields in `Fields`.
+/// How a page's bus takes its fields from the bus's trigger, and gives them to it; either may be missing.
+template <class Fields>
+struct TriggerLink
+{
+    void (*follow)(const Instrument& instrument, Fields& page) = nullptr;
+    void (*copy)(Instrument& instrument, const Fields& page) = nullptr;
+};
+
+/// A page whose bus keeps its fields in `Fields`. With a link to the trigger, "Same as Trigger Settings." and "Copy
+/// Settings To Trigger" need nothing of the page but ShowFields.
 template <class Fields>
 class FieldsPage : public DecodePage
 {
 protected:
-    using DecodePage::DecodePage;
+    FieldsPage(int templateId, Bus bus, Decode& decode, TriggerLink<Fields> link = {})
+        : DecodePage(templateId, bus, decode), m_link(link)
+    {
+    }
+
+    /// The stored fields into the controls.
+    virtual void ShowFields() {}
+
+    void OnSameAsTrigger() override
+    {
+        if (m_link.follow == nullptr)
+            return;
+        SwitchFollowing();
+        ShowFields();
+    }
+
+    void OnCopyToTrigger() override
+    {
+        if (m_link.copy != nullptr)
+            m_link.copy(TheInstrument(), Stored<Fields>());
+    }
 
     /// Loads the fields, lets `change` edit them and stores them.
     template <class Change>
@@ -96,12 +125,9 @@ protected:
         Store(fields);
     }
 
-    /// Fills the fields from the settings of the bus's trigger.
-    using FollowTrigger = void (*)(const Instrument& instrument, Fields& page);
-
-    /// "Same as Trigger Settings." as it is now ticked: ticked, `follow` fills the fields from the trigger, and what
+    /// "Same as Trigger Settings." as it is now ticked: ticked, the link fills the fields from the trigger, and what
     /// they held before the first tick is kept; unticked, that comes back.
-    void SwitchFollowing(FollowTrigger follow)
+    void SwitchFollowing()
     {
         const bool follows = SameAsTriggerTicked();
         Block().sameAsTrigger = follows ? 1 : 0;
@@ -109,21 +135,22 @@ protected:
         {
             if (!m_beforeFollowing)
                 m_beforeFollowing = Stored<Fields>();
-            Edit([this, follow](Fields& fields) { follow(TheInstrument(), fields); });
+            Edit([this](Fields& fields) { m_link.follow(TheInstrument(), fields); });
         }
         else if (m_beforeFollowing)
             Store(*m_beforeFollowing);
     }
 
     /// A block that still follows the trigger takes the trigger's settings as they are now.
-    void FollowAgain(TriggerType type, FollowTrigger follow)
+    void FollowAgain(TriggerType type)
     {
         FollowOnlyWhileTriggerIs(type);
         if (Block().sameAsTrigger != 0)
-            Edit([this, follow](Fields& fields) { follow(TheInstrument(), fields); });
+            Edit([this](Fields& fields) { m_link.follow(TheInstrument(), fields); });
     }
 
 private:
+    TriggerLink<Fields> m_link;
     std::optional<Fields> m_beforeFollowing;
 };
 

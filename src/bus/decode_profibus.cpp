@@ -49,10 +49,10 @@ void DecodeProfiBus::OnCreated()
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     kThreshold.SetUp(*this);
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
-    LoadSettings();
+    ShowFields();
 }
 
-void DecodeProfiBus::LoadSettings()
+void DecodeProfiBus::ShowFields()
 {
     auto fields = Stored<ProfibusDecodeFields>();
     if (fields.source < 0 || fields.source >= TheInstrument().devices.ChannelCount())
@@ -120,7 +120,7 @@ void DecodeProfiBus::OnDefault()
         f.format = DataFormat::Hex;
         f.autoDetect = 0;
     });
-    LoadSettings();
+    ShowFields();
 }
 
 void DecodeProfiBus::OnSliderMoved(win::WindowRef slider)

@@ -19,7 +19,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
+    void ShowFields() override;
     void OnDefault() override;
 };
 

@@ -84,7 +84,7 @@ void DecodeSPI::OnCreated()
 
 void DecodeSPI::OnShown()
 {
-    LoadSettings();
+    ShowFields();
 }
 
 void DecodeSPI::OnHidden()
@@ -92,7 +92,7 @@ void DecodeSPI::OnHidden()
     MarkBlock();
 }
 
-void DecodeSPI::LoadSettings()
+void DecodeSPI::ShowFields()
 {
     const int channels = TheInstrument().devices.ChannelCount();
     auto fields = Stored<SpiDecodeFields>();
@@ -197,7 +197,7 @@ void DecodeSPI::OnDefault()
 {
     Edit([this](SpiDecodeFields& f) { SetSpiPageDefaults(f, TheInstrument().devices.ChannelCount()); });
     MarkBlock();
-    LoadSettings();
+    ShowFields();
 }
 
 void DecodeSPI::OnSliderMoved(win::WindowRef slider)

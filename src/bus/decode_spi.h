@@ -21,7 +21,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
+    void ShowFields();
     void OnDefault() override;
     void StoreLines();
     void StoreOptions();

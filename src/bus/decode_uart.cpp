@@ -36,7 +36,7 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER,     IDC_COPY_TO_TRIGGER, 
 
 } // namespace
 
-DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode) {}
+DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode, {FollowUartTrigger}) {}
 
 std::span<const int> DecodeUart::ControlList() const
 {
@@ -59,7 +59,7 @@ void DecodeUart::OnCreated()
     OnSameAsTrigger();
 }
 
-void DecodeUart::LoadSettings()
+void DecodeUart::ShowFields()
 {
     auto fields = Stored<UartDecodeFields>();
     RepairUartPage(fields, TheInstrument().devices.ChannelCount());
@@ -137,12 +137,6 @@ void DecodeUart::OnSliderMoved(win::WindowRef slider)
         Edit([&](UartDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
-void DecodeUart::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowUartTrigger);
-    LoadSettings();
-}
-
 void DecodeUart::OnCopyToTrigger()
 {
     if (!CopyUartToTrigger(TheInstrument(), Stored<UartDecodeFields>()))
@@ -153,7 +147,7 @@ void DecodeUart::OnDefault()
 {
     StopFollowing();
     Edit([](UartDecodeFields& f) { SetUartPageDefaults(f); });
-    LoadSettings();
+    ShowFields();
 }
 
 } // namespace kiv

@@ -19,8 +19,7 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
-    void OnSameAsTrigger() override;
+    void ShowFields() override;
     void OnCopyToTrigger() override;
     void OnDefault() override;
 };

@@ -35,7 +35,10 @@ bool TriggersOnUsb(const Instrument& instrument)
 
 } // namespace
 
-DecodeUSB11::DecodeUSB11(Decode& decode) : FieldsPage(IDD_DECODE_USB, Bus::Usb, decode) {}
+DecodeUSB11::DecodeUSB11(Decode& decode)
+    : FieldsPage(IDD_DECODE_USB, Bus::Usb, decode, {FollowUsbTrigger, CopyUsbToTrigger})
+{
+}
 
 std::span<const int> DecodeUSB11::ControlList() const
 {
@@ -67,8 +70,8 @@ void DecodeUSB11::OnCreated()
 
 void DecodeUSB11::OnShown()
 {
-    FollowAgain(TriggerType::Usb, FollowUsbTrigger);
-    LoadSettings();
+    FollowAgain(TriggerType::Usb);
+    ShowFields();
 }
 
 void DecodeUSB11::OnHidden()
@@ -77,7 +80,7 @@ void DecodeUSB11::OnHidden()
     Edit([](UsbDecodeFields& f) { f.initialised = 1; });
 }
 
-void DecodeUSB11::LoadSettings()
+void DecodeUSB11::ShowFields()
 {
     auto fields = Stored<UsbDecodeFields>();
     RepairUsbPage(fields, TheInstrument().devices.ChannelCount());
@@ -167,23 +170,12 @@ void DecodeUSB11::OnSliderMoved(win::WindowRef slider)
         Edit([this](UsbDecodeFields& f) { f.dMinusThresholdUv = kMinus.Read(*this); });
 }
 
-void DecodeUSB11::OnSameAsTrigger()
-{
-    SwitchFollowing(FollowUsbTrigger);
-    LoadSettings();
-}
-
-void DecodeUSB11::OnCopyToTrigger()
-{
-    CopyUsbToTrigger(TheInstrument(), Stored<UsbDecodeFields>());
-}
-
 void DecodeUSB11::OnDefault()
 {
     StopFollowing();
     Edit([](UsbDecodeFields& f) { SetUsbPageDefaults(f); });
     MarkBlock();
-    LoadSettings();
+    ShowFields();
 }
 
 } // namespace kiv

@@ -22,12 +22,10 @@ private:
     bool OnPageCommand(int id, int notification) override;
     void OnSliderMoved(win::WindowRef slider) override;
 
-    void LoadSettings();
+    void ShowFields() override;
     void UpdateEnables(bool libraryPresent);
     void OnDPlusSource(int selection, int last);
     void OnDMinusSource(int selection);
-    void OnSameAsTrigger() override;
-    void OnCopyToTrigger() override;
     void OnDefault() override;
 };
 

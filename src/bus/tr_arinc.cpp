@@ -94,16 +94,9 @@ void TrArinc::LoadSettings()
     if (arinc.labelComparison < ArincComparison::Equal || arinc.labelComparison > ArincComparison::OutOfRange)
         arinc.labelComparison = ArincComparison::Equal;
     SelectIndex(Item<win::ComboBox>(IDC_TR_ARINC_COMPARISON), static_cast<int>(arinc.labelComparison.Get()));
-    if (IsRange())
-    {
-        m_label.SetText(Format("%02Xh", static_cast<int>(arinc.labelValue)));
-        m_upper.SetText(Format("%02Xh", static_cast<int>(arinc.labelMask)));
-    }
-    else
-    {
-        m_label.SetText(PatternText({arinc.labelValue, arinc.labelMask}, kLabelBits));
-        m_upper.SetText("FFh");
-    }
+    const ComparedFieldTexts label = TextsOfComparedField({arinc.labelValue, arinc.labelMask}, IsRange(), kLabelBits);
+    m_label.SetText(label.first);
+    m_upper.SetText(label.upper);
     m_data.SetText(PatternText(
         {static_cast<std::uint32_t>(arinc.dataValue.Get()), static_cast<std::uint32_t>(arinc.dataMask.Get())},
         ArincTrigger::kDataBits));
@@ -143,17 +136,9 @@ void TrArinc::StorePatterns()
     if (m_filling)
         return;
     ArincTrigger& arinc = Trigger().arinc;
-    if (IsRange())
-    {
-        arinc.labelValue = static_cast<std::uint8_t>(ReadPatternText(m_label.Text(), kLabelBits).value);
-        arinc.labelMask = static_cast<std::uint8_t>(ReadPatternText(m_upper.Text(), kLabelBits).value);
-    }
-    else
-    {
-        const ValueMask label = ReadPatternText(m_label.Text(), kLabelBits);
-        arinc.labelValue = static_cast<std::uint8_t>(label.value);
-        arinc.labelMask = static_cast<std::uint8_t>(label.mask);
-    }
+    const ValueMask label = ReadComparedField({m_label.Text(), m_upper.Text()}, IsRange(), kLabelBits);
+    arinc.labelValue = static_cast<std::uint8_t>(label.value);
+    arinc.labelMask = static_cast<std::uint8_t>(label.mask);
     const ValueMask data = ReadPatternText(m_data.Text(), ArincTrigger::kDataBits);
     arinc.dataValue = static_cast<std::int32_t>(data.value);
     arinc.dataMask = static_cast<std::int32_t>(data.mask);

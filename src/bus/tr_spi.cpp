@@ -13,8 +13,12 @@ namespace kiv
 namespace
 {
 
-constexpr std::array kWordIds = {1085, 1089, 1090, 1091, 1092, 1093, 1094, 1095,
-                                 1086, 1096, 1097, 1098, 1099, 1100, 1101, 1102};
+constexpr std::array kWordIds = {
+    IDC_TR_SPI_DATA_0,  IDC_TR_SPI_DATA_1,  IDC_TR_SPI_DATA_2,  IDC_TR_SPI_DATA_3,
+    IDC_TR_SPI_DATA_4,  IDC_TR_SPI_DATA_5,  IDC_TR_SPI_DATA_6,  IDC_TR_SPI_DATA_7,
+    IDC_TR_SPI_DATA_8,  IDC_TR_SPI_DATA_9,  IDC_TR_SPI_DATA_10, IDC_TR_SPI_DATA_11,
+    IDC_TR_SPI_DATA_12, IDC_TR_SPI_DATA_13, IDC_TR_SPI_DATA_14, IDC_TR_SPI_DATA_15,
+};
 constexpr std::array kConditionNames = {"Start", "Data"};
 constexpr std::array kLatchNames = {"Clock Rising Edge", "Clock Falling Edge"};
 constexpr std::array kOrderNames = {"MSB First", "LSB First"};

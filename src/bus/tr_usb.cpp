@@ -107,27 +107,14 @@ void TrUsb::LoadSettings()
     if (usb.addressComparison < UsbComparison::Equal || usb.addressComparison > UsbComparison::NotInRange)
         usb.addressComparison = UsbComparison::Equal;
     SelectIndex(Item<win::ComboBox>(IDC_TR_USB_COMPARISON), static_cast<int>(usb.addressComparison.Get()));
-    std::string address = "FFh";
-    std::string upper = "FFh";
-    switch (usb.addressComparison)
-    {
-    case UsbComparison::AtMost:
-        address = Format("%02Xh", static_cast<int>(usb.addressMask));
-        break;
-    case UsbComparison::AtLeast:
-        address = Format("%02Xh", static_cast<int>(usb.addressValue));
-        break;
-    case UsbComparison::InRange:
-    case UsbComparison::NotInRange:
-        address = Format("%02Xh", static_cast<int>(usb.addressValue));
-        upper = Format("%02Xh", static_cast<int>(usb.addressMask));
-        break;
-    default:
-        address = PatternText({usb.addressValue, usb.addressMask}, kAddressBits);
-        break;
-    }
-    Item(IDC_TR_USB_ADDRESS).SetText(address);
-    Item(IDC_TR_USB_UPPER).SetText(upper);
+    // A bound alone is the mask for "<=" and the value for ">=".
+    ComparedFieldTexts address = TextsOfComparedField({usb.addressValue, usb.addressMask}, IsRange(), kAddressBits);
+    if (usb.addressComparison == UsbComparison::AtMost)
+        address.first = HexByteText(usb.addressMask);
+    else if (usb.addressComparison == UsbComparison::AtLeast)
+        address.first = HexByteText(usb.addressValue);
+    Item(IDC_TR_USB_ADDRESS).SetText(address.first);
+    Item(IDC_TR_USB_UPPER).SetText(address.upper);
     Item(IDC_TR_USB_FRAME).SetText(PatternText({usb.frameValue.Get(), usb.frameMask.Get()}, kFrameBits));
     const auto pid = static_cast<int>(usb.pid.Get());
     SelectIndex(Item<win::ComboBox>(IDC_TR_USB_PID), pid >= 0 && pid < static_cast<int>(kPidNames.size()) ? pid : 0);
@@ -171,7 +158,8 @@ void TrUsb::Default()
 void TrUsb::StoreAddress()
 {
     UsbTrigger& usb = Trigger().usb;
-    const ValueMask address = ReadPatternText(Item(IDC_TR_USB_ADDRESS).Text(), kAddressBits);
+    const ValueMask address =
+        ReadComparedField({Item(IDC_TR_USB_ADDRESS).Text(), Item(IDC_TR_USB_UPPER).Text()}, IsRange(), kAddressBits);
     const auto value = static_cast<std::uint8_t>(address.value);
     switch (usb.addressComparison)
     {
@@ -182,11 +170,6 @@ void TrUsb::StoreAddress()
     case UsbComparison::AtLeast:
         usb.addressValue = value;
         usb.addressMask = 0;
-        break;
-    case UsbComparison::InRange:
-    case UsbComparison::NotInRange:
-        usb.addressValue = value;
-        usb.addressMask = static_cast<std::uint8_t>(ReadPatternText(Item(IDC_TR_USB_UPPER).Text(), kAddressBits).value);
         break;
     default:
         usb.addressValue = value;

@@ -8,6 +8,7 @@
 #include "display/core/reference_trace.h"
 #include "display/core/screen_window.h"
 #include "display/core/shown_channels.h"
+#include "instrument/frame_view.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
 
@@ -83,7 +84,7 @@ TraceLayers::TraceLayers(Instrument& instrument, Shell& shell, const TraceSource
 
 void TraceLayers::DrawTraces(const Canvas& canvas, std::optional<Point> pointer, const Canvas* afterglow)
 {
-    const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(m_instrument).Block();
     if (m_instrument.display.m_fClearWave || !m_instrument.frame.m_fFrameValid || block.sampleCount <= 0)
         return;
 

@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "files/core/export/recent_targets.h"
 #include "files/export_ids.h"
+#include "instrument/frame_view.h"
 #include "instrument/wo_sys.h"
 #include "win/file_dialog.h"
 
@@ -118,7 +119,7 @@ void ChSel::FillChannelList()
     const auto list = Item<win::ComboBox>(IDC_TARGET_CHANNEL);
     list.Clear();
     int selected = 0;
-    const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(m_instrument).Block();
     for (int channel = 0; channel < m_instrument.devices.ChannelCount(); ++channel)
     {
         if (block.IsChannelOff(channel))

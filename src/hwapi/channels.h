@@ -34,6 +34,15 @@ constexpr int ChannelOf(int unit, int input)
     return unit * kChannelsPerUnit + input;
 }
 
+/// At 16 bits a unit samples its first input with both of its converters, which leaves none for the second.
+inline constexpr int kPairedInputBits = 16;
+
+/// Whether the channel is a unit's second input while its converter serves the first, so that it has no samples.
+constexpr bool IsPairedAway(int adcBits, int channel)
+{
+    return adcBits == kPairedInputBits && InputOf(channel) == 1;
+}
+
 /// The other channel of the same unit.
 constexpr int PartnerOf(int channel)
 {

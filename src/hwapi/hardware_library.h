@@ -4,6 +4,7 @@
 #include "hwapi/acq_param_block.h"
 #include "hwapi/device_record.h"
 #include "hwapi/hardware_records.h"
+#include "hwapi/roll_records.h"
 
 #include <cstdint>
 #include <span>
@@ -122,7 +123,6 @@ struct UnitStatus
 
 inline constexpr int kReadHighResolution = 0xFFFF; ///< the flags of KivRead in that acquire mode
 inline constexpr int kLedStopped = 0x4000;         ///< the pattern of KivLed while a stream is stopped
-inline constexpr int kOnBoardExtraSamples = 4096;  ///< by which the buffer of an on-board unit exceeds the record
 inline constexpr int kTemperatureStepsPerDegree = 16;
 
 /// How many samples per channel KivRead delivers for a capture armed with `trigger`: its buffer length, except that
@@ -174,8 +174,8 @@ public:
     virtual void KivFlyMode(int unit, bool on) = 0;
     /// Fills `buffer` with stream records and returns their number.
     virtual int KivGetFlyData(int unit, std::span<std::uint8_t> buffer) = 0;
-    /// As KivGetFlyData for the demo generators: one record of 12 bytes.
-    virtual int KivGetDemoFlyData(std::span<std::uint8_t, 12> buffer) = 0;
+    /// As KivGetFlyData for the demo generators: one sequenced record.
+    virtual int KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes> buffer) = 0;
 
     virtual void KivLed(int unit, int pattern) = 0;
     /// Releases or sets the latch of a unit's Run/Stop key.

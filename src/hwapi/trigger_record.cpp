@@ -14,7 +14,10 @@ struct BitField
     int shift;
     int width;
 
-    std::uint32_t Mask() const { return ((1u << width) - 1) << shift; }
+    constexpr std::uint32_t Mask() const { return ((1u << width) - 1) << shift; }
+
+    /// The bits of `value` in the word.
+    constexpr std::uint32_t Bits(T value) const { return (static_cast<std::uint32_t>(value) << shift) & Mask(); }
 
     template <typename Word>
     T Of(Word word) const
@@ -25,8 +28,7 @@ struct BitField
     template <typename Word>
     void Set(Word& word, T value) const
     {
-        const std::uint32_t bits = (static_cast<std::uint32_t>(value) << shift) & Mask();
-        word = static_cast<Word>((static_cast<std::uint32_t>(word) & ~Mask()) | bits);
+        word = static_cast<Word>((static_cast<std::uint32_t>(word) & ~Mask()) | Bits(value));
     }
 };
 
@@ -47,6 +49,19 @@ constexpr BitField<ClockEdge> kHoldEdge{4, 2};
 
 // The runt condition counts in threes: the polarity, plus 3 * (comparison + 1) while the width condition is on.
 constexpr int kPolarities = 3;
+
+// The largest condition words that the accessors write; their fields begin at bit 0 and leave no gaps.
+constexpr std::int32_t kLargestWidthCondition =
+    kWidthComparison.Bits(TimeComparison::NotEqual) | kWidthPolarity.Bits(PulsePolarity::Either);
+constexpr std::int32_t kLargestRuntCondition =
+    (static_cast<int>(TimeComparison::NotEqual) + 1) * kPolarities + static_cast<int>(PulsePolarity::Either);
+constexpr std::int32_t kLargestPatternCondition =
+    kPatternLogic.Mask() | kPatternInverts[0].Mask() | kPatternInverts[1].Mask();
+constexpr std::int32_t kLargestStateCondition =
+    kStateInverts[0].Mask() | kStateInverts[1].Mask() | kStateEitherEdge.Mask();
+constexpr std::int32_t kLargestTransitionCondition = kTransitionFalls.Mask() | kTransitionComparison.Mask();
+static_assert(kLargestWidthCondition == 11 && kLargestRuntCondition == 14 && kLargestPatternCondition == 15 &&
+              kLargestStateCondition == 7 && kLargestTransitionCondition == 7);
 
 int InputIndex(TriggerInput input)
 {
@@ -301,7 +316,6 @@ void CheckLoadedTrigger(TriggerRecord& record, const TriggerLimits& limits)
 {
     using R = TriggerRecord;
     constexpr std::uint32_t kUnusedFlags = 0xF000'0000;
-    constexpr std::int32_t kMaxBufferLength = R::kMaxRecordLength + 4096;
     // Far beyond anything the panel sets, yet small enough that sums of such values cannot overflow.
     constexpr std::int64_t kMaxMagnitude = 100'000'000'000'000'000;
 
@@ -315,7 +329,7 @@ void CheckLoadedTrigger(TriggerRecord& record, const TriggerLimits& limits)
     CheckSource(record, limits.unitCount);
     keepWithin(&R::type, TriggerType::Edge, limits.basicTriggersOnly ? TriggerType::Width : TriggerType::Spi);
     keepWithin(&R::levelUv, -kMaxMagnitude, kMaxMagnitude);
-    keepWithin(&R::bufferLength, 1, kMaxBufferLength);
+    keepWithin(&R::bufferLength, 1, R::kMaxBufferLength);
     keepWithin(&R::sampleRate, 0, kMaxMagnitude);
     keepWithin(&R::positionPs, -kMaxMagnitude, kMaxMagnitude);
     keepWithin(&R::mode, TriggerMode::Auto, TriggerMode::Single);
@@ -328,13 +342,13 @@ void CheckLoadedTrigger(TriggerRecord& record, const TriggerLimits& limits)
     keepWithin(&R::filter, TriggerFilter::None, TriggerFilter::NoiseReject);
     keepWithin(&R::holdOffOn, 0, 1);
     keepWithin(&R::holdOffTicks, 1, R::kMaxHoldOffTicks);
-    keepWithin(&R::widthCondition, 0, 11);
+    keepWithin(&R::widthCondition, 0, kLargestWidthCondition);
     keepWithin(&R::qualifierPs, 0, kMaxMagnitude);
-    keepWithin(&R::runtCondition, 0, 14);
-    keepWithin(&R::patternCondition, 0, 15);
-    keepWithin(&R::stateCondition, 0, 7);
+    keepWithin(&R::runtCondition, 0, kLargestRuntCondition);
+    keepWithin(&R::patternCondition, 0, kLargestPatternCondition);
+    keepWithin(&R::stateCondition, 0, kLargestStateCondition);
     keepWithin(&R::timeoutLevel, TimeoutLevel::High, TimeoutLevel::Either);
-    keepWithin(&R::transitionCondition, 0, 7);
+    keepWithin(&R::transitionCondition, 0, kLargestTransitionCondition);
     keepWithin(&R::setupPs, 0, kMaxMagnitude);
     keepWithin(&R::holdPs, 0, kMaxMagnitude);
     keepWithin(&R::bTriggerEdges, EdgePair::RiseRise, EdgePair::FallFall);

@@ -36,6 +36,7 @@ enum class TriggerType : std::int32_t
     Spi,
 };
 inline constexpr int kTriggerTypeCount = 21;
+inline constexpr int kOnBoardExtraSamples = 4096; ///< by which the buffer of an on-board unit exceeds the record
 
 enum class TriggerMode : std::int32_t
 {
@@ -167,6 +168,7 @@ struct TriggerRecord
     static constexpr std::int32_t kMaxEventCount = 1024;
     static constexpr std::int32_t kMinRecordLength = 500;
     static constexpr std::int32_t kMaxRecordLength = 128'000'000;
+    static constexpr std::int32_t kMaxBufferLength = kMaxRecordLength + kOnBoardExtraSamples;
 
     std::uint32_t flags = 0;
     std::uint32_t source = kDefaultSource; ///< see Slope, SourceA, SourceB and SourceUnit

@@ -73,6 +73,10 @@ struct AcquireSettings
     static constexpr std::int32_t kMaxAverage = 64;
 
     AcquireMode iTrCapture = AcquireMode::Sample;
+    /// 16-bit mode pairs each unit's inputs: its second one has no samples, no button and no trigger of its own.
+    bool PairsInputs() const { return iHwBits == kPairedInputBits; }
+    bool IsPairedAway(int channel) const { return kiv::IsPairedAway(iHwBits, channel); }
+
     std::int32_t iHwBits = 8;                // 8, 12, 14, 15 or 16
     std::int32_t iAverageSrc = kAllChannels; // a mask of channels
     std::int32_t iAverage = 16;

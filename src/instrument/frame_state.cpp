@@ -1,5 +1,7 @@
 #include "instrument/frame_state.h"
 
+#include <algorithm>
+
 namespace kiv
 {
 
@@ -35,6 +37,53 @@ std::span<std::int16_t> SampleBuffers::Half(int channel) const
         return {};
     const auto length = static_cast<std::size_t>(m_iSampleHalf);
     return {m_pSampleBuf[UnitOf(channel)].get() + InputOf(channel) * length, length};
+}
+
+void FrameState::PlaceScreenWindow(const ScreenWindow& window)
+{
+    m_AcqBlock.firstSample = window.firstSample;
+    m_AcqBlock.lastSample = window.lastSample;
+    m_AcqBlock.triggerIndex = window.triggerIndex;
+    m_AcqBlock.windowStartPs = window.startPs;
+    m_AcqBlock.windowEndPs = window.endPs;
+}
+
+void FrameState::ShowInterpolated(int factor, int first, int last)
+{
+    m_AcqBlock.viewFlags |= AcqParamBlock::kInterpolated;
+    m_AcqBlock.interpFirst = first;
+    m_AcqBlock.interpLast = last;
+    m_AcqBlock.interpFactor = factor;
+    for (int channel = 0; channel < kMaxChannels; ++channel)
+        m_AcqBlock.interpolated[channel] = m_pInterp[channel].data();
+}
+
+void FrameState::Discard()
+{
+    m_AcqBlock.viewFlags = 0;
+    MarkChanged();
+}
+
+void FrameState::AdoptDescription(const AcqParamBlock& block)
+{
+    const PerChannel<std::int16_t*> ownSamples = m_AcqBlock.samples;
+    const PerChannel<std::int32_t*> ownInterpolated = m_AcqBlock.interpolated;
+    m_AcqBlock = block;
+    m_AcqBlock.samples = ownSamples;
+    m_AcqBlock.interpolated = ownInterpolated;
+    m_AcqBlock.sampleCount = std::min(m_AcqBlock.sampleCount, buffers.SamplesPerHalf());
+}
+
+void FrameState::Adopt(SampleBuffers&& samples, const AcqParamBlock& block)
+{
+    buffers = std::move(samples);
+    m_AcqBlock = block;
+}
+
+void FrameState::DescribeRecording(std::int64_t sampleRate, int sampleCount)
+{
+    m_AcqBlock.sampleRate = sampleRate;
+    m_AcqBlock.sampleCount = sampleCount;
 }
 
 } // namespace kiv

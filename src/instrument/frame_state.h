@@ -53,10 +53,38 @@ struct LockedFrame
 // The sin(x)/x view of a channel, in thousandths of a code; the screen shows entries 200 to 599.
 using InterpolatedValues = std::array<std::int32_t, 900>;
 
+// The part of the record that the screen shows, in the buffers and in picoseconds from the trigger.
+struct ScreenWindow
+{
+    std::int32_t firstSample = 0;
+    std::int32_t lastSample = 0;
+    std::int32_t triggerIndex = 0;
+    std::int64_t startPs = 0;
+    std::int64_t endPs = 0;
+};
+
+// The frame's samples are read through a FrameView (instrument/frame_view.h); what other subsystems change of its
+// description goes through the operations here. Hold the drawing lock for all of them.
 struct FrameState
 {
     // Call after any change of the samples or of their description: what was computed from them is then stale.
     void MarkChanged() { ++serial; }
+
+    void PlaceScreenWindow(const ScreenWindow& window);
+    // The screen shows m_pInterp, `factor` values per sample, its entries `first` to `last`.
+    void ShowInterpolated(int factor, int first, int last);
+    void HideInterpolated() { m_AcqBlock.viewFlags &= ~AcqParamBlock::kInterpolated; }
+    // The screen shows no frame until the next one comes.
+    void Discard();
+
+    // Takes the description of a frame that lies in these buffers already, from a peer or from before roll mode;
+    // the buffers stay, and the count is cut to what they hold.
+    void AdoptDescription(const AcqParamBlock& block);
+    // Takes a frame that a file brought, with its buffers.
+    void Adopt(SampleBuffers&& samples, const AcqParamBlock& block);
+    // A logger recording replayed as a roll record; `bits` are the stream's.
+    void DescribeRecording(std::int64_t sampleRate, int sampleCount);
+    void SetStreamBits(int bits) { m_AcqBlock.adcBits = bits; }
 
     AcqParamBlock m_AcqBlock;
     SampleBuffers buffers;

@@ -47,4 +47,25 @@ FrameView LockedFrameView(const Instrument& instrument)
     return {instrument.frame.locked.m_LockBlock, instrument.devices.ChannelCount(), instrument.devices.IsOnBoardCal()};
 }
 
+std::span<const std::int16_t> HeldSamples(const Instrument& instrument, int channel)
+{
+    const std::span<const std::int16_t> claimed = LiveFrameView(instrument).Samples(channel);
+    // An interleaving unit's two channels may share one buffer: the unit's both halves.
+    const SampleBuffers& buffers = instrument.frame.buffers;
+    const std::span<const std::int16_t> unit = buffers.Half(ChannelOf(UnitOf(channel), 0));
+    if (claimed.empty() || unit.empty())
+        return {};
+    const std::ptrdiff_t offset = claimed.data() - unit.data();
+    const std::ptrdiff_t size = 2 * static_cast<std::ptrdiff_t>(buffers.SamplesPerHalf());
+    if (offset < 0 || offset > size)
+        return {};
+    return claimed.first(std::min(claimed.size(), static_cast<std::size_t>(size - offset)));
+}
+
+std::span<const std::int16_t> RollRing(const Instrument& instrument, int channel)
+{
+    const std::span<const std::int16_t> buffer = instrument.frame.buffers.Half(channel);
+    return std::ssize(buffer) >= kRollRingLength ? buffer.first(kRollRingLength) : std::span<const std::int16_t>{};
+}
+
 } // namespace kiv

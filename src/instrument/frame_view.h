@@ -57,6 +57,9 @@ public:
     int ChannelCount() const { return m_channelCount; }
     bool IsOnBoardCal() const { return m_onBoardCal; }
 
+    // The buffers hold no samples: no frame came yet, or it was discarded.
+    bool IsEmpty() const { return m_block->sampleCount <= 0; }
+
     // Whether the channel is present and was captured in this frame.
     bool HasData(int channel) const;
 
@@ -78,5 +81,13 @@ private:
 // The frame in the sample buffers, and the one that the remote LOCK command froze.
 FrameView LiveFrameView(const Instrument& instrument);
 FrameView LockedFrameView(const Instrument& instrument);
+
+// The live frame's samples of a channel as far as its buffer really holds them: a block may claim more than the
+// buffers that a later allocation left. Hold the drawing lock.
+std::span<const std::int16_t> HeldSamples(const Instrument& instrument, int channel);
+
+// The kRollRingLength codes of a channel that roll mode streams into, round and round, at the start of its buffer;
+// empty while the buffers are shorter. Hold the drawing lock.
+std::span<const std::int16_t> RollRing(const Instrument& instrument, int channel);
 
 } // namespace kiv

@@ -88,6 +88,9 @@ public:
     virtual void StartTimer(TimerId timer, int periodMs) = 0;
     virtual void StopTimer(TimerId timer) = 0;
 
+    /// What the class library puts on a box that is given no caption of its own: the program's name.
+    static constexpr std::string_view kDefaultCaption = "KIV";
+
     // A message box owned by the main window. An empty caption stands for none.
     BoxAnswer ShowMessage(std::string_view text, BoxStyle style = BoxStyle::Ok, std::string_view caption = {})
     {

@@ -8,6 +8,7 @@
 #include "report/core/page_layout.h"
 #include "report/preview/preview.h"
 #include "win/convert.h"
+#include "win/handle.h"
 #include "win/image.h"
 
 #include <commdlg.h>
@@ -26,8 +27,8 @@ public:
     {
         PRINTDLGW request{.lStructSize = sizeof(PRINTDLGW), .Flags = PD_RETURNDC | PD_RETURNDEFAULT};
         const bool found = PrintDlgW(&request) != FALSE;
-        GlobalFree(request.hDevMode);
-        GlobalFree(request.hDevNames);
+        const win::GlobalMemory devMode(request.hDevMode);
+        const win::GlobalMemory devNames(request.hDevNames);
         return PrinterDc(found ? request.hDC : nullptr);
     }
 

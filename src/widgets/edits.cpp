@@ -78,14 +78,36 @@ void cInputEdit::OnTextChanged()
         return;
     }
 
+    m_suffixAdded = false;
     const PatternEntry entry = JudgePatternEntry(Text(), m_bitCount);
     if (entry.withSuffix)
     {
+        // The caret stays behind what was typed, before the suffix.
+        const win::Edit edit(Hwnd());
+        const int caret = edit.Selection().second;
         SetText(*entry.withSuffix); // comes back here with the suffix in place
+        edit.Select(caret, caret);
+        m_suffixAdded = true;
         return;
     }
     SetValid(entry.valid);
     Report(entry.valid && entry.complete ? EditEvent::PatternComplete : EditEvent::Changed);
+}
+
+win::Reply cInputEdit::OnMessage(const win::Message& message)
+{
+    if (message.id == WM_CHAR && std::exchange(m_suffixAdded, false) && message.wParam < 0x80)
+    {
+        const win::Edit edit(Hwnd());
+        const auto [start, end] = edit.Selection();
+        if (start == end &&
+            TypesOverAddedSuffix(Text(), static_cast<std::size_t>(end), static_cast<char>(message.wParam)))
+        {
+            edit.Select(end + 1, end + 1);
+            return 0;
+        }
+    }
+    return CheckingEdit::OnMessage(message);
 }
 
 win::Reply cInputEdit::OnChildNotify(const win::Message& message)

@@ -49,7 +49,8 @@ private:
     double m_lower = -1e12;
 };
 
-/// A bit pattern in binary, hex or decimal. It adds the "b" or "h" by itself when the digits are all there.
+/// A bit pattern in binary, hex or decimal. It adds the "b" or "h" by itself when the digits are all there, and a
+/// suffix typed right after that goes over the added one.
 class cInputEdit : public CheckingEdit
 {
 public:
@@ -58,9 +59,12 @@ public:
 
 private:
     void OnTextChanged() override;
+    win::Reply OnMessage(const win::Message& message) override;
     win::Reply OnChildNotify(const win::Message& message) override;
 
     int m_bitCount = 0;
+    /// The field has just completed the text with its suffix, which the user may be about to type as well.
+    bool m_suffixAdded = false;
 };
 
 /// A number that the wheel steps at the digit left of the caret. The parent hears of each step as EN_KILLFOCUS.

@@ -8,8 +8,8 @@
 namespace kiv::win
 {
 
-/// The sole owner of a `T` that is given back with `Close`. A null handle stands for none.
-template <class T, auto Close>
+/// The sole owner of a `T` that is given back with `Close`. `None` stands for no handle: null for most kinds.
+template <class T, auto Close, T None = T{}>
 class Owned
 {
 public:
@@ -25,13 +25,14 @@ public:
 
     T Get() const { return m_handle; }
     operator T() const { return m_handle; }
+    bool IsValid() const { return m_handle != None; }
 
     /// Hands the handle to a new owner.
-    [[nodiscard]] T Release() { return std::exchange(m_handle, T{}); }
+    [[nodiscard]] T Release() { return std::exchange(m_handle, None); }
 
-    void Reset(T handle = T{})
+    void Reset(T handle = None)
     {
-        if (T old = std::exchange(m_handle, handle))
+        if (T old = std::exchange(m_handle, handle); old != None)
             Close(old);
     }
 
@@ -43,7 +44,7 @@ public:
     }
 
 private:
-    T m_handle{};
+    T m_handle = None;
 };
 
 // The address of an imported function is not a constant, so each closer is a function of ours.
@@ -81,6 +82,10 @@ inline void Search(HANDLE search)
 {
     FindClose(search);
 }
+inline void Window(HWND window)
+{
+    DestroyWindow(window);
+}
 } // namespace closers
 
 using Handle = Owned<HANDLE, closers::Kernel>;
@@ -91,6 +96,8 @@ using Icon = Owned<HICON, closers::Icon>;
 using MappedView = Owned<void*, closers::View>;
 /// A search of a folder's entries.
 using FileSearch = Owned<HANDLE, closers::Search>;
+/// A window that no C++ object handles (win::Window is one that does): destroyed with its owner.
+using OwnedWindow = Owned<HWND, closers::Window>;
 
 /// Owns the result of `CreateFile` and its kin, which report failure with INVALID_HANDLE_VALUE and not with null.
 inline Handle OwnFile(HANDLE file)

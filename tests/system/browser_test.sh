@@ -15,7 +15,8 @@ for _ in $(seq 600); do
     kill -0 "$test" 2>/dev/null || break
     sleep 0.1
 done
-screenshots=${KIV_PROJECT#Z:}/build/win64/screenshots
+# Where the system tests keep theirs: build/PRESET/screenshots.
+screenshots=$(dirname "$1")/../screenshots
 rm -f "$screenshots"/WebServer.ServesAHeadlessBrowser-*.png
 port=$(cat "$exchange/port" 2>/dev/null || true)
 if [[ -n $port ]]; then

@@ -218,6 +218,34 @@ TEST(BusDecoding, Usb)
         .ExpectRows({"SETUP,0,0,,,02", "DATA0,,,,80 06 00 01 00 00 40 00,94DD"});
 }
 
+/// Opens the AutoSet button's list of kinds and picks one: 0 is the default, then CAN, I2C and UART.
+void ChooseAutoSetKind(const FrontPanel& panel, int kind)
+{
+    constexpr int kKinds = 4;
+    const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
+    Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
+    panel.ClickRow(kind, kKinds);
+}
+
+// What a new user of scripts/run sees: the folder it lays out, the shipped rig and settings never stored, so that a
+// file that the user's copy of the program lacks fails here.
+TEST(BusDecoding, TheFolderThatUsersRunDecodesTheUartRig)
+{
+    const Installation installation(Installation::InPlace{});
+    installation.UseShippedRig("bus-uart.ini");
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    constexpr int kUart = 3;
+    ChooseAutoSetKind(panel, kUart);
+    kiv.AnswerMessage("Press Ctrl+Z to return previous setting.");
+
+    const win::WindowRef report = kiv.WaitForWindow("Report");
+    const std::vector<std::string> hi{"48", "69", "2C"};
+    WaitUntil("the rig's characters", [&] { return HasRows(report, hi); });
+    SaveScreenshot("report", report);
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 struct AutoSetCase
 {
     std::string_view rig;
@@ -247,10 +275,7 @@ TEST(BusDecoding, AutoSetOfABusKindDecodesTheRigsBus)
 
         Program kiv(installation);
         const FrontPanel panel(kiv);
-        constexpr int kKinds = 4;
-        const Rect button = SkinLayoutFor(kDefaultWinSize).AreaOf(Command::AutoSet);
-        Click(panel.Main(), {button.right - button.Width() / 6, button.top + button.Height() / 2});
-        panel.ClickRow(test.kind, kKinds);
+        ChooseAutoSetKind(panel, test.kind);
 
         const win::WindowRef report = kiv.WaitForWindow("Report");
         WaitUntil("the rig's packets", [&] { return HasRows(report, test.rows); });
@@ -357,7 +382,7 @@ TEST(BusDecoding, AHardCopyWhileDecodingPrintsTheScreenWithItsOverlay)
     const std::string postScript = printer.WaitForJob();
     EXPECT_NE(postScript.find("%%Page: 1"), std::string::npos);
     // For Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
-    const auto shots = ProjectFolder() / "build" / "win64" / "screenshots";
+    const auto shots = ScreenshotFolder();
     EXPECT_TRUE(WriteWholeFile(shots / "BusDecoding.HardCopy-page.ps", postScript));
 }
 

@@ -315,20 +315,20 @@ TEST_F(BusDialogs, SpiPageGreysUnusedLinesAndTheTriggerTakesWordsOrAString)
     auto trigger = OpenTrigger("SPI Trigger Settings");
     EXPECT_EQ(trigger.Item(IDC_TR_SPI_GUARD).Text(), "8.000");
     Choose(trigger.Item(IDC_TR_SPI_CONDITION), static_cast<int>(SpiCondition::Data));
-    ReplaceText(trigger.Item(1085), "A5h");
-    ReplaceText(trigger.Item(1089), "1XXXb");
+    ReplaceText(trigger.Item(IDC_TR_SPI_DATA_0), "A5h");
+    ReplaceText(trigger.Item(IDC_TR_SPI_DATA_1), "1XXXb");
     SaveScreenshot("tr-spi-hex", trigger);
     const int hexHeight = trigger.ScreenRect().Height();
     Click(trigger.Item(IDC_TR_SPI_ASCII));
     EXPECT_LT(trigger.ScreenRect().Height(), hexHeight) << "the dialog shrinks to one row";
-    EXPECT_EQ(trigger.Item(1085).Text(), "") << "A5h is no character";
-    ReplaceText(trigger.Item(1085), "AB");
+    EXPECT_EQ(trigger.Item(IDC_TR_SPI_DATA_0).Text(), "") << "A5h is no character";
+    ReplaceText(trigger.Item(IDC_TR_SPI_DATA_0), "AB");
     ReplaceText(trigger.Item(IDC_TR_SPI_GUARD), "100");
     SaveScreenshot("tr-spi-ascii", trigger);
     Close(trigger, IDOK);
     trigger = OpenTrigger("SPI Trigger Settings");
-    EXPECT_EQ(trigger.Item(1085).Text(), "AB");
-    EXPECT_FALSE(trigger.Item(1089).IsVisible()) << "a string takes the place of the words";
+    EXPECT_EQ(trigger.Item(IDC_TR_SPI_DATA_0).Text(), "AB");
+    EXPECT_FALSE(trigger.Item(IDC_TR_SPI_DATA_1).IsVisible()) << "a string takes the place of the words";
     Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);
 
@@ -366,6 +366,14 @@ TEST_F(BusDialogs, ArincPageOpensWithItsDefaultsAndTheTriggerComparesARange)
     trigger = OpenTrigger("ARINC429 Trigger Settings");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_UPPER).Text(), "20h");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_RATE).Text(), "50.000KHz");
+    // The field completes a pattern with its suffix, and the suffix typed after it goes over that one.
+    for (const auto& [typed, shown] : {std::pair{"1X01XXXXb", "1x01xxxxb"}, std::pair{"A5h", "a5h"}})
+    {
+        ReplaceText(trigger.Item(IDC_TR_ARINC_LABEL), typed);
+        EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), shown);
+    }
+    TypeText("0");
+    EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "a5h0") << "the caret stays at the end";
     Click(trigger.Item(IDC_TRIGGER_DEFAULT));
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_COMPARISON).Text(), "=");
     EXPECT_EQ(trigger.Item(IDC_TR_ARINC_LABEL).Text(), "XXh");
@@ -400,22 +408,22 @@ TEST_F(BusDialogs, MilTriggerStoresEachFieldInItsOwnBits)
 
     auto trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
     Click(trigger.Item(IDC_TR_MIL_STATUS));
-    const auto busyCaption = trigger.Item(1257 + IDC_TR_MIL_CAPTION_OFFSET);
+    const auto busyCaption = trigger.Item(IDC_TR_MIL_STATUS_B + IDC_TR_MIL_CAPTION_OFFSET);
     MovePointer(busyCaption, busyCaption.ClientRect().Centre());
     WaitUntil("the caption's long name", [&] {
         return std::ranges::any_of(kiv->Windows(), [](auto window) { return ClassOf(window) == "tooltips_class32"; });
     });
     SaveScreenshot("tr-mil-std-1553-tip");
     Click(trigger.Item(IDC_TR_MIL_COMMAND));
-    ReplaceText(trigger.Item(1237), "11h");
-    ReplaceText(trigger.Item(1238), "1b");
+    ReplaceText(trigger.Item(IDC_TR_MIL_COMMAND_ADDRESS), "11h");
+    ReplaceText(trigger.Item(IDC_TR_MIL_COMMAND_TR), "1b");
     Click(trigger.Item(IDC_TR_MIL_ON_GAP));
-    EXPECT_FALSE(trigger.Item(1237).IsEnabled());
+    EXPECT_FALSE(trigger.Item(IDC_TR_MIL_COMMAND_ADDRESS).IsEnabled());
     EXPECT_TRUE(trigger.Item(IDC_TR_MIL_LONGER_BITS).IsEnabled());
     SaveScreenshot("tr-mil-std-1553", trigger);
     Close(trigger, IDOK);
     trigger = OpenTrigger("MIL-STD-1553 Trigger Settings");
-    EXPECT_EQ(trigger.Item(1237).Text(), "11h");
+    EXPECT_EQ(trigger.Item(IDC_TR_MIL_COMMAND_ADDRESS).Text(), "11h");
     EXPECT_TRUE(win::Button(trigger.Item(IDC_TR_MIL_ON_GAP)).IsChecked());
     Close(trigger, IDCANCEL);
     ASSERT_EQ(kiv->Close(), 0);

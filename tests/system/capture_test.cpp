@@ -198,6 +198,21 @@ TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
     EXPECT_TRUE(HasSettings("RA") && HasSettings("RB"));
 }
 
+TEST_F(Capture, UnpluggingWhileTheCalibrationAsksForTheProbesStillShutsDown)
+{
+    constexpr std::string_view kUnit = "[unit]\nmodel = 0xABCE\nid = RA\nch1 = compensation\nch2 = compensation\n";
+    UseUnits(kUnit);
+    Program kiv(installation);
+    kiv.AnswerMessage("Please DO CALIBRATION first.");
+    const auto instructions = kiv.WaitForMessage("Connect both of probes to Comp. Pin.");
+    UseUnits(Format("%splugged = no\n", kUnit));
+    kiv.WaitForMessage("USB Disconnect! Program will be shutdowned.");
+    WaitUntilGone(instructions);
+    SaveScreenshot("countdown-after-instructions");
+    EXPECT_EQ(kiv.WaitForExit(), 0);
+    EXPECT_TRUE(HasSettings("RA"));
+}
+
 TEST_F(Capture, TheStackOrderIsEditedAndRemembered)
 {
     UseUnits("[unit]\nid = RA\n[unit]\nid = RB\n[unit]\nid = RC\n");

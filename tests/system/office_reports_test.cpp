@@ -267,6 +267,10 @@ TEST(OfficeReports, FailingSaveAsShowsExcelsErrorAndLeavesNothing)
 
 TEST(OfficeReports, AFailureOutsideAutomationShowsTheGeneralBoxAndQuitsExcel)
 {
+    // The 32-bit stand-in cannot let an exception escape into the program: each module unwinds with its own copy of
+    // the run-time, which ends the process when it finds no handler of its own. The system unwinds 64-bit programs.
+    if constexpr (sizeof(void*) == 4)
+        GTEST_SKIP() << "a 32-bit in-process server's exception cannot reach the program";
     const Installation installation;
     const FakeOffice office(installation, {"Excel"}, "throw Excel 0x2AA\n");
     Program kiv(installation);

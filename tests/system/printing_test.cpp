@@ -48,7 +48,7 @@ int PagesIn(const std::string& postScript)
 /// Beside the screenshots, for Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
 void KeepPrintout(std::string_view name, const std::string& postScript)
 {
-    const auto folder = ProjectFolder() / "build" / "win64" / "screenshots";
+    const auto folder = ScreenshotFolder();
     std::filesystem::create_directories(folder);
     const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
     EXPECT_TRUE(WriteWholeFile(folder / Format("%s.%s-%s.ps", test.test_suite_name(), test.name(), name), postScript));

@@ -3,10 +3,12 @@
 // commands that arrive while a dialog is open, and damaged files. The program must neither crash
 // nor hang, and must not grow in memory, handles or GDI objects once it has warmed up.
 //
-// It runs on the build with undefined-behaviour traps and library assertions. KIV_OPERATIONS sets the number of
-// operations (CI runs a few hundred), and KIV_SEED the seed, which every failure reports:
+// It runs on the build with undefined-behaviour traps and library assertions, which scripts/test lays out for it (the
+// 32-bit one for system32). KIV_OPERATIONS sets the number of operations (CI runs a few hundred), and KIV_SEED the
+// seed, which every failure reports:
 //
 //     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system RandomOperations
+//     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system32 RandomOperations
 //
 // The bus rig is chosen by the seed, so that runs on several seeds go over several buses.
 
@@ -34,7 +36,6 @@ namespace kiv::test
 namespace
 {
 
-constexpr std::string_view kPreset = "checked";
 constexpr Rect kScreen = Rect::At({30, 48}, {620, 453});
 constexpr Point kSizeGrip{857, 548};
 
@@ -175,6 +176,9 @@ std::size_t GdiObjectsFromHandleTable(HANDLE process)
         std::uint8_t flags;
         std::uint64_t user;
     };
+    // Wine shows this table to 64-bit programs only.
+    if constexpr (sizeof(void*) == 4)
+        return 0;
     constexpr std::size_t kTableEntries = 0x10000;
     constexpr std::size_t kTableInProcessBlock = 0xF8; // the 64-bit process block's GDI handle table pointer
     const auto query =
@@ -196,32 +200,35 @@ std::size_t GdiObjectsFromHandleTable(HANDLE process)
     return static_cast<std::size_t>(std::ranges::count_if(entries, [](const TableEntry& e) { return e.type != 0; }));
 }
 
+struct WindowCount
+{
+    DWORD processId;
+    std::size_t windows = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM count)
+{
+    ++reinterpret_cast<WindowCount*>(count)->windows;
+    return TRUE;
+}
+
+BOOL CALLBACK CountWithChildren(HWND window, LPARAM context)
+{
+    auto& count = *reinterpret_cast<WindowCount*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == count.processId)
+    {
+        ++count.windows;
+        EnumChildWindows(window, CountChild, context);
+    }
+    return TRUE;
+}
+
 std::size_t WindowsOf(DWORD processId)
 {
-    struct Count
-    {
-        DWORD processId;
-        std::size_t windows = 0;
-    } count{processId};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto& found = *reinterpret_cast<Count*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == found.processId)
-            {
-                ++found.windows;
-                EnumChildWindows(
-                    window,
-                    [](HWND, LPARAM inner) -> BOOL {
-                        ++reinterpret_cast<Count*>(inner)->windows;
-                        return TRUE;
-                    },
-                    context);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    WindowCount count{processId};
+    EnumWindows(CountWithChildren, reinterpret_cast<LPARAM>(&count));
     return count.windows;
 }
 
@@ -454,7 +461,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
 
     const std::string_view rig = GetParam().file == "bus" ? kBusRigs[seed % std::size(kBusRigs)] : GetParam().file;
     SCOPED_TRACE(Format("rig %s", rig.empty() ? "demo" : rig));
-    const Installation installation(kPreset);
+    const Installation installation;
     if (!rig.empty())
         installation.UseShippedRig(rig);
     Program kiv(installation);
@@ -475,7 +482,11 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
             // A count that cannot be read would let any leak pass.
             ASSERT_GT(warm.privateBytes, 0U);
             ASSERT_GT(warm.handles, 0U);
-            ASSERT_GT(warm.gdiObjects, 0U);
+            // Under Wine the GDI objects of a 32-bit program cannot be counted from outside; the 64-bit run counts.
+            if (sizeof(void*) == 8)
+            {
+                ASSERT_GT(warm.gdiObjects, 0U);
+            }
             ASSERT_GT(warm.userObjects, 0U);
         }
         else if (operation > warmUp && (operation - warmUp) % step == 0)

@@ -3,6 +3,7 @@
 
 #include "base/parse.h"
 #include "win/convert.h"
+#include "win/handle.h"
 #include "win/window_ref.h"
 
 #include <cstring>
@@ -34,15 +35,10 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         const WNDCLASSW windowClass{.lpfnWndProc = Procedure, .hInstance = instance, .lpszClassName = L"KivTestPeer"};
         RegisterClassW(&windowClass);
-        m_parent = CreateWindowExW(0, L"KivTestPeer", win::ToWide(parentTitle).c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
-                                   nullptr, nullptr, instance, nullptr);
+        m_parent = win::OwnedWindow(CreateWindowExW(0, L"KivTestPeer", win::ToWide(parentTitle).c_str(), WS_OVERLAPPED,
+                                                    0, 0, 0, 0, nullptr, nullptr, instance, nullptr));
         m_client = CreateWindowExW(0, L"KivTestPeer", L"", WS_CHILD, 0, 0, 0, 0, m_parent, nullptr, instance, nullptr);
         SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~Peer()
-    {
-        if (m_parent)
-            DestroyWindow(m_parent);
     }
 
     void Register()
@@ -88,8 +84,8 @@ public:
         DWORD_PTR ignored = 0;
         SendMessageTimeoutW(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(m_client), reinterpret_cast<LPARAM>(&block),
                             SMTO_ABORTIFHUNG, 1, &ignored);
-        DestroyWindow(m_parent);
-        m_parent = m_client = nullptr;
+        m_parent.Reset();
+        m_client = nullptr;
     }
 
     void Send(UINT_PTR kind, const void* data, DWORD size) const
@@ -126,7 +122,7 @@ private:
     }
 
     win::WindowRef m_main;
-    HWND m_parent = nullptr;
+    win::OwnedWindow m_parent;
     HWND m_client = nullptr;
     std::vector<std::string> m_texts;
     std::vector<std::int16_t> m_samples;

@@ -1,12 +1,13 @@
 #include "display/core/skin_layout.h"
 #include "remote/core/web/bridge_blocks.h"
+#include "remote/core/web/tcpip_settings.h"
 #include "remote/web/tcpip_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
+#include "win/socket.h"
 
 #include <fstream>
 #include <random>
-#include <winsock2.h>
 
 namespace kiv::test
 {
@@ -41,12 +42,6 @@ public:
         if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
             throw std::runtime_error("cannot connect to the server");
     }
-    Socket(Socket&& other) noexcept : m_socket(std::exchange(other.m_socket, INVALID_SOCKET)) {}
-    ~Socket()
-    {
-        if (m_socket != INVALID_SOCKET)
-            closesocket(m_socket);
-    }
 
     void Send(std::string_view bytes) const
     {
@@ -73,7 +68,7 @@ public:
     }
 
 private:
-    SOCKET m_socket;
+    win::Socket m_socket;
 };
 
 struct Response
@@ -265,9 +260,16 @@ TEST_F(WebServer, GivesProgramsTheRequestAndNothingElse)
         EXPECT_NE(answer.body.find(variable), std::string::npos) << variable << " in " << answer.body;
     EXPECT_EQ(answer.body.find("HTTP_PROXY"), std::string::npos);
 
-    const Response head = Ask("HEAD /cgi-bin/env.bat?x HTTP/1.0\r\n\r\n");
-    EXPECT_EQ(head.StatusLine(), "HTTP/1.0 201 Made");
-    EXPECT_TRUE(head.body.empty());
+    // The method's name is read without regard to case, for programs as for files.
+    for (const std::string method : {"HEAD", "head", "Head"})
+    {
+        const Response head = Ask(method + " /cgi-bin/env.bat?x HTTP/1.0\r\n\r\n");
+        EXPECT_EQ(head.StatusLine(), "HTTP/1.0 201 Made") << method;
+        EXPECT_TRUE(head.body.empty()) << method;
+        const Response file = Ask(method + " /Index.htm HTTP/1.0\r\n\r\n");
+        EXPECT_EQ(file.StatusLine(), "HTTP/1.0 200 OK") << method;
+        EXPECT_TRUE(file.body.empty()) << method;
+    }
     EXPECT_EQ(Get("/cgi-bin/env.bat?a%26calc").StatusLine(), "HTTP/1.0 400 Bad Request");
 }
 
@@ -337,7 +339,19 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     EXPECT_FALSE(dialog.Item(IDC_TCPIP_PERIOD).IsEnabled());
     EXPECT_TRUE(dialog.Item(IDC_TCPIP_ADDRESS).IsEnabled());
     dialog.Item(IDC_TCPIP_ADDRESS).Send(IPM_SETADDRESS, 0, MAKEIPADDRESS(127, 0, 0, 1));
+    // A refused choice keeps the dialog open behind a box that bears the program's name.
+    const auto expectRefusal = [&](std::string_view message) {
+        Click(dialog.Item(IDOK));
+        EXPECT_EQ(viewer.WaitForMessage(message).Text(), "KIV") << message;
+        viewer.AnswerMessage(message);
+    };
+    dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText("65536");
+    expectRefusal("Port is over range!");
     dialog.Item(IDC_TCPIP_CLIENT_PORT).SetText(std::to_string(port));
+    chooseSpeed(web::kCustomSpeed);
+    dialog.Item(IDC_TCPIP_PERIOD).SetText("49");
+    expectRefusal("Update time is too small!");
+    EXPECT_EQ(chooseSpeed(0), "50");
     SaveScreenshot("tcpip-client", dialog);
     Click(dialog.Item(IDOK));
     WaitUntilGone(dialog);
@@ -355,6 +369,7 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     // A server that goes away ends the viewing at once, with one message.
     EXPECT_EQ(kiv->Close(), 0);
     kiv.reset();
+    EXPECT_EQ(viewer.WaitForMessage("Connection to Server Failed").Text(), "KIV");
     viewer.AnswerMessage("Connection to Server Failed");
     Settle(main);
     SaveScreenshot("viewer-left", main);

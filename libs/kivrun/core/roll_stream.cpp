@@ -1,5 +1,7 @@
 #include "kivrun/core/roll_stream.h"
 
+#include "hwapi/roll_records.h"
+
 #include <cmath>
 
 namespace kiv::sim
@@ -7,24 +9,6 @@ namespace kiv::sim
 namespace
 {
 
-// Bits of byte 1 in the records of on-board and variant units.
-constexpr int kEmptyRecord = 0x08;
-constexpr int kKeyPressed = 0x10;
-constexpr int kShortRecord = 0x80; ///< the program looks for it in the second record of a fetch
-
-constexpr std::size_t kShortRecordSize = 4;
-constexpr std::size_t kLongRecordSize = 8;
-constexpr std::size_t kVariantRecords = 10;
-
-// The one record of the other units and of demo mode.
-constexpr std::size_t kSingleRecordSize = 12;
-constexpr std::size_t kSequenceByte = 4;
-constexpr std::size_t kFirstWordByte = 8;
-constexpr int kKeyPressedInWord = 0x2000;
-
-constexpr int kTenBitBias = 512;
-constexpr int kEightBitBias = 128;
-constexpr int kSixteenBitBias = 32768;
 /// While it streams, the zero levels of a unit that is calibrated by software move by so many codes.
 constexpr std::array<int, kChannelsPerUnit> kStreamZeroShift{10, -10};
 
@@ -36,7 +20,7 @@ void PutWord(std::span<std::uint8_t> at, int word)
 
 void PutShortRecord(std::span<std::uint8_t> record, int firstWord, int secondWord, int flags)
 {
-    PutWord(record, firstWord | (flags | kShortRecord) << 8);
+    PutWord(record, firstWord | (flags | roll_record::kShort) << 8);
     PutWord(record.subspan(2), secondWord);
 }
 
@@ -100,21 +84,21 @@ int RollStream::Fetch(const Stack& stack, const Settings& settings, Picoseconds 
 int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picoseconds now,
                              std::span<std::uint8_t> buffer)
 {
-    if (buffer.size() < kLongRecordSize)
+    if (buffer.size() < roll_record::kLongBytes)
         return 0;
     const bool eightBits = settings.adcBits == 8;
-    const std::size_t size = eightBits ? kShortRecordSize : kLongRecordSize;
-    const int key = stack.front().IsKeyLatched() ? kKeyPressed : 0;
+    const std::size_t size = eightBits ? roll_record::kShortBytes : roll_record::kLongBytes;
+    const int key = stack.front().IsKeyLatched() ? roll_record::kKeyPressed : 0;
 
     // Without samples, an empty record carries the key; a second short one shows the size even of a lone record.
     if (eightBits)
     {
-        PutShortRecord(buffer, 0, 0, key | kEmptyRecord);
-        PutShortRecord(buffer.subspan(size), 0, 0, key | kEmptyRecord);
+        PutShortRecord(buffer, 0, 0, key | roll_record::kEmpty);
+        PutShortRecord(buffer.subspan(size), 0, 0, key | roll_record::kEmpty);
     }
     else
     {
-        PutLongRecord(buffer, 0, 0, key | kEmptyRecord);
+        PutLongRecord(buffer, 0, 0, key | roll_record::kEmpty);
     }
 
     const std::vector<Pair> pairs = TakeSamples(stack, settings, now, buffer.size() / size);
@@ -122,9 +106,10 @@ int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picos
     for (const auto& [a, b] : pairs)
     {
         if (eightBits)
-            PutShortRecord(buffer, b / 16 + kEightBitBias, a / 16 + kEightBitBias, key);
+            PutShortRecord(buffer, b / 16 + roll_record::kEightBitBias, a / 16 + roll_record::kEightBitBias, key);
         else
-            PutLongRecord(buffer, a * toSixteenBits + kSixteenBitBias, b * toSixteenBits + kSixteenBitBias, key);
+            PutLongRecord(buffer, a * toSixteenBits + roll_record::kSixteenBitBias,
+                          b * toSixteenBits + roll_record::kSixteenBitBias, key);
         buffer = buffer.subspan(size);
     }
     return std::max(static_cast<int>(pairs.size()), key != 0 ? 1 : 0);
@@ -133,39 +118,40 @@ int RollStream::FetchOnBoard(const Stack& stack, const Settings& settings, Picos
 int RollStream::FetchVariant(const Stack& stack, const Settings& settings, Picoseconds now,
                              std::span<std::uint8_t> buffer)
 {
-    if (buffer.size() < kVariantRecords * kShortRecordSize)
+    if (buffer.size() < roll_record::kVariantRecords * roll_record::kShortBytes)
         return 0;
-    const int key = stack.front().IsKeyLatched() ? kKeyPressed : 0;
+    const int key = stack.front().IsKeyLatched() ? roll_record::kKeyPressed : 0;
     const int leading = LeadingInput(settings);
-    const std::vector<Pair> pairs = TakeSamples(stack, settings, now, kVariantRecords);
-    for (std::size_t i = 0; i < kVariantRecords; ++i)
+    const std::vector<Pair> pairs = TakeSamples(stack, settings, now, roll_record::kVariantRecords);
+    for (std::size_t i = 0; i < roll_record::kVariantRecords; ++i)
     {
-        const std::span<std::uint8_t> record = buffer.subspan(i * kShortRecordSize);
+        const std::span<std::uint8_t> record = buffer.subspan(i * roll_record::kShortBytes);
         if (i < pairs.size())
-            PutShortRecord(record, pairs[i][leading] + kTenBitBias, pairs[i][1 - leading] + kTenBitBias, key);
+            PutShortRecord(record, pairs[i][leading] + roll_record::kTenBitBias,
+                           pairs[i][1 - leading] + roll_record::kTenBitBias, key);
         else
-            PutShortRecord(record, 0, 0, key | kEmptyRecord);
+            PutShortRecord(record, 0, 0, key | roll_record::kEmpty);
     }
-    return kVariantRecords;
+    return roll_record::kVariantRecords;
 }
 
 /// The record is repeated until the next sample is due; its sequence number tells the program that it is not new.
 int RollStream::FetchSingle(const Stack& stack, const Settings& settings, Picoseconds now,
                             std::span<std::uint8_t> buffer)
 {
-    if (buffer.size() < kSingleRecordSize)
+    if (buffer.size() < roll_record::kSequencedBytes)
         return 0;
     for (const Pair& pair : TakeSamples(stack, settings, now, 1))
         m_latest = pair;
 
     const bool demo = stack.front().GetFamily() == Family::Demo;
-    const int bias = demo ? 0 : kTenBitBias;
-    const int key = !demo && stack.front().IsKeyLatched() ? kKeyPressedInWord : 0;
+    const int bias = demo ? 0 : roll_record::kTenBitBias;
+    const int key = !demo && stack.front().IsKeyLatched() ? roll_record::kSequencedKeyPressed : 0;
     const int leading = LeadingInput(settings);
-    std::ranges::fill(buffer.first(kSingleRecordSize), 0);
-    buffer[kSequenceByte] = static_cast<std::uint8_t>(m_taken - 1);
-    PutWord(buffer.subspan(kFirstWordByte), (m_latest[leading] + bias) | key);
-    PutWord(buffer.subspan(kFirstWordByte + 2), m_latest[1 - leading] + bias);
+    std::ranges::fill(buffer.first(roll_record::kSequencedBytes), 0);
+    buffer[roll_record::kSequenceByte] = static_cast<std::uint8_t>(m_taken - 1);
+    PutWord(buffer.subspan(roll_record::kSequencedSamples), (m_latest[leading] + bias) | key);
+    PutWord(buffer.subspan(roll_record::kSequencedSamples + 2), m_latest[1 - leading] + bias);
     return 1;
 }
 
@@ -179,7 +165,8 @@ RollScale RollScaleOf(const Stack& stack, const Settings& settings)
         scale.zeroCode[input] = converter.zeroCode + (family == Family::Software ? kStreamZeroShift[input] : 0);
         scale.baseMv[input] = converter.baseMv;
         // At every resolution an on-board unit gives the gain of an 8-bit code.
-        scale.gainMv[input] = converter.mvPerCode * (family == Family::OnBoard ? converter.limit / kEightBitBias : 1);
+        scale.gainMv[input] =
+            converter.mvPerCode * (family == Family::OnBoard ? converter.limit / roll_record::kEightBitBias : 1);
     }
     return scale;
 }

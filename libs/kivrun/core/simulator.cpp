@@ -332,7 +332,7 @@ int Simulator::KivGetFlyData(int unit, std::span<std::uint8_t> buffer)
     return isStreaming() ? m_stream->Fetch(m_stack, m_settings, m_clock.Now(), buffer) : 0;
 }
 
-int Simulator::KivGetDemoFlyData(std::span<std::uint8_t, 12> buffer)
+int Simulator::KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes> buffer)
 {
     return KivGetFlyData(0, buffer);
 }

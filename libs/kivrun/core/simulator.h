@@ -65,7 +65,7 @@ public:
     bool KivRead(AcqParamBlock& block, int flags, int interpolation) override;
     void KivFlyMode(int unit, bool on) override;
     int KivGetFlyData(int unit, std::span<std::uint8_t> buffer) override;
-    int KivGetDemoFlyData(std::span<std::uint8_t, 12> buffer) override;
+    int KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes> buffer) override;
     void KivLed(int unit, int pattern) override;
     void KivClearHotKey(int unit) override;
     void KivForceHotKey(int unit) override;

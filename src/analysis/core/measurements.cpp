@@ -5,6 +5,7 @@
 #include "base/arithmetic.h"
 #include "base/format.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
 #include "instrument/shell.h"
@@ -55,7 +56,7 @@ void UpdateComputedTexts(MeasureState& measure, TextOf textOf)
 
 bool IsShown(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const bool firstUnitOnly = block.IsDelayedFrame() && !instrument.devices.IsOnBoardCal();
     return instrument.KvTrig.IsChannelOn(channel) && block.trigger.IsChannelOn(channel) &&
            (!firstUnitOnly || UnitOf(channel) == 0);
@@ -88,7 +89,7 @@ void Measurements::UpdateMeasurements()
         m_instrument.run.RequestMeasurement();
         return;
     }
-    const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(m_instrument).Block();
     const int step = ScreenMeasureStep(m_instrument);
     if (!block.HasFrame() || step > block.RecordLength())
     {
@@ -120,7 +121,7 @@ void Measurements::OnNewDataTimer()
 
 void Measurements::MeasureFrame(int step)
 {
-    const AcqParamBlock& block = m_instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(m_instrument).Block();
     const SampleRange recorded = RecordedRange(m_instrument);
     const SampleRange visible{std::max({block.firstSample, recorded.start, 0}),
                               std::min(block.lastSample, recorded.end)};
@@ -234,7 +235,7 @@ int ScreenMeasureStep(const Instrument& instrument)
 
 SampleRange RecordedRange(const Instrument& instrument)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     if (block.IsDelayedFrame())
     {
         return {0, block.sampleCount - 1};
@@ -253,7 +254,7 @@ TextTable MeasureArea(const Instrument& instrument)
     engine.SetGate(YbMeasurement::kEveryChannel, std::max(instrument.view.m_iAreaStart, 0), instrument.view.m_iAreaEnd);
 
     const std::lock_guard drawing(instrument.m_hDrawSem);
-    engine.Calculate(MeasFrame::OfCodes(instrument.frame.m_AcqBlock), 1);
+    engine.Calculate(MeasFrame::OfCodes(LiveFrameView(instrument).Block()), 1);
 
     TextTable table{.titles = {"Measure"}, .rows = {}};
     for (int type = 0; type < kNamedMeasTypes; ++type)

@@ -4,6 +4,7 @@
 #include "base/arithmetic.h"
 #include "base/format.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
@@ -17,7 +18,7 @@ namespace
 int LiveTraceShift(const Instrument& instrument, const RefSlot& reference)
 {
     const std::int64_t liveOffsetPs =
-        instrument.frame.m_AcqBlock.triggerOffsetPs[UnitOf(instrument.passFail.m_iPassFailCh)];
+        LiveFrameView(instrument).Block().triggerOffsetPs[UnitOf(instrument.passFail.m_iPassFailCh)];
     return TimeToPixelRounded(instrument, SaturatingSub(liveOffsetPs, reference.TrigOfs));
 }
 

@@ -251,6 +251,25 @@ std::string PatternText(ValueMask field, int bits)
     return pattern.Format(Radix::Hex);
 }
 
+std::string HexByteText(std::uint32_t value)
+{
+    return Format("%02Xh", static_cast<int>(value));
+}
+
+ComparedFieldTexts TextsOfComparedField(ValueMask field, bool range, int bits)
+{
+    if (range)
+        return {HexByteText(field.value), HexByteText(field.mask)};
+    return {PatternText(field, bits), HexByteText(0xFF)};
+}
+
+ValueMask ReadComparedField(const ComparedFieldTexts& texts, bool range, int bits)
+{
+    if (range)
+        return {ReadPatternText(texts.first, bits).value, ReadPatternText(texts.upper, bits).value};
+    return ReadPatternText(texts.first, bits);
+}
+
 std::vector<UartItem> ParseDataString(std::string_view line, int dataBits)
 {
     std::vector<UartItem> items;

@@ -39,6 +39,19 @@ ValueMask ReadPatternText(std::string_view text, int bits);
 /// The field as such a pattern, in hex where its don't-care bits fill whole digits.
 std::string PatternText(ValueMask field, int bits);
 
+/// A byte in the hex of the range edits: "1Fh".
+std::string HexByteText(std::uint32_t value);
+
+/// The two edits of a field that a trigger compares either by a pattern or against a range (ARINC 429 labels, USB
+/// addresses). The record keeps a range's lower end as the field's value and its upper end as the mask.
+struct ComparedFieldTexts
+{
+    std::string first; ///< the pattern, or the lower end
+    std::string upper; ///< the upper end; "FFh" beside a pattern, where it is hidden
+};
+ComparedFieldTexts TextsOfComparedField(ValueMask field, bool range, int bits);
+ValueMask ReadComparedField(const ComparedFieldTexts& texts, bool range, int bits);
+
 /// One compared character of the UART trigger.
 struct UartItem
 {

@@ -2,6 +2,7 @@
 
 #include "base/arithmetic.h"
 #include "base/text.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ int OverlayAxis::ColumnOf(std::int64_t sample) const
 
 OverlayAxis MakeOverlayAxis(const Instrument& instrument, const OverlayWindow& window)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     OverlayAxis axis;
     axis.firstSample = window.firstSample;
     axis.firstSamplePs = SaturatingAdd(window.startPs, block.triggerOffsetPs[0]);

@@ -5,6 +5,7 @@
 #include "display/core/shown_channels.h"
 #include "files/core/log_map_file.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/view_geometry.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ RollWindow StoppedWindow(const Instrument& instrument, int written)
 
 Converter CalibrationOf(const Instrument& instrument, int channel, bool fromLog)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const Devices& devices = instrument.devices;
     Converter converter;
     if (devices.IsOnBoardCal() || (devices.m_fDemo && fromLog))
@@ -95,13 +96,13 @@ const Polyline& RollTrace::Map(const Instrument& instrument, const LogMapFile& l
 {
     m_points.clear();
     const bool fromLog = IsLogShown(instrument, log);
-    const std::span<const std::int16_t> ring = instrument.frame.buffers.Half(channel);
+    const std::span<const std::int16_t> ring = RollRing(instrument, channel);
     const RollWindow window =
         instrument.run.IsInStop() ? StoppedWindow(instrument, written) : StreamingWindow(instrument, written);
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
     const std::int64_t count =
         std::min({(window.endPs - window.startPs) / period + 1, written - window.first, kMostSamples});
-    if (count <= 0 || (!fromLog && ring.size() < kRollRingLength))
+    if (count <= 0 || (!fromLog && ring.empty()))
         return m_points;
 
     m_codes.resize(static_cast<std::size_t>(count));

@@ -37,7 +37,7 @@ TimeWindow ScreenEdges(const Instrument& instrument)
 /// The trace is drawn shifted by the trigger offset, so samples from beyond the edges come into view.
 TimeWindow WithMargins(const Instrument& instrument, TimeWindow edges)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
     if (instrument.devices.IsOnBoardCal())
     {
@@ -55,24 +55,27 @@ int GuardSamples(const Instrument& instrument)
 {
     if (instrument.devices.IsOnBoardCal())
         return 12;
-    return HasTriggerAtSixteenth(instrument) ? 48 : std::max(instrument.frame.m_AcqBlock.sampleCount, 0) / 512 * 6;
+    return HasTriggerAtSixteenth(instrument) ? 48
+                                             : std::max(LiveFrameView(instrument).Block().sampleCount, 0) / 512 * 6;
 }
 
-void PlaceWindow(Instrument& instrument)
+ScreenWindow WindowOf(const Instrument& instrument)
 {
-    AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const int sampleCount = LiveFrameView(instrument).Block().sampleCount;
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
-    const int centre = block.sampleCount / (HasTriggerAtSixteenth(instrument) ? 16 : 2);
+    const int centre = sampleCount / (HasTriggerAtSixteenth(instrument) ? 16 : 2);
     const int guard = GuardSamples(instrument);
-    const TimeWindow window = WithMargins(instrument, ScreenEdges(instrument));
+    const TimeWindow edges = WithMargins(instrument, ScreenEdges(instrument));
 
     // A window that begins before the record moves to its start and keeps its length.
-    block.triggerIndex = centre;
-    block.firstSample = std::max(guard, SaturateCast<int>(SaturatingAdd(window.start / period, centre)));
-    block.windowStartPs = SaturatingMul(std::int64_t{block.firstSample} - centre, period);
-    block.windowEndPs = SaturatingAdd(block.windowStartPs, SaturatingSub(window.end, window.start));
-    const std::int64_t last = SaturatingAdd(block.windowEndPs / period, std::int64_t{centre} + 2);
-    block.lastSample = std::min(SaturateCast<int>(last), block.sampleCount - guard);
+    ScreenWindow window;
+    window.triggerIndex = centre;
+    window.firstSample = std::max(guard, SaturateCast<int>(SaturatingAdd(edges.start / period, centre)));
+    window.startPs = SaturatingMul(std::int64_t{window.firstSample} - centre, period);
+    window.endPs = SaturatingAdd(window.startPs, SaturatingSub(edges.end, edges.start));
+    const std::int64_t last = SaturatingAdd(window.endPs / period, std::int64_t{centre} + 2);
+    window.lastSample = std::min(SaturateCast<int>(last), sampleCount - guard);
+    return window;
 }
 
 /// Upsamples three screens, the visible one in the middle, so that the kernel's ramps lie out of sight.
@@ -120,25 +123,24 @@ int InterpolationFactor(const Instrument& instrument)
 
 void ComputeScreenWindow(Instrument& instrument, bool fill)
 {
-    PlaceWindow(instrument);
+    FrameState& frame = instrument.frame;
+    const ScreenWindow window = WindowOf(instrument);
+    frame.PlaceScreenWindow(window);
 
-    AcqParamBlock& block = instrument.frame.m_AcqBlock;
     const int factor = InterpolationFactor(instrument);
     if (factor == 0)
     {
-        block.viewFlags &= ~AcqParamBlock::kInterpolated;
+        frame.HideInterpolated();
         return;
     }
-    block.viewFlags |= AcqParamBlock::kInterpolated;
-    block.interpFirst = kInterpolatedFirst;
-    block.interpLast = kInterpolatedFirst + kInterpolatedSpan;
-    block.interpFactor = factor;
+    frame.ShowInterpolated(factor, kInterpolatedFirst, kInterpolatedFirst + kInterpolatedSpan);
+    if (!fill)
+        return;
+    const FrameView view = LiveFrameView(instrument);
     for (int channel = 0; channel < kMaxChannels; ++channel)
     {
-        InterpolatedValues& values = instrument.frame.m_pInterp[channel];
-        block.interpolated[channel] = values.data();
-        if (fill && IsChannelDrawn(instrument, channel))
-            Interpolate(block.Samples(channel), block.firstSample, factor, values);
+        if (IsChannelDrawn(instrument, channel))
+            Interpolate(view.Samples(channel), window.firstSample, factor, frame.m_pInterp[channel]);
     }
 }
 

@@ -1,17 +1,16 @@
 // Which channels appear on the screen.
 #pragma once
 
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 namespace kiv
 {
 
-/// At 16 bits a unit gives both converters to its first channel.
+/// Present, and not the second input of a pair in 16-bit mode.
 inline bool IsChannelAvailable(const Instrument& instrument, int channel)
 {
-    constexpr int kSingleChannelBits = 16;
-    const bool lostItsConverter = instrument.acquire.iHwBits >= kSingleChannelBits && InputOf(channel) == 1;
-    return instrument.devices.HasChannel(channel) && !lostItsConverter;
+    return instrument.devices.HasChannel(channel) && !instrument.acquire.IsPairedAway(channel);
 }
 
 /// The channel has a marker, a scale text and a label.
@@ -25,9 +24,10 @@ inline bool IsChannelDrawn(const Instrument& instrument, int channel)
 {
     if (!IsChannelShown(instrument, channel))
         return false;
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
     const bool firstUnitOnly = block.IsDelayedFrame() && !instrument.devices.IsOnBoardCal();
-    return !block.IsChannelOff(channel) && !(firstUnitOnly && UnitOf(channel) > 0) && !block.Samples(channel).empty();
+    return !block.IsChannelOff(channel) && !(firstUnitOnly && UnitOf(channel) > 0) && !frame.Samples(channel).empty();
 }
 
 /// -1 for a channel that the screen turns upside down. Units with on-board calibration invert their own samples.

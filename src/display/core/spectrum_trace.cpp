@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "display/core/row_scale.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/wo_sys.h"
 
@@ -21,8 +22,9 @@ Converter InputOf(const Instrument& instrument)
     const int channel = instrument.spectrum.SourceChannel();
     if (!instrument.devices.HasChannel(channel))
         return {};
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
-    const std::span<const std::int16_t> codes = block.Samples(channel);
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
+    const std::span<const std::int16_t> codes = frame.Samples(channel);
     const auto count =
         static_cast<std::size_t>(std::min(MyFFT::FloorPow2(static_cast<int>(codes.size())), SharedFft::kCapacity));
 
@@ -105,7 +107,8 @@ std::optional<PointerReadout> SpectrumTrace::ReadoutAt(const Instrument& instrum
         return std::nullopt;
 
     // The entries reach from 0 to half the sample rate.
-    const std::int64_t millihertz = MulDiv(std::int64_t{index} * 500, instrument.frame.m_AcqBlock.sampleRate, Size());
+    const std::int64_t millihertz =
+        MulDiv(std::int64_t{index} * 500, LiveFrameView(instrument).Block().sampleRate, Size());
     const double level = m_levels[index];
     return PointerReadout{
         Format("\r\n\r\nF:%s\r\n%s", woSys::FormatFrequency(millihertz), LevelText(spectrum.iFFTType, level)),

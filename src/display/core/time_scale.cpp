@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/local_time.h"
 #include "base/text.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
 #include "instrument/view_geometry.h"
@@ -63,7 +64,7 @@ std::int64_t TimeAtRightEdge(const Instrument& instrument, bool dated)
 {
     const int columns = instrument.layout.Columns();
     if (!dated && !instrument.roll.m_fRollMode)
-        return SaturatingSub(PixelToTimeRaw(instrument, columns), instrument.frame.m_AcqBlock.timeOffsetPs);
+        return SaturatingSub(PixelToTimeRaw(instrument, columns), LiveFrameView(instrument).Block().timeOffsetPs);
 
     const std::int64_t scrolled = instrument.run.IsInStop() ? PixelToTimeRaw(instrument, columns - 1) : 0;
     if (!dated || instrument.logger.LogCaptureTime != 0)

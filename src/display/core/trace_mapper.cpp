@@ -2,6 +2,7 @@
 
 #include "display/core/screen_window.h"
 #include "display/core/shown_channels.h"
+#include "instrument/frame_view.h"
 #include "instrument/sample_rate.h"
 #include "instrument/scales.h"
 #include "instrument/view_geometry.h"
@@ -37,9 +38,10 @@ double ColumnsPerPicosecond(const Instrument& instrument)
 /// The converter of `source` as it contributes to the trace of `channel`. A grounded channel reads 0 throughout.
 Converter ConverterOf(const Instrument& instrument, int channel, int source)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const FrameView frame = LiveFrameView(instrument);
+    const ChannelCalibration calibration = frame.Calibration(source);
     const int sign = instrument.channels.IsGrounded(channel) ? 0 : DisplaySign(instrument, channel);
-    return {block.Samples(source), block.zeroCode[source], sign * block.gainMv[source], sign * block.baseMv[source]};
+    return {frame.Samples(source), calibration.zeroCode, sign * calibration.gainMv, sign * calibration.baseMv};
 }
 
 /// The part of a window that the buffers hold, as a run of values.
@@ -58,7 +60,7 @@ struct SampleLimits
 
 std::optional<WindowRun> RunWithin(const Instrument& instrument, int channel, SampleLimits window, double startPs)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const double first = std::max(window.lowest, 0.0);
     const double last = std::min(window.highest, block.sampleCount - 1.0);
     if (first > last)
@@ -72,7 +74,7 @@ std::optional<WindowRun> RunWithin(const Instrument& instrument, int channel, Sa
     };
     const double period = Real(instrument.timeBase.m_i64SamplePeriod);
     WindowRun result{{cut(channel)}, startPs + (first - window.lowest) * period, period};
-    if (IsFrameInterleaved(instrument) && !block.Samples(PartnerOf(channel)).empty())
+    if (IsFrameInterleaved(instrument) && !LiveFrameView(instrument).Samples(PartnerOf(channel)).empty())
     {
         result.run.partner = cut(PartnerOf(channel));
         result.periodPs /= 2;
@@ -83,7 +85,7 @@ std::optional<WindowRun> RunWithin(const Instrument& instrument, int channel, Sa
 /// The samples of a channel's buffer that belong to the record.
 SampleLimits RecordLimits(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     if (block.IsDelayedFrame())
         return {0, block.sampleCount - 1.0};
     const std::int64_t shift = block.triggerOffsetPs[UnitOf(channel)] / instrument.timeBase.m_i64SamplePeriod;
@@ -94,7 +96,7 @@ SampleLimits RecordLimits(const Instrument& instrument, int channel)
 /// The channel's share of the screen window. Stacked units trigger a little apart, which moves it by whole samples.
 std::optional<WindowRun> ScreenRun(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const double period = Real(instrument.timeBase.m_i64SamplePeriod);
     const double triggerOffset = Real(block.triggerOffsetPs[std::min(instrument.KvTrig.SourceUnit(), kMaxUnits - 1)]);
     const double lag = std::trunc((Real(block.triggerOffsetPs[UnitOf(channel)]) - triggerOffset) / period);
@@ -113,15 +115,15 @@ double LagBehindFirstUnit(const AcqParamBlock& block, int channel)
     return Real(block.triggerOffsetPs[UnitOf(channel)]) - Real(block.triggerOffsetPs[0]);
 }
 
-double RecordDuration(const AcqParamBlock& block)
+double RecordDuration(const FrameView& frame)
 {
-    return Real(PeriodOfRate(block.sampleRate)) * std::max(block.RecordLength(), 1);
+    return Real(frame.SamplePeriod()) * std::max(frame.Block().RecordLength(), 1);
 }
 
 /// The distance of a time from the middle of the zoom window, which the whole record spans.
 double TimeToZoomPixel(const Instrument& instrument, double picoseconds)
 {
-    return picoseconds * ColumnsOf(instrument.layout.m_rcZoomWave) / RecordDuration(instrument.frame.m_AcqBlock);
+    return picoseconds * ColumnsOf(instrument.layout.m_rcZoomWave) / RecordDuration(LiveFrameView(instrument));
 }
 
 } // namespace
@@ -133,7 +135,7 @@ bool IsQuickDrawInEffect(const Instrument& instrument)
 
 SampleWindow ZoomSampleWindow(const Instrument& instrument)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const std::int64_t length = block.RecordLength();
     const std::int64_t parts = HasTriggerAtSixteenth(instrument) ? 16 : 2;
     const std::int64_t before = length / parts;
@@ -146,7 +148,7 @@ ZoomHandles PlaceZoomHandles(const Instrument& instrument)
 {
     const auto zoomColumn = [&](int gridColumn) {
         const double time = Real(PixelToTime(instrument, gridColumn, {}, ChannelViewPosition(instrument)));
-        const double sinceStart = time + RecordDuration(instrument.frame.m_AcqBlock) / 2;
+        const double sinceStart = time + RecordDuration(LiveFrameView(instrument)) / 2;
         return instrument.layout.m_rcZoomWave.left + WholePixels(TimeToZoomPixel(instrument, sinceStart));
     };
     const int left = zoomColumn(0);
@@ -160,7 +162,7 @@ RowScale ChannelRowScale(const Instrument& instrument, int channel, const Rect& 
 
     // The samples hold the offset that the frame was taken with; a later change of the setting moves the trace.
     const double offsetUv =
-        channels.iuvVofs[channel] - std::trunc(instrument.frame.m_AcqBlock.offsetVolts[channel] * 1e6);
+        channels.iuvVofs[channel] - std::trunc(LiveFrameView(instrument).Calibration(channel).offsetVolts * 1e6);
     scale.zeroRow = scale.TruncatedRow(offsetUv / 1000);
     return scale;
 }
@@ -192,7 +194,7 @@ void TraceMapper::CachedTrace::Clear()
 void TraceMapper::MapScreen(Instrument& instrument)
 {
     UpdateWindow(instrument);
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const bool visible = block.HasFrame() && SamplesAcrossScreen(instrument) > 0;
     for (int channel = 0; channel < kMaxChannels; ++channel)
     {
@@ -209,7 +211,7 @@ void TraceMapper::MapScreen(Instrument& instrument)
 /// They are refilled only when they no longer fit the view.
 void TraceMapper::UpdateWindow(Instrument& instrument)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const auto currentView = [&] {
         return InterpolatedView{block.firstSample, block.IsInterpolated() ? block.interpFactor : 0,
                                 instrument.KvTrig.flags & TriggerRecord::kHiddenChannels};
@@ -253,7 +255,7 @@ void TraceMapper::SamplesToScreen(const Instrument& instrument, int channel)
 
 void TraceMapper::SamplesToScreenInterp(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const Rect& grid = instrument.layout.m_rcWave;
     const double perPicosecond = ColumnsPerPicosecond(instrument);
     const double period = Real(instrument.timeBase.m_i64SamplePeriod) / block.interpFactor;
@@ -276,7 +278,7 @@ void TraceMapper::SamplesToScreenInterp(const Instrument& instrument, int channe
 
 void TraceMapper::ZoomSamplesToScreen(const Instrument& instrument)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const Rect& grid = instrument.layout.m_rcZoomWave;
     const SampleWindow record = ZoomSampleWindow(instrument);
     const SampleLimits limits{Real(record.first), Real(record.last)};

@@ -65,7 +65,7 @@ int SamplesBetweenRows(const Instrument& instrument, int channel, int upper, int
 int ChannelThroughArea(const Instrument& instrument, int upper, int lower)
 {
     const std::scoped_lock drawing(instrument.m_hDrawSem);
-    const AcqParamBlock& frame = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& frame = LiveFrameView(instrument).Block();
     const bool firstUnitOnly = !instrument.devices.IsOnBoardCal() && frame.IsDelayedFrame();
     int best = 0;
     int bestCount = 0;
@@ -105,14 +105,11 @@ void SetLevelTo50Percent(const PanelContext& panel)
     {
         MonitorReadings readings{.inputMask = 3};
         panel.hardware.KivHwInfo(unit, InfoSelector::Monitor, &readings);
-        const AcqParamBlock& frame = instrument.frame.m_AcqBlock;
+        const ChannelCalibration calibration = LiveFrameView(instrument).Calibration(*channel);
         const int bits = instrument.acquire.iHwBits;
         const double middle = std::ldexp(1.0, bits - 1);
         const double scale = bits == 8 ? 16.0 : 1.0;
-        const auto toMillivolts = [&](std::int32_t raw) {
-            return ((raw - middle) * scale - frame.zeroCode[*channel]) * frame.gainMv[*channel] +
-                   frame.baseMv[*channel];
-        };
+        const auto toMillivolts = [&](std::int32_t raw) { return calibration.Millivolts((raw - middle) * scale); };
         const MonitorReadings::Extremes& extremes = readings.inputs[input];
         const std::int64_t level =
             static_cast<std::int64_t>((toMillivolts(extremes.maximum) + toMillivolts(extremes.minimum)) * 1000 / 2);
@@ -164,7 +161,7 @@ bool MarkAreaSamples(Instrument& instrument)
     const AreaTimes times = TimesOfArea(instrument);
     if (times.first == times.last)
         return false;
-    const std::int64_t count = instrument.frame.m_AcqBlock.sampleCount;
+    const std::int64_t count = LiveFrameView(instrument).Block().sampleCount;
     const std::int64_t trigger = HasTriggerAtSixteenth(instrument) ? count / 16 : count / 2;
     const std::int64_t period = std::max<std::int64_t>(1, instrument.timeBase.m_i64SamplePeriod);
     // Both ends stay within the settled part of the record, whichever way the area was marked.

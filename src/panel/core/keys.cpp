@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/local_time.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/frame_view.h"
 #include "instrument/view_geometry.h"
 #include "instrument/wo_sys.h"
 #include "panel/core/setting_steps.h"
@@ -91,7 +92,7 @@ void KeyInput::MoveView(int key, bool shift)
     Instrument& instrument = Context().instrument;
     const std::int64_t span = GetScreenSpan(instrument, Of::View);
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
-    const std::int64_t length = instrument.frame.m_AcqBlock.sampleCount;
+    const std::int64_t length = LiveFrameView(instrument).Block().sampleCount;
     const std::int64_t duration = SaturatingMul(period, length);
     // 12 of every 512 samples are not part of the record.
     const std::int64_t counted = SaturatingMul(length - 12 * (length / 512), period);
@@ -389,7 +390,8 @@ void KeyInput::ClearAllSetups()
 {
     constexpr int kFirstExtensionSlot = 4;
     const PanelContext& panel = Context();
-    if (panel.shell.ShowMessage("Do you want to clear all setups(y/n)?", BoxStyle::YesNo) != BoxAnswer::Yes)
+    if (panel.shell.ShowMessage("Do you want to clear all setups(y/n)?", BoxStyle::YesNo, Shell::kDefaultCaption) !=
+        BoxAnswer::Yes)
         return;
     // The auto-set's undo slot goes too: nothing is left to undo to.
     for (int slot = kFirstExtensionSlot; slot < kSetupSlotCount; ++slot)

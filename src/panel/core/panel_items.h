@@ -67,9 +67,22 @@ enum class DisplayItem
     FftWindow,
 };
 
+/// A coupling choice carries its channel: the channel in the high half, the coupling's place in its list (DC, AC,
+/// ground) in the low half.
+constexpr int kCouplingChannelShift = 16;
+constexpr int kCouplingIndexMask = 0xFFFF;
+
 constexpr int CouplingChoice(int channel, Coupling coupling)
 {
-    return channel << 16 | static_cast<int>(coupling) / 2;
+    return channel << kCouplingChannelShift | static_cast<int>(coupling) / 2;
+}
+constexpr int CouplingChannelOf(int choice)
+{
+    return choice >> kCouplingChannelShift;
+}
+constexpr int CouplingIndexOf(int choice)
+{
+    return choice & kCouplingIndexMask;
 }
 
 enum class CursorItem

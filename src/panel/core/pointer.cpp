@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "display/core/skin_layout.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/frame_view.h"
 #include "instrument/sample_rate.h"
 #include "instrument/scales.h"
 #include "instrument/view_geometry.h"
@@ -93,8 +94,7 @@ PointerInput::Press PointerInput::OnLButtonDown(Point point, std::uint32_t tickM
         FirstHit(layout.channelButtons, point, instrument.devices.ChannelCount(), [](int) { return true; });
     if (channelButton)
     {
-        const bool pairedInput = instrument.acquire.iHwBits == 16 && *channelButton % 2 == 1;
-        if (pairedInput)
+        if (instrument.acquire.IsPairedAway(*channelButton))
             return {};
         pointer.m_rcPressed = {};
         pointer.m_iDragMode = DragMode::ChannelButton + *channelButton;
@@ -759,7 +759,7 @@ std::string PointerInput::ShowRegionReadout(const Rect& region)
         text =
             woSys::FormatTime(end - start, 3) + "\r\n" + woSys::FormatFrequency(kMillihertzPicoseconds / (end - start));
     }
-    const AcqParamBlock& frame = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& frame = LiveFrameView(instrument).Block();
     const int rows = std::max(1, instrument.layout.Rows() - 1);
     for (int channel = 0; channel < instrument.devices.ChannelCount(); ++channel)
     {
@@ -784,7 +784,7 @@ PointerShape PointerInput::ShapeAt(Point point) const
     for (int channel = 0; channel < instrument.devices.ChannelCount(); ++channel)
     {
         if (layout.channelButtons[channel].Contains(point))
-            return instrument.acquire.iHwBits == 16 && channel % 2 == 1 ? PointerShape::Arrow : PointerShape::Hand;
+            return instrument.acquire.IsPairedAway(channel) ? PointerShape::Arrow : PointerShape::Hand;
     }
     if (const std::optional<int> item = PanelItemAt(layout, point))
         return instrument.panel.items[*item].Has(PANEL_WHEEL) ? PointerShape::Wheel : PointerShape::Hand;

@@ -1,5 +1,6 @@
 #include "panel/core/roll_switch.h"
 
+#include "instrument/frame_view.h"
 #include "panel/core/setting_steps.h"
 
 namespace kiv
@@ -92,7 +93,7 @@ void RollSwitch::Leave(const PanelContext& panel)
 
 RollSwitch::TriggeredSettings RollSwitch::Remember(const Instrument& instrument)
 {
-    return {.m_AcqParamSaved = instrument.frame.m_AcqBlock,
+    return {.m_AcqParamSaved = LiveFrameView(instrument).Block(),
             .m_iRunStateSaved = instrument.run.m_iRunState,
             .m_iRecordLengthSaved = instrument.KvTrig.recordLength,
             .m_fSinXSaved = instrument.display.fSinX,
@@ -106,11 +107,7 @@ void RollSwitch::Restore(Instrument& instrument, const TriggeredSettings& saved)
     const std::scoped_lock drawing(instrument.m_hDrawSem);
 
     // The buffers may have been replaced in the meantime.
-    AcqParamBlock& block = instrument.frame.m_AcqBlock;
-    const auto liveBuffers = block.samples;
-    block = saved.m_AcqParamSaved;
-    block.samples = liveBuffers;
-    block.sampleCount = std::min(block.sampleCount, instrument.frame.buffers.SamplesPerHalf());
+    instrument.frame.AdoptDescription(saved.m_AcqParamSaved);
     instrument.frame.MarkChanged();
 
     instrument.spectrum.m_iFftZoomNum = saved.fftZoomNum;

@@ -6,6 +6,7 @@
 #include "base/parse.h"
 #include "base/text.h"
 #include "hwapi/hardware_calls.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/sample_rate.h"
 #include "instrument/scales.h"
@@ -70,7 +71,7 @@ std::int64_t RecordSpanPs(const TriggerRecord& trigger)
 bool ShowsInterpolatedView(const Instrument& instrument)
 {
     const std::scoped_lock lock(instrument.m_hDrawSem);
-    return instrument.frame.m_AcqBlock.IsInterpolated();
+    return LiveFrameView(instrument).Block().IsInterpolated();
 }
 
 /// A time in picoseconds, cut toward zero; nothing when it does not fit 64 bits.

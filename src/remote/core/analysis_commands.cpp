@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "base/text.h"
 #include "display/core/screen_texts.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
@@ -420,7 +421,7 @@ KIV_REMOTE_HANDLER(CmdFftVertPosition)
 std::int64_t LiveRate(const Instrument& instrument)
 {
     const std::lock_guard drawing(instrument.m_hDrawSem);
-    return instrument.frame.m_AcqBlock.sampleRate;
+    return LiveFrameView(instrument).Block().sampleRate;
 }
 
 SpectrumView ViewOf(const Instrument& instrument)

@@ -140,7 +140,7 @@ std::optional<std::int64_t> VBarTime(const Instrument& instrument, const AcqPara
         // Points lie on the sample grid of the channel's unit, which its skew shifts.
         const std::int64_t skewPs = -data.triggerOffsetPs[UnitOf(channel)];
         const std::int64_t subSample = skewPs % periodPs;
-        const int length = instrument.frame.m_AcqBlock.RecordLength();
+        const int length = LiveFrameView(instrument).Block().RecordLength();
         const double fromMiddle = (number - length / 2) * kPsPerSecond / static_cast<double>(data.sampleRate);
         return SaturatingSub(SaturateCast<std::int64_t>(fromMiddle), subSample);
     }

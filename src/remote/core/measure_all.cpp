@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "display/core/screen_window.h"
 #include "display/core/sinc.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ struct Gate
 
 Gate CursorGate(const Instrument& instrument, int channel)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const std::int64_t correction = block.triggerOffsetPs[UnitOf(channel)];
     const auto index = [&](std::int64_t timePs) {
         const double fromMiddle =
@@ -47,7 +48,7 @@ Gate CursorGate(const Instrument& instrument, int channel)
 
 Gate ChooseGate(const Instrument& instrument, int channel, MeasureRange range, int screenStep)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     switch (range)
     {
     case MeasureRange::Waveform: {
@@ -120,7 +121,8 @@ MeasureRange MeasureRangeOf(std::string_view argument)
 std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange range)
 {
     const std::lock_guard drawing(instrument.m_hDrawSem);
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
     if (instrument.logger.m_fLogLoaded || !block.HasFrame())
         return "Waveform Invalid";
 
@@ -132,7 +134,7 @@ std::string MeasureAll(const Instrument& instrument, int channel, MeasureRange r
     AcqParamBlock copy = block;
     std::vector<std::int32_t> upsampled;
     const bool shortRange = gate.last - gate.first > 0 && gate.last - gate.first <= kMostUpsampledSamples;
-    if (instrument.display.fSinX && shortRange && !block.Samples(channel).empty())
+    if (instrument.display.fSinX && shortRange && !frame.Samples(channel).empty())
         gate = Upsample(copy, channel, gate, upsampled);
     else if (range == MeasureRange::Screen && block.IsInterpolated())
         gate = {MeasFrame::kWideGate.start, MeasFrame::kWideGate.end, 1}; // the screen's own interpolated values

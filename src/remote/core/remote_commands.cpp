@@ -83,17 +83,20 @@ AcqParamBlock RemoteCommands::ChooseDataBlock()
     const LockedFrame& locked = instrument.frame.locked;
     // Only a frame that this LOCK really copied is served: without a copy the snapshot is stale or empty.
     m_usesSnapshot = instrument.remote.m_iLockState == LockState::Taken && locked.m_fCopied;
-    return m_usesSnapshot ? locked.m_LockBlock : instrument.frame.m_AcqBlock;
+    return ServedFrame().Block();
+}
+
+FrameView RemoteCommands::ServedFrame() const
+{
+    return m_usesSnapshot ? LockedFrameView(instrument) : LiveFrameView(instrument);
 }
 
 std::vector<std::int16_t> RemoteCommands::ReadCodes(int channel, std::int64_t first, std::int64_t count) const
 {
     const std::scoped_lock lock(instrument.m_hDrawSem);
-    const FrameState& frame = instrument.frame;
-    const AcqParamBlock& block = m_usesSnapshot ? frame.locked.m_LockBlock : frame.m_AcqBlock;
     if (!instrument.devices.HasChannel(channel))
         return {};
-    const std::span<const std::int16_t> codes = block.Samples(channel);
+    const std::span<const std::int16_t> codes = ServedFrame().Samples(channel);
     const auto size = static_cast<std::int64_t>(codes.size());
     const std::int64_t begin = std::clamp<std::int64_t>(first, 0, size);
     const std::int64_t end =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hwapi/acq_param_block.h"
+#include "instrument/frame_view.h"
 
 #include <cstdint>
 #include <deque>
@@ -79,6 +80,8 @@ public:
 private:
     /// A copy, taken under the drawing lock, of the block that the next command reports on.
     AcqParamBlock ChooseDataBlock();
+    /// The frame that the command reports on; hold the drawing lock while it is read.
+    FrameView ServedFrame() const;
 
     std::deque<std::string> m_saRemoteQueue;
     bool m_usesSnapshot = false;

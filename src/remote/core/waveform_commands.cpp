@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/local_time.h"
 #include "base/parse.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "panel/core/panel.h"
 #include "remote/core/command_families.h"
@@ -109,7 +110,7 @@ KIV_REMOTE_HANDLER(CmdWaveformQuery)
     bool interpolated = false;
     {
         const std::scoped_lock lock(instrument.m_hDrawSem);
-        interpolated = instrument.frame.m_AcqBlock.IsInterpolated();
+        interpolated = LiveFrameView(instrument).Block().IsInterpolated();
     }
     remote.SendSamples(interpolated ? InterpolatedCodes(instrument, channel) : RecordCodes(remote, data, channel));
 }

@@ -92,7 +92,7 @@ void Tcpip::OnOK()
         {.serverMode = IsServerChecked(), .serverPort = serverPort, .clientPort = clientPort, .periodMs = period});
     if (check.problem)
     {
-        ShowMessage(web::Describe(*check.problem), {}, MB_OK);
+        ShowMessage(web::Describe(*check.problem));
         return;
     }
     const web::TcpipSettings& settings = *check.settings;

@@ -7,6 +7,7 @@
 #include "remote/core/web/folder_listing.h"
 #include "remote/core/web/http_request.h"
 #include "remote/core/web/http_response.h"
+#include "remote/core/web/response_plan.h"
 #include "remote/web/web_files.h"
 #include "win/convert.h"
 
@@ -30,11 +31,7 @@ enum Status
 {
     kOk = 200,
     kRedirection = 302,
-    kNotModified = 304,
-    kBadRequest = 400,
-    kForbidden = 403,
     kInternalError = 500,
-    kNotImplemented = 501,
     kUnavailable = 503,
 };
 
@@ -49,12 +46,12 @@ HttpTime Now()
 class CRequestSocket
 {
 public:
-    CRequestSocket(SOCKET socket, const Site& site, LPARAM id, HWND window)
-        : m_socket(socket), m_site(site), m_id(id), m_window(window), m_lastActivity(GetTickCount())
+    CRequestSocket(win::Socket socket, const Site& site, LPARAM id, HWND window)
+        : m_socket(std::move(socket)), m_site(site), m_id(id), m_window(window), m_lastActivity(GetTickCount())
     {
         sockaddr_in peer{};
         int length = sizeof(peer);
-        if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
+        if (getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0)
             m_clientAddress = inet_ntoa(peer.sin_addr);
     }
 
@@ -62,7 +59,6 @@ public:
     {
         if (m_cgi)
             m_cgi->Cancel();
-        closesocket(m_socket);
     }
 
     LPARAM Id() const { return m_id; }
@@ -142,30 +138,32 @@ private:
 
     void Respond()
     {
-        const HttpRequest& request = Request();
-        const bool get = EqualsNoCase(request.method, "GET");
-        const bool head = EqualsNoCase(request.method, "HEAD");
-        const bool post = EqualsNoCase(request.method, "POST");
-        if (!((get || head) && request.contentLength == 0) && !(post && request.contentLength > 0))
-            return SendStatus(kNotImplemented);
-
-        const Mapping mapping = MapUrl(m_site, request, DiskFiles());
-        if (const auto* refused = std::get_if<Refused>(&mapping))
+        ResponsePlan plan = PlanResponse(m_site, Request(), DiskFiles());
+        if (const auto* refused = std::get_if<Refused>(&plan))
             return SendStatus(refused->status);
-        if (const auto* redirect = std::get_if<Redirect>(&mapping))
+        if (const auto* redirect = std::get_if<Redirect>(&plan))
         {
             StartStatus(StatusText(kRedirection));
             m_out += HeaderLine("Location", redirect->location) + "\r\n";
             return;
         }
-        m_target = std::get<UrlTarget>(mapping);
-        if (m_target.execute == ExecuteKind::Extension)
-            return SendStatus(kNotImplemented);
-        if (m_target.execute == ExecuteKind::Program)
+        if (auto* program = std::get_if<RunProgram>(&plan))
+        {
+            m_target = std::move(program->target);
             return StartCgi();
-        if (SendHeaders() && get)
-            StartBody();
-        else
+        }
+        if (auto* folder = std::get_if<SendFolder>(&plan))
+        {
+            m_target = std::move(folder->target);
+            StartStatus(StatusText(kOk));
+            m_out += "\r\n";
+            if (WantsBody(Request()))
+                ListFolder();
+            return;
+        }
+        m_target = std::move(std::get<SendFile>(plan).target);
+        SendFileHeaders();
+        if (!WantsBody(Request()))
             m_file.Reset();
     }
 
@@ -177,28 +175,21 @@ private:
         m_out += "\r\n";
     }
 
-    bool SendHeaders()
+    // The file's own parts follow as the connection can take them (ReadFilePart).
+    void SendFileHeaders()
     {
-        if (m_target.entry.hidden)
-            return SendStatus(kForbidden), false;
-        if (m_target.entry.kind == EntryKind::Folder)
-        {
-            StartStatus(StatusText(kOk));
-            m_out += "\r\n";
-            return true;
-        }
         m_file = win::OwnFile(CreateFileW(win::ToWide(m_target.fullPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!m_file)
-            return SendStatus(kUnavailable), false;
+            return SendStatus(kUnavailable);
         FILETIME written{};
-        const bool hasTime = GetFileTime(m_file, nullptr, nullptr, &written) != 0;
-        const auto since = ParseHttpDate(Request().Header("If-Modified-Since"));
-        if (since && hasTime && !IsModifiedSince(ToHttpTime(written), *since))
+        const std::optional<HttpTime> lastWrite =
+            GetFileTime(m_file, nullptr, nullptr, &written) ? std::optional(ToHttpTime(written)) : std::nullopt;
+        const int status = FileStatus(Request(), lastWrite);
+        if (status != kOk)
         {
             m_file.Reset();
-            SendStatus(kNotModified);
-            return false;
+            return SendStatus(status);
         }
         LARGE_INTEGER size{};
         GetFileSizeEx(m_file, &size);
@@ -206,18 +197,15 @@ private:
         if (const auto type = ContentTypeOf(m_target.fullPath))
             m_out += HeaderLine("Content-type", *type);
         m_out += HeaderLine("Content-length", std::to_string(size.QuadPart));
-        if (hasTime)
-            m_out += HeaderLine("Last-Modified", FormatHttpDate(ToHttpTime(written)));
+        if (lastWrite)
+            m_out += HeaderLine("Last-Modified", FormatHttpDate(*lastWrite));
         m_out += "\r\n";
-        return true;
     }
 
-    void StartBody()
+    void ListFolder()
     {
-        if (m_target.entry.kind != EntryKind::Folder)
-            return;
         const std::vector<FolderEntry> entries = ReadFolder(m_target.fullPath);
-        m_out += ListFolder({.serverName = m_site.serverName, .url = Request().url, .entries = entries});
+        m_out += web::ListFolder({.serverName = m_site.serverName, .url = Request().url, .entries = entries});
     }
 
     // The next part of the file in place of what was sent; false when nothing is left to send.
@@ -278,14 +266,14 @@ private:
         const CgiHead head = ParseCgiHead(start);
         StartStatus(head.statusText.value_or(std::string(StatusText(kOk))));
         m_out += head.headerLines + "\r\n";
-        if (Request().method == "HEAD")
+        if (!WantsBody(Request()))
             return m_file.Reset();
         LARGE_INTEGER offset{};
         offset.QuadPart = static_cast<LONGLONG>(head.bodyOffset);
         SetFilePointerEx(m_file, offset, nullptr, FILE_BEGIN);
     }
 
-    SOCKET m_socket;
+    win::Socket m_socket;
     const Site& m_site;
     LPARAM m_id;
     HWND m_window;
@@ -316,8 +304,8 @@ ServerStart WebServer::Start(const Site& site)
 {
     Stop();
     m_site = site;
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (m_listener == INVALID_SOCKET)
+    m_listener = win::Socket(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!m_listener.IsValid())
         return ServerStart::CannotCreate;
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -337,10 +325,7 @@ ServerStart WebServer::Start(const Site& site)
 
 void WebServer::Stop()
 {
-    if (m_listener == INVALID_SOCKET)
-        return;
-    closesocket(m_listener);
-    m_listener = INVALID_SOCKET;
+    m_listener.Reset();
 }
 
 bool WebServer::IsCgiPair(HANDLE output, HANDLE input) const
@@ -375,17 +360,13 @@ win::Reply WebServer::OnMessage(const win::Message& message)
 
 void WebServer::OnListenerEvent(int event)
 {
-    if (event != FD_ACCEPT || m_listener == INVALID_SOCKET)
+    if (event != FD_ACCEPT || !m_listener.IsValid())
         return;
-    const SOCKET accepted = accept(m_listener, nullptr, nullptr);
-    if (accepted == INVALID_SOCKET)
+    win::Socket accepted(accept(m_listener, nullptr, nullptr));
+    if (!accepted.IsValid() || WSAAsyncSelect(accepted, Hwnd(), kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE) != 0)
         return;
-    if (WSAAsyncSelect(accepted, Hwnd(), kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE) != 0)
-    {
-        closesocket(accepted);
-        return;
-    }
-    m_connections[accepted] = std::make_unique<CRequestSocket>(accepted, m_site, m_nextId++, Hwnd());
+    const SOCKET key = accepted;
+    m_connections[key] = std::make_unique<CRequestSocket>(std::move(accepted), m_site, m_nextId++, Hwnd());
 }
 
 void WebServer::OnConnectionEvent(SOCKET socket, int event, int error)

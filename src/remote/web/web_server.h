@@ -4,11 +4,11 @@
 
 #include "remote/core/web/url_map.h"
 #include "remote/web/cgi_process.h"
+#include "win/socket.h"
 #include "win/window.h"
 
 #include <map>
 #include <memory>
-#include <winsock2.h>
 
 namespace kiv::web
 {
@@ -33,7 +33,7 @@ public:
     ServerStart Start(const Site& site);
     /// Stops listening. Connections already accepted end on their own.
     void Stop();
-    bool IsRunning() const { return m_listener != INVALID_SOCKET; }
+    bool IsRunning() const { return m_listener.IsValid(); }
 
     /// True while a CGI program that this server started runs with these standard handles.
     bool IsCgiPair(HANDLE output, HANDLE input) const;
@@ -50,7 +50,7 @@ private:
     void Remove(SOCKET socket);
 
     Site m_site;
-    SOCKET m_listener = INVALID_SOCKET;
+    win::Socket m_listener;
     std::map<SOCKET, std::unique_ptr<CRequestSocket>> m_connections;
     LPARAM m_nextId = 1;
 };

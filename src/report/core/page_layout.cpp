@@ -144,4 +144,30 @@ PageMapping PictureMapping(Rect screen, Size content, Point pageOrigin)
             {Scale(-screen.left, to.cx, from.cx) + pageOrigin.x, Scale(-screen.top, to.cy, from.cy) + pageOrigin.y}};
 }
 
+SheetTiling TileSheets(Rect view, Size sheet, Point scroll, int firstPage, int pages, bool onePage)
+{
+    const Size pitch{sheet.cx + kSheetGap, sheet.cy + kSheetGap};
+    int across = 1;
+    int down = 1;
+    if (pages > 1 && sheet.cx < view.Width() && !onePage)
+    {
+        across = std::max((view.Width() - kSheetGap) / pitch.cx, 1);
+        down = std::max((view.Height() - kSheetGap) / pitch.cy, 1);
+    }
+    const int centring = sheet.cx >= view.Width() ? 0 : (view.Width() - kSheetGap - pitch.cx * across) / 2;
+    const Point first{view.left + kSheetGap - scroll.x + centring, view.top + kSheetGap - scroll.y};
+
+    SheetTiling tiling{.numbered = across * down > 1};
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+        {
+            const int page = firstPage + row * across + column;
+            if (page > pages)
+                return tiling;
+            const Point at{first.x + column * pitch.cx, first.y + row * pitch.cy};
+            tiling.sheets.push_back({page, Rect::At(at, sheet)});
+        }
+    return tiling;
+}
+
 } // namespace kiv

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace kiv
 {
@@ -76,5 +77,35 @@ bool StretchesOnPaper(LayoutMode mode, Size screen, Size content);
 
 /// Where the picture of the screen `screen` (inclusive edges) lands for a content size and a page origin.
 PageMapping PictureMapping(Rect screen, Size content, Point pageOrigin);
+
+/// Room around and between the preview's sheets, in pixels.
+inline constexpr int kSheetGap = 32;
+
+/// How far the preview scrolls a sheet of `sheetExtent` pixels that the view cannot hold: the sheet and its gaps.
+constexpr int SheetScrollRange(int sheetExtent)
+{
+    return sheetExtent + 3 * kSheetGap;
+}
+
+/// One sheet in the preview's view: its page (from 1) and its place in client pixels.
+struct PreviewSheet
+{
+    bool operator==(const PreviewSheet&) const = default;
+
+    int page;
+    Rect place;
+};
+
+struct SheetTiling
+{
+    std::vector<PreviewSheet> sheets; ///< across, then down
+    bool numbered = false;            ///< more than one sheet fits, so each is labelled with its page
+};
+
+/// The sheets of `sheet` pixels that the preview shows in `view`, scrolled by `scroll`, from page `firstPage` of
+/// `pages`. As many as fit go across and down, centred across, when there is more than one page, the sheet is
+/// narrower than the view and the zoom does not fit one page to the window (`onePage`); else the first page alone,
+/// centred while it is narrower than the view.
+SheetTiling TileSheets(Rect view, Size sheet, Point scroll, int firstPage, int pages, bool onePage);
 
 } // namespace kiv

@@ -13,7 +13,6 @@ constexpr std::array<std::pair<const char*, int>, 8> kFixed{
     {{"500%", 400}, {"200%", 160}, {"150%", 120}, {"100%", 80}, {"75%", 60}, {"50%", 40}, {"25%", 20}, {"10%", 8}}};
 constexpr int kInitialFitValue = 60;
 constexpr int kFitMarginPixels = 64;
-constexpr int kZoomUnit = 80;
 
 } // namespace
 
@@ -58,7 +57,7 @@ int FitZoomValue(Size view, Size paperOnScreen)
 {
     const double across = static_cast<double>(view.cx - kFitMarginPixels) / std::max(paperOnScreen.cx, 1);
     const double down = static_cast<double>(view.cy - kFitMarginPixels) / std::max(paperOnScreen.cy, 1);
-    return std::max(static_cast<int>(std::min(across, down) * kZoomUnit), 1);
+    return std::max(static_cast<int>(std::min(across, down) * kTrueSizeZoom), 1);
 }
 
 Rect PrintableArea(const PrinterGeometry& printer, const Margins* stored)

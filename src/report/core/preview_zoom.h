@@ -11,7 +11,16 @@
 namespace kiv
 {
 
-/// A page is shown at value / 80 of its true size; "One Page" fits the window.
+/// The zoom value that shows a sheet at its true size: a value shows it at value / kTrueSizeZoom.
+inline constexpr int kTrueSizeZoom = 80;
+
+/// A sheet of `paperOnScreen` pixels at true size, shown at the zoom `value`.
+constexpr Size SheetOnScreen(Size paperOnScreen, int value)
+{
+    return {paperOnScreen.cx * value / kTrueSizeZoom, paperOnScreen.cy * value / kTrueSizeZoom};
+}
+
+/// "One Page" fits the window.
 struct ZoomEntry
 {
     std::string text;

@@ -32,10 +32,10 @@ std::optional<ReportRecord> DescribeReportRecord(const Instrument& instrument, c
         record.screenPoints = GetScreenSpan(instrument, Of::Record) / record.periodPs;
         return record;
     }
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
-    const std::int64_t captured = std::max(block.sampleCount, 0);
-    const std::int64_t length = std::clamp<std::int64_t>(block.RecordLength(), 0, captured);
-    record.periodPs = PeriodOfRate(block.sampleRate);
+    const FrameView frame = LiveFrameView(instrument);
+    const std::int64_t captured = frame.Axis().count;
+    const std::int64_t length = std::clamp<std::int64_t>(frame.Block().RecordLength(), 0, captured);
+    record.periodPs = frame.SamplePeriod();
     record.all.first = (captured - length) / 2;
     record.all.end = record.all.first + length;
     record.screenPoints = GetScreenSpan(instrument, Of::Record) / record.periodPs;
@@ -45,8 +45,7 @@ std::optional<ReportRecord> DescribeReportRecord(const Instrument& instrument, c
 }
 
 FrameReportSamples::FrameReportSamples(const Instrument& instrument)
-    : m_frame(LiveFrameView(instrument)), m_middle(std::max(instrument.frame.m_AcqBlock.sampleCount, 0) / 2),
-      m_periodPs(m_frame.SamplePeriod())
+    : m_frame(LiveFrameView(instrument)), m_middle(m_frame.Axis().count / 2), m_periodPs(m_frame.SamplePeriod())
 {
     for (int channel = 0; channel < m_frame.ChannelCount(); ++channel)
         m_calibration[channel] = m_frame.Calibration(channel);

@@ -20,9 +20,13 @@ constexpr int kTraditionalChinese = 1028;
 constexpr Size kTemplateUnits{287, 134};
 constexpr int kImageSide = 25;
 constexpr int kButtonSide = 30;
-constexpr int kGap = 32;
 constexpr int kShadow = 6;
-constexpr int kZoomUnit = 80;
+// A sheet's page number stands above its left corner while several sheets are shown.
+constexpr int kLabelIndent = 6;
+constexpr int kLabelHeight = 14;
+// A scroll bar's page larger than its range shows that there is nothing to scroll.
+constexpr int kNothingToScrollMax = 99;
+constexpr int kNothingToScrollPage = 100;
 constexpr int kStripResource = 284;
 constexpr Size kSmallestWindow{320, 240};
 
@@ -384,7 +388,7 @@ void Preview::ComputeLayout()
     const int fit = FitZoomValue({client.Width(), client.Height() - m_toolbarHeight}, m_paperOnScreen.Extent());
     if (m_zoom.Entries()[static_cast<std::size_t>(m_zoom.IndexOfFit())].value != fit)
         FillZoomList(m_zoom.SetFitValue(fit, m_zoomSelection));
-    m_zoomFactor = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].value / 10.0;
+    m_zoomValue = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].value;
     UpdateZoomButtons();
 }
 
@@ -438,7 +442,7 @@ void Preview::OnZoomSelect()
 {
     const int value = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].value;
     UpdateZoomButtons();
-    m_zoomFactor = value / 10.0;
+    m_zoomValue = value;
     UpdateScrollBars();
     InvalidateRect(*this, nullptr, TRUE);
 }
@@ -479,8 +483,7 @@ Rect Preview::GetViewRect() const
 
 Size Preview::PageOnScreen() const
 {
-    return {static_cast<int>(m_paperOnScreen.Width() * m_zoomFactor / 8),
-            static_cast<int>(m_paperOnScreen.Height() * m_zoomFactor / 8)};
+    return SheetOnScreen(m_paperOnScreen.Extent(), m_zoomValue);
 }
 
 void Preview::UpdateScrollBars()
@@ -492,10 +495,11 @@ void Preview::UpdateScrollBars()
     const Size page = PageOnScreen();
     SCROLLINFO horizontal{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_ALL | SIF_DISABLENOSCROLL};
     if (view.Width() > page.cx)
-        horizontal.nMin = 0, horizontal.nMax = 99, horizontal.nPage = 100, m_scrollX = 0;
+        horizontal.nMin = 0, horizontal.nMax = kNothingToScrollMax, horizontal.nPage = kNothingToScrollPage,
+        m_scrollX = 0;
     else
     {
-        horizontal.nMin = 0, horizontal.nMax = page.cx + 3 * kGap, horizontal.nPage = view.Width();
+        horizontal.nMin = 0, horizontal.nMax = SheetScrollRange(page.cx), horizontal.nPage = view.Width();
         m_scrollX = (horizontal.nMax - horizontal.nMin - static_cast<int>(horizontal.nPage)) / 2;
     }
     horizontal.nPos = m_scrollX;
@@ -504,10 +508,10 @@ void Preview::UpdateScrollBars()
     view = GetViewRect();
     SCROLLINFO down{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_ALL};
     if (view.Height() > page.cy)
-        down.nMin = 0, down.nMax = 99, down.nPage = 100, m_scrollY = 0;
+        down.nMin = 0, down.nMax = kNothingToScrollMax, down.nPage = kNothingToScrollPage, m_scrollY = 0;
     else
     {
-        down.nMin = 0, down.nMax = page.cy + 3 * kGap, down.nPage = view.Height(), m_scrollY = 0;
+        down.nMin = 0, down.nMax = SheetScrollRange(page.cy), down.nPage = view.Height(), m_scrollY = 0;
         const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
         MoveWindow(vertical, view.right - barWidth, view.top, barWidth, view.Height(), TRUE);
         EnableWindow(vertical, TRUE);
@@ -565,7 +569,7 @@ void Preview::RefreshView()
 {
     const RECT view = win::ToNative(GetViewRect());
     InvalidateRect(*this, &view, FALSE);
-    const RECT count{117, 3, 167, m_toolbarHeight - 4};
+    const RECT count = win::ToNative(PageCountPlace());
     InvalidateRect(*this, &count, TRUE);
     UpdateWindow(*this);
 }
@@ -573,6 +577,11 @@ void Preview::RefreshView()
 PreviewPageInfo Preview::PageInfo(int page, Size offsetUnit) const
 {
     return PageRecord(m_mode, page, m_pages, m_trueSize, m_printable.Extent(), offsetUnit);
+}
+
+Rect Preview::PageCountPlace() const
+{
+    return {m_chinese ? 92 : 117, 3, 167, m_toolbarHeight - 4};
 }
 
 void Preview::DrawToolbarDecoration(HDC dc) const
@@ -588,7 +597,7 @@ void Preview::DrawToolbarDecoration(HDC dc) const
     target.UseTextColour(win::SystemColour(COLOR_BTNTEXT));
     const UINT format = DT_SINGLELINE | DT_VCENTER;
     target.Text({42, 3, m_chinese ? 67 : 92, m_toolbarHeight - 4}, m_texts.page, format);
-    target.Text({m_chinese ? 92 : 117, 3, 167, m_toolbarHeight - 4}, FormatRuntime(m_texts.ofPages, m_pages), format);
+    target.Text(PageCountPlace(), FormatRuntime(m_texts.ofPages, m_pages), format);
     for (const int x : {202, 369})
     {
         target.Fill({x, 3, x + 1, m_toolbarHeight - 4}, win::SystemColour(COLOR_BTNSHADOW));
@@ -636,36 +645,24 @@ bool Preview::OnPaint()
 
     const Rect view = GetViewRect();
     frame.Fill(view, win::SystemColour(COLOR_BTNSHADOW));
-    const Size page = PageOnScreen();
     const bool onePage = m_zoom.Entries()[static_cast<std::size_t>(m_zoomSelection)].fitsPage;
-    int across = 1;
-    int down = 1;
-    if (m_pages > 1 && page.cx < view.Width() && !onePage)
-    {
-        across = std::max((view.Width() - kGap) / (page.cx + kGap), 1);
-        down = std::max((view.Height() - kGap) / (page.cy + kGap), 1);
-    }
-    const int offset = page.cx >= view.Width() ? 0 : (view.Width() - kGap - (page.cx + kGap) * across) / 2;
+    const SheetTiling tiling = TileSheets(view, PageOnScreen(), {m_scrollX, m_scrollY}, m_page, m_pages, onePage);
     const win::Selected font(frame, GetStockObject(SYSTEM_FIXED_FONT));
     SetBkMode(frame, TRANSPARENT);
-    for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column)
+    for (const auto& [page, place] : tiling.sheets)
+    {
+        // A shadow below and right of the sheet, which lies on it as on a desk.
+        frame.Fill({place.right, place.top + kShadow, place.right + kShadow, place.bottom + kShadow}, kBlack);
+        frame.Fill({place.left + kShadow, place.bottom, place.right + kShadow, place.bottom + kShadow}, kBlack);
+        if (tiling.numbered)
         {
-            const int number = row * across + column + m_page;
-            if (number > m_pages)
-                break;
-            const int x = kGap - m_scrollX + column * (page.cx + kGap) + offset;
-            const int y = m_toolbarHeight + kGap - m_scrollY + row * (page.cy + kGap);
-            frame.Fill({x + page.cx, y + kShadow, x + page.cx + kShadow, y + page.cy + kShadow}, kBlack);
-            frame.Fill({x + kShadow, y + page.cy, x + page.cx + kShadow, y + page.cy + kShadow}, kBlack);
-            if (across * down > 1)
-            {
-                frame.UseTextColour(kBlack);
-                frame.Text({x + 6, y - 14, x + page.cx, y}, Format("%3d", number), DT_SINGLELINE);
-            }
-            frame.Frame({x - 1, y - 1, x + page.cx + 1, y + page.cy + 1}, kBlack);
-            DrawSheet(frame, number, Pixels(x, y, page.cx, page.cy));
+            frame.UseTextColour(kBlack);
+            const Rect label{place.left + kLabelIndent, place.top - kLabelHeight, place.right, place.top};
+            frame.Text(label, Format("%3d", page), DT_SINGLELINE);
         }
+        frame.Frame(place.Inflated(1, 1), kBlack);
+        DrawSheet(frame, page, place);
+    }
     BitBlt(paint, 0, 0, client.Width(), client.Height(), frame, 0, 0, SRCCOPY);
     return true;
 }

@@ -64,6 +64,8 @@ private:
     PreviewPageInfo PageInfo(int page, Size offsetUnit) const;
     void DrawSheet(HDC target, int page, const Rect& place);
     void DrawToolbarDecoration(HDC dc) const;
+    /// Where the toolbar shows the number of pages.
+    Rect PageCountPlace() const;
 
     PageCallback m_callback;
     const PreviewTexts& m_texts;
@@ -85,7 +87,7 @@ private:
     Size m_trueSize;
 
     ZoomList m_zoom;
-    double m_zoomFactor = 6.0;
+    int m_zoomValue = 60; ///< of kTrueSizeZoom
     int m_zoomSelection = 0;
     int m_scrollX = 0;
     int m_scrollY = 0;

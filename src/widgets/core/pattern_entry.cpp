@@ -81,4 +81,10 @@ PatternEntry JudgePatternEntry(std::string_view typed, int bits)
     return entry;
 }
 
+bool TypesOverAddedSuffix(std::string_view shown, std::size_t caret, char typed)
+{
+    return caret + 1 == shown.size() && (shown.back() == 'b' || shown.back() == 'h') &&
+           ToLowerAscii(typed) == shown.back();
+}
+
 } // namespace kiv

@@ -20,4 +20,8 @@ struct PatternEntry
 /// `bits` is the pattern's length, 1 to 32.
 PatternEntry JudgePatternEntry(std::string_view typed, int bits);
 
+/// Whether a character typed at `caret` is the suffix that the field has just added after it, and so only moves the
+/// caret past it: typing a pattern with its suffix gives the pattern once, not a second suffix.
+bool TypesOverAddedSuffix(std::string_view shown, std::size_t caret, char typed);
+
 } // namespace kiv

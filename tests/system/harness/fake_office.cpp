@@ -31,13 +31,6 @@ void SetDefault(const std::string& key, std::string_view name, const std::string
     RegCloseKey(opened);
 }
 
-std::filesystem::path TestProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
 } // namespace
 
 FakeOffice::FakeOffice(const Installation& installation, std::initializer_list<std::string_view> applications,

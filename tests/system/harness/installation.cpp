@@ -4,7 +4,7 @@
 #include "base/format.h"
 #include "system/harness/wait.h"
 
-#include <cstdlib>
+#include <stdexcept>
 #include <windows.h>
 
 namespace kiv::test
@@ -12,10 +12,10 @@ namespace kiv::test
 namespace
 {
 
-std::string_view DefaultPreset()
+std::filesystem::path FreshRoot()
 {
-    const char* preset = std::getenv("KIV_PRESET");
-    return preset ? preset : "win64";
+    static int count = 0;
+    return Format("C:\\kiv-%u-%d", GetCurrentProcessId(), ++count);
 }
 
 } // namespace
@@ -25,20 +25,41 @@ std::filesystem::path ProjectFolder()
     return std::filesystem::path(_wgetenv(L"KIV_PROJECT")).make_preferred();
 }
 
-Installation::Installation(std::string_view preset)
+std::filesystem::path TestProgramFolder()
 {
-    static int count = 0;
-    m_root = Format("C:\\kiv-%u-%d", GetCurrentProcessId(), ++count);
-    std::filesystem::create_directories(DocumentsFolder());
-    std::filesystem::create_directories(ProgramFolder());
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
+    return std::filesystem::path(path).parent_path();
+}
 
-    const auto built = ProjectFolder() / "build" / (preset.empty() ? DefaultPreset() : preset) / "bin";
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-    {
-        if (entry.path().extension() == ".exe" || entry.path().extension() == ".dll" ||
-            entry.path().extension() == ".DLL")
-            CopyFileW(entry.path().c_str(), (ProgramFolder() / entry.path().filename()).c_str(), FALSE);
-    }
+std::filesystem::path ScreenshotFolder()
+{
+    return TestProgramFolder().parent_path() / "screenshots";
+}
+
+std::filesystem::path LaidOutProgramFolder()
+{
+    const std::filesystem::path folder = "C:\\KIV";
+    DWORD kind = 0;
+    if (!GetBinaryTypeW((folder / "KIV.exe").c_str(), &kind))
+        throw std::runtime_error("the program is not laid out in C:\\KIV: run the tests with scripts/test");
+    // The tests reach into the program's memory and load their stand-ins into it, so both must be of one width.
+    constexpr DWORD kOwnKind = sizeof(void*) == 8 ? SCS_64BIT_BINARY : SCS_32BIT_BINARY;
+    if (kind != kOwnKind)
+        throw std::runtime_error(Format("the program laid out in C:\\KIV is %d-bit, these tests are %d-bit",
+                                        kind == SCS_64BIT_BINARY ? 64 : 32, kOwnKind == SCS_64BIT_BINARY ? 64 : 32));
+    return folder;
+}
+
+Installation::Installation() : m_root(FreshRoot()), m_program(m_root / "program")
+{
+    std::filesystem::create_directories(DocumentsFolder());
+    std::filesystem::copy(LaidOutProgramFolder(), m_program, std::filesystem::copy_options::recursive);
+}
+
+Installation::Installation(InPlace) : m_root(FreshRoot()), m_program(LaidOutProgramFolder())
+{
+    std::filesystem::create_directories(DocumentsFolder());
 }
 
 Installation::~Installation()

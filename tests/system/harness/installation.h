@@ -10,18 +10,32 @@ namespace kiv::test
 
 /// The root of the checkout.
 std::filesystem::path ProjectFolder();
+/// The folder of the running test program, beside which its stand-ins lie.
+std::filesystem::path TestProgramFolder();
+/// Where the tests keep their screenshots and printouts: build/PRESET/screenshots of the tests' own build.
+std::filesystem::path ScreenshotFolder();
+
+/// The program folder as scripts/in-desktop laid it out, in the same way as scripts/run lays it out for the user:
+/// C:\KIV, from the build that KIV_PRESET names.
+std::filesystem::path LaidOutProgramFolder();
 
 class Installation
 {
 public:
-    /// Copies the output of a build preset. Without one, the environment variable KIV_PRESET names it, or "win64".
-    explicit Installation(std::string_view preset = {});
+    /// Runs the laid-out program folder itself, as a user of scripts/run does, instead of a copy of it.
+    struct InPlace
+    {
+    };
+
+    /// Copies the whole laid-out program folder as it is.
+    Installation();
+    explicit Installation(InPlace);
     Installation(const Installation&) = delete;
     Installation& operator=(const Installation&) = delete;
     ~Installation();
 
     /// Also the data folder, since Wine's user is an administrator.
-    std::filesystem::path ProgramFolder() const { return m_root / "program"; }
+    std::filesystem::path ProgramFolder() const { return m_program; }
     std::filesystem::path DocumentsFolder() const { return m_root / "documents"; }
     std::filesystem::path SettingsFolder() const { return DocumentsFolder() / "Morvik" / "KIV"; }
 
@@ -33,6 +47,7 @@ public:
 
 private:
     std::filesystem::path m_root;
+    std::filesystem::path m_program;
 };
 
 /// A file's bytes, even while the program is writing it; empty when it is missing.

@@ -93,7 +93,7 @@ std::filesystem::path SaveScreenshot(std::string_view name, win::WindowRef windo
     CopyFromScreen(surface, area.TopLeft());
 
     const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = ProjectFolder() / "build" / "win64" / "screenshots";
+    const auto folder = ScreenshotFolder();
     const auto file = folder / ReplaceAll(Format("%s.%s-%s.png", test.test_suite_name(), test.name(), name), "/", "-");
     std::filesystem::create_directories(folder);
     // A screenshot is evidence, not a result: a busy machine that fails to encode or write one fails no test.

@@ -29,7 +29,7 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
-/// Writes a window, or the whole screen, to build/win64/screenshots/SUITE.TEST-NAME.png.
+/// Writes a window, or the whole screen, to SUITE.TEST-NAME.png in the ScreenshotFolder().
 std::filesystem::path SaveScreenshot(std::string_view name, win::WindowRef window = {});
 
 } // namespace kiv::test

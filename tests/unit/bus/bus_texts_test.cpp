@@ -94,6 +94,18 @@ TEST(PatternField, WritesHexWhereWholeDigitsAreFreeAndBinaryElsewhere)
     EXPECT_EQ(ReadPatternText(PatternText({0x2A5, 0x7FF}, 11), 11), (ValueMask{0x2A5, 0x7FF}));
 }
 
+TEST(ComparedField, ShowsARangeAsItsTwoEndsAndAPatternWithTheUpperEndAside)
+{
+    EXPECT_EQ(TextsOfComparedField({0x0A, 0x3F}, true, 8).first, "0Ah");
+    EXPECT_EQ(TextsOfComparedField({0x0A, 0x3F}, true, 8).upper, "3Fh");
+    EXPECT_EQ(TextsOfComparedField({0x10, 0xF0}, false, 8).first, "1Xh");
+    EXPECT_EQ(TextsOfComparedField({0x10, 0xF0}, false, 8).upper, "FFh");
+
+    EXPECT_EQ(ReadComparedField({"0Ah", "3Fh"}, true, 8), (ValueMask{0x0A, 0x3F}));
+    EXPECT_EQ(ReadComparedField({"1Xh", "3Fh"}, false, 8), (ValueMask{0x10, 0xF0})) << "the hidden end is ignored";
+    EXPECT_EQ(ReadComparedField({"12", "FFh"}, true, 8), (ValueMask{12, 0xFF})) << "either end may be decimal";
+}
+
 TEST(UartDataLine, ReadsEveryKindOfItem)
 {
     const auto items = ParseDataString(R"(4Xh, 35, "ABC", 01101X11b, 'A', 0x41)", 8);

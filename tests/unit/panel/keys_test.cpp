@@ -212,6 +212,7 @@ TEST(Keys, ClearingAllSetupsAsksAndThenDeletesEveryExtensionSlot)
     bench.shell.Answer(BoxAnswer::No);
     bench.Release('K');
     EXPECT_TRUE(bench.host.calls.empty());
+    EXPECT_THAT(bench.shell.Log().captions, ElementsAre("KIV"));
 
     bench.shell.Answer(BoxAnswer::Yes);
     bench.Release('K');

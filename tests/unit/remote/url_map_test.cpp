@@ -1,40 +1,19 @@
 #include "remote/core/web/url_map.h"
-
-#include "base/text.h"
+#include "unit/support/fake_web_files.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace kiv::web
 {
 namespace
 {
 
-// A web root whose names match in any case, as on Windows.
-class FakeFiles : public WebFiles
-{
-public:
-    FakeFiles(std::initializer_list<std::pair<std::string, Entry>> entries)
-    {
-        for (const auto& [path, entry] : entries)
-            m_entries[ToLower(path)] = entry;
-    }
-    Entry Find(const std::string& path) const override
-    {
-        const auto found = m_entries.find(ToLower(path));
-        return found == m_entries.end() ? Entry{} : found->second;
-    }
-
-private:
-    std::map<std::string, Entry> m_entries;
-};
-
 constexpr Entry kFile{EntryKind::File};
 constexpr Entry kFolder{EntryKind::Folder};
 const std::string kRoot = "C:\\Data\\MiniWeb";
 const Site kSite{kRoot, "scope", 81};
 
-const FakeFiles kFiles{
+const test::FakeWebFiles kFiles{
     {kRoot, kFolder},
     {kRoot + "\\Index.htm", kFile},
     {kRoot + "\\cgi-bin", kFolder},

@@ -97,5 +97,31 @@ TEST(PageLayout, PaperTakesTheStretchedPixelsOnlyWhereThePictureWouldBeTooWide)
     EXPECT_TRUE(StretchesOnPaper(LayoutMode::ModeFitPaper, {620, 1}, {100, 100}));
 }
 
+TEST(PageLayout, PreviewTilesItsSheetsAcrossThenDownCentredInTheView)
+{
+    const Rect view{0, 40, 800, 640}; // below a toolbar 40 pixels high
+    const Size sheet{200, 250};
+    // Three fit across, (800 - 32) / 232, and two down, (600 - 32) / 282; the row's slack is split on both sides.
+    const int left = 32 + (800 - 32 - 3 * 232) / 2;
+    const int top = 40 + 32;
+    const auto at = [&](int page, int column, int row) {
+        return PreviewSheet{page, Rect::At({left + column * 232, top + row * 282}, sheet)};
+    };
+    const SheetTiling six = TileSheets(view, sheet, {0, 0}, 1, 6, false);
+    EXPECT_TRUE(six.numbered);
+    EXPECT_EQ(six.sheets, (std::vector{at(1, 0, 0), at(2, 1, 0), at(3, 2, 0), at(4, 0, 1), at(5, 1, 1), at(6, 2, 1)}));
+    EXPECT_EQ(TileSheets(view, sheet, {0, 0}, 5, 6, false).sheets, (std::vector{at(5, 0, 0), at(6, 1, 0)}));
+
+    // One sheet alone, centred, unnumbered: for "One Page", for a single page, and for a sheet wider than the view.
+    const PreviewSheet centred{3, Rect::At({32 + (800 - 32 - 232) / 2, top}, sheet)};
+    const SheetTiling onePage = TileSheets(view, sheet, {0, 0}, 3, 6, true);
+    EXPECT_FALSE(onePage.numbered);
+    EXPECT_EQ(onePage.sheets, std::vector{centred});
+    EXPECT_EQ(TileSheets(view, sheet, {0, 0}, 1, 1, false).sheets, (std::vector{PreviewSheet{1, centred.place}}));
+    const Size wide{900, 1200};
+    EXPECT_EQ(TileSheets(view, wide, {50, 20}, 2, 6, false).sheets,
+              (std::vector{PreviewSheet{2, Rect::At({32 - 50, top - 20}, wide)}}));
+}
+
 } // namespace
 } // namespace kiv::test

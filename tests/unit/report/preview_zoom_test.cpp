@@ -41,6 +41,15 @@ TEST(PreviewZoom, FitUsesTheTighterSide)
     EXPECT_EQ(FitZoomValue({464, 1264}, {800, 1200}), static_cast<int>(0.5 * 80));
 }
 
+TEST(PreviewZoom, ShowsTheSheetAtItsTrueSizeAtOneHundredPercent)
+{
+    ZoomList list("One Page");
+    ASSERT_EQ(list.Entries()[3].text, "100%");
+    EXPECT_EQ(SheetOnScreen({850, 1100}, list.Entries()[3].value), (Size{850, 1100}));
+    EXPECT_EQ(SheetOnScreen({850, 1100}, 40), (Size{425, 550}));
+    EXPECT_EQ(SheetOnScreen({850, 1100}, 8), (Size{85, 110}));
+}
+
 TEST(PreviewZoom, PrintableAreaFallsBackWhenMarginsLeaveNoRoom)
 {
     const PrinterGeometry printer{

@@ -65,7 +65,7 @@ public:
     bool KivRead(AcqParamBlock&, int, int) override { return false; }
     void KivFlyMode(int, bool) override {}
     int KivGetFlyData(int, std::span<std::uint8_t>) override { return 0; }
-    int KivGetDemoFlyData(std::span<std::uint8_t, 12>) override { return 0; }
+    int KivGetDemoFlyData(std::span<std::uint8_t, roll_record::kSequencedBytes>) override { return 0; }
     void KivLed(int, int) override {}
     void KivClearHotKey(int) override {}
     void KivForceHotKey(int) override {}

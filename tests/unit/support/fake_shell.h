@@ -31,6 +31,7 @@ struct ShellLog
     int updates = 0;
     std::map<TimerId, int> timers; // the running ones, with their periods
     std::vector<std::string> boxes;
+    std::vector<std::string> captions; // one for each box
     int beeps = 0;
 };
 
@@ -111,9 +112,12 @@ private:
         Locked([&](ShellLog& log) { log.messages.push_back({message, wParam, lParam}); });
         return onSend ? onSend({message, wParam, lParam}) : 1;
     }
-    BoxAnswer RunMessageBox(std::string_view text, BoxStyle, std::string_view) override
+    BoxAnswer RunMessageBox(std::string_view text, BoxStyle, std::string_view caption) override
     {
-        Locked([&](ShellLog& log) { log.boxes.emplace_back(text); });
+        Locked([&](ShellLog& log) {
+            log.boxes.emplace_back(text);
+            log.captions.emplace_back(caption);
+        });
         if (onBox)
             onBox(text);
         return Locked([&](ShellLog&) {

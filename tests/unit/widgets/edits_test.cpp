@@ -40,6 +40,22 @@ TEST(PatternEntry, TellsValidFromCompleteAndAddsTheSuffix)
     }
 }
 
+TEST(PatternEntry, TypingTheAddedSuffixOnlyMovesTheCaretPastIt)
+{
+    const struct
+    {
+        const char* shown;
+        std::size_t caret;
+        char typed;
+        bool typesOver;
+    } cases[] = {
+        {"1x01xxxxb", 8, 'b', true},  {"1x01xxxxb", 8, 'B', true},  {"a5h", 2, 'h', true}, {"a5h", 2, 'b', false},
+        {"1x01xxxxb", 9, 'b', false}, {"1x01xxxxb", 7, 'b', false}, {"a5", 1, '5', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypesOverAddedSuffix(c.shown, c.caret, c.typed), c.typesOver) << c.shown << " " << c.typed;
+}
+
 TEST(WheelStep, StepsTheDigitLeftOfTheCaret)
 {
     const struct

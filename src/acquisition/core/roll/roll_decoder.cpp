@@ -10,28 +10,9 @@ namespace
 constexpr int kSettlingRecords = 10;
 constexpr std::uint8_t kNoSequence = 255;
 
-// Streams of several records.
+// How many bytes to ask for.
 constexpr int kOnBoardRequestBytes = 16384;
-constexpr int kVariantRequestBytes = 40;
-constexpr std::size_t kVariantRecords = 10;
-constexpr std::size_t kShortRecordBytes = 4;
-constexpr std::size_t kLongRecordBytes = 8;
-constexpr std::size_t kFlagsByte = 1;
-constexpr std::uint8_t kEmptyRecordFlag = 0x08;
-constexpr std::uint8_t kKeyFlag = 0x10;
-constexpr std::size_t kSizeByte = 5;
-constexpr std::uint8_t kShortRecordsFlag = 0x80;
-
-// The stream of one record at a time.
-
-constexpr std::size_t kSequenceByte = 4;
-constexpr std::size_t kSequencedSamples = 8;
-constexpr int kSequencedKeyFlag = 0x2000;
-
-constexpr int kFieldMask = 0x3FF;
-constexpr int kBias8Bit = 128;
-constexpr int kBias10Bit = 512;
-constexpr int kBias16Bit = 32768;
+constexpr int kVariantRequestBytes = static_cast<int>(roll_record::kVariantRecords * roll_record::kShortBytes);
 
 int WordAt(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
@@ -40,13 +21,13 @@ int WordAt(std::span<const std::uint8_t> bytes, std::size_t offset)
 
 std::int16_t FieldAt(std::span<const std::uint8_t> bytes, std::size_t offset, int bias)
 {
-    return static_cast<std::int16_t>((WordAt(bytes, offset) & kFieldMask) - bias);
+    return static_cast<std::int16_t>((WordAt(bytes, offset) & roll_record::kFieldMask) - bias);
 }
 
 /// The wide formats carry eight bits of a code in each of two successive words.
 std::int16_t SplitCodeAt(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
-    return static_cast<std::int16_t>((bytes[offset] | bytes[offset + 2] << 8) - kBias16Bit);
+    return static_cast<std::int16_t>((bytes[offset] | bytes[offset + 2] << 8) - roll_record::kSixteenBitBias);
 }
 
 } // namespace
@@ -60,7 +41,7 @@ void RollDecoder::Restart(StreamFormat format, bool swapped, int divider)
     m_settling = kSettlingRecords;
     m_lastSequence = kNoSequence;
     std::ranges::fill(m_buffer, 0);
-    m_samples.reserve(kBufferBytes / kShortRecordBytes);
+    m_samples.reserve(kBufferBytes / roll_record::kShortBytes);
 }
 
 int RollDecoder::RequestBytes() const
@@ -76,7 +57,7 @@ int RollDecoder::RequestBytes() const
     case StreamFormat::Demo:
         break;
     }
-    return kSequencedRecordBytes;
+    return roll_record::kSequencedBytes;
 }
 
 bool RollDecoder::IsKeyPressed() const
@@ -84,8 +65,8 @@ bool RollDecoder::IsKeyPressed() const
     if (m_format == StreamFormat::Demo)
         return false;
     if (m_format == StreamFormat::Sequenced)
-        return (WordAt(m_buffer, kSequencedSamples) & kSequencedKeyFlag) != 0;
-    return (m_buffer[kFlagsByte] & kKeyFlag) != 0;
+        return (WordAt(m_buffer, roll_record::kSequencedSamples) & roll_record::kSequencedKeyPressed) != 0;
+    return (m_buffer[roll_record::kFlagsByte] & roll_record::kKeyPressed) != 0;
 }
 
 std::span<const SamplePair> RollDecoder::Decode(int delivered)
@@ -99,7 +80,7 @@ std::span<const SamplePair> RollDecoder::Decode(int delivered)
         DecodeRecords(static_cast<std::size_t>(std::max(delivered, 0)));
         break;
     case StreamFormat::Variant:
-        DecodeRecords(kVariantRecords);
+        DecodeRecords(roll_record::kVariantRecords);
         break;
     case StreamFormat::Sequenced:
     case StreamFormat::Demo:
@@ -111,23 +92,25 @@ std::span<const SamplePair> RollDecoder::Decode(int delivered)
 
 void RollDecoder::DecodeRecords(std::size_t count)
 {
-    const std::size_t stride = (m_buffer[kSizeByte] & kShortRecordsFlag) != 0 ? kShortRecordBytes : kLongRecordBytes;
+    const std::size_t stride = (m_buffer[roll_record::kSizeFlagsByte] & roll_record::kShort) != 0
+                                   ? roll_record::kShortBytes
+                                   : roll_record::kLongBytes;
     // Whatever the library claims, the longest record read must lie within the buffer.
-    count = std::min(count, (kBufferBytes - kLongRecordBytes) / stride + 1);
+    count = std::min(count, (kBufferBytes - roll_record::kLongBytes) / stride + 1);
     for (std::size_t index = 0; index < count; ++index)
     {
-        const Record record = Record(m_buffer).subspan(index * stride, kLongRecordBytes);
-        if ((record[kFlagsByte] & kEmptyRecordFlag) == 0)
+        const Record record = Record(m_buffer).subspan(index * stride, roll_record::kLongBytes);
+        if ((record[roll_record::kFlagsByte] & roll_record::kEmpty) == 0)
             Take(SamplesOf(record));
     }
 }
 
 void RollDecoder::DecodeSequenced()
 {
-    if (m_buffer[kSequenceByte] != m_lastSequence)
+    if (m_buffer[roll_record::kSequenceByte] != m_lastSequence)
     {
-        m_lastSequence = m_buffer[kSequenceByte];
-        Take(SamplesOf(Record(m_buffer).subspan(kSequencedSamples)));
+        m_lastSequence = m_buffer[roll_record::kSequenceByte];
+        Take(SamplesOf(Record(m_buffer).subspan(roll_record::kSequencedSamples)));
     }
 }
 
@@ -137,12 +120,12 @@ SamplePair RollDecoder::SamplesOf(Record record) const
     switch (m_format)
     {
     case StreamFormat::OnBoard8Bit:
-        return {FieldAt(record, 2, kBias8Bit), FieldAt(record, 0, kBias8Bit)};
+        return {FieldAt(record, 2, roll_record::kEightBitBias), FieldAt(record, 0, roll_record::kEightBitBias)};
     case StreamFormat::OnBoardWide:
         return {SplitCodeAt(record, 0), SplitCodeAt(record, 4)};
     case StreamFormat::Variant:
     case StreamFormat::Sequenced:
-        samples = {FieldAt(record, 0, kBias10Bit), FieldAt(record, 2, kBias10Bit)};
+        samples = {FieldAt(record, 0, roll_record::kTenBitBias), FieldAt(record, 2, roll_record::kTenBitBias)};
         break;
     case StreamFormat::Demo:
         samples = {static_cast<std::int16_t>(WordAt(record, 0)), static_cast<std::int16_t>(WordAt(record, 2))};

@@ -1,6 +1,8 @@
 // Turns the records that a unit streams in roll mode into pairs of sample codes.
 #pragma once
 
+#include "hwapi/roll_records.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -28,7 +30,6 @@ class RollDecoder
 {
 public:
     static constexpr std::size_t kBufferBytes = 65536;
-    static constexpr std::size_t kSequencedRecordBytes = 12;
 
     /// `swapped`: the trigger source is the second channel, which makes some formats send that channel first.
     /// `divider`: one record in so many is kept.

@@ -122,7 +122,7 @@ int RollStream::Fetch()
 {
     const std::span<std::uint8_t> buffer = m_decoder.Buffer();
     if (m_decoder.Format() == StreamFormat::Demo)
-        return m_hardware.KivGetDemoFlyData(buffer.first<RollDecoder::kSequencedRecordBytes>());
+        return m_hardware.KivGetDemoFlyData(buffer.first<roll_record::kSequencedBytes>());
     return m_hardware.KivGetFlyData(0, buffer.first(static_cast<std::size_t>(m_decoder.RequestBytes())));
 }
 

@@ -10,12 +10,9 @@ namespace
 
 constexpr std::size_t kWideValues = std::tuple_size_v<InterpolatedValues>;
 
-/// At this resolution both converters of a unit serve its first channel.
-constexpr int kSingleChannelBits = 16;
-
 bool HasSamples(const AcqParamBlock& block, int channel)
 {
-    return !block.IsChannelOff(channel) && (block.adcBits != kSingleChannelBits || InputOf(channel) == 0);
+    return !block.IsChannelOff(channel) && !IsPairedAway(block.adcBits, channel);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "files/core/log_map_file.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void ExportSource::DescribeFrame(const Instrument& instrument)
 
 void ExportSource::DescribeRoll(const Instrument& instrument)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     const RollScale& scale = instrument.roll.m_RollScale;
     // The gains are stated for 8 bits; wider streams fill all 16.
     const double gainDivisor = block.adcBits > 8 ? 256 : 1;
@@ -90,9 +91,7 @@ void ExportSource::DescribeRoll(const Instrument& instrument)
     for (int channel = 0; channel < m_channelCount; ++channel)
     {
         Channel& described = m_channels[channel];
-        const std::span<const std::int16_t> ring = instrument.frame.buffers.Half(channel);
-        described.codes =
-            ring.size() >= kRollRingLength ? ring.first(kRollRingLength) : std::span<const std::int16_t>{};
+        described.codes = RollRing(instrument, channel);
         described.calibration = {.zeroCode = scale.zeroCode[channel],
                                  .gainMv = scale.gainMv[channel] / gainDivisor,
                                  .baseMv = scale.baseMv[channel],

@@ -6,6 +6,7 @@
 #include "files/core/export/data_writers.h"
 #include "files/core/export/export_source.h"
 #include "files/core/log_map_file.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "instrument/wo_sys.h"
@@ -131,7 +132,7 @@ void Exports::ExportText(Command command)
 {
     const auto chosen = std::ranges::find(kTextExports, command, &TextExport::command);
     Instrument& instrument = m_links.instrument;
-    if (instrument.frame.m_AcqBlock.sampleCount <= 0 && !instrument.roll.m_fRollMode)
+    if (LiveFrameView(instrument).IsEmpty() && !instrument.roll.m_fRollMode)
         return;
     const std::optional<Path> target = NamedOrAskedFile(chosen->kind, true);
     if (!target)
@@ -187,7 +188,7 @@ void Exports::ExportText(Command command)
 void Exports::ExportMedia(Command command)
 {
     Instrument& instrument = m_links.instrument;
-    if (instrument.frame.m_AcqBlock.sampleCount <= 0 && !instrument.roll.m_fRollMode)
+    if (LiveFrameView(instrument).IsEmpty() && !instrument.roll.m_fRollMode)
         return;
     const bool isWav = command == Command::ExportWav;
     const std::optional<Path> target = NamedOrAskedFile(isWav ? kWavKind : kMatlabKind, true);
@@ -214,7 +215,7 @@ void Exports::ExportMedia(Command command)
 void Exports::ExportImage()
 {
     Instrument& instrument = m_links.instrument;
-    if (instrument.frame.m_AcqBlock.sampleCount <= 0 && !instrument.roll.m_fRollMode)
+    if (LiveFrameView(instrument).IsEmpty() && !instrument.roll.m_fRollMode)
         return;
     const std::optional<Path> target = NamedOrAskedFile(kImageKind, false);
     if (!target)
@@ -229,7 +230,7 @@ void Exports::ExportImage()
 void Exports::ExportFftCsv()
 {
     Instrument& instrument = m_links.instrument;
-    if (instrument.frame.m_AcqBlock.sampleCount <= 0)
+    if (LiveFrameView(instrument).IsEmpty())
         return;
     if (!instrument.spectrum.IsOn())
     {
@@ -243,7 +244,7 @@ void Exports::ExportFftCsv()
     std::int64_t sampleRate = 0;
     {
         const std::lock_guard lock(instrument.m_hDrawSem);
-        sampleRate = instrument.frame.m_AcqBlock.sampleRate;
+        sampleRate = LiveFrameView(instrument).Block().sampleRate;
     }
     if (!WriteSpectrumCsv(*target, static_cast<int>(instrument.spectrum.iFFTType), sampleRate, magnitudes))
         ShowCannotOverwrite(m_links.shell, *target);

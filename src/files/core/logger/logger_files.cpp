@@ -8,6 +8,7 @@
 #include "files/core/logger/logger_formats.h"
 #include "hwapi/hardware_calls.h"
 #include "instrument/conversion.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "instrument/view_geometry.h"
@@ -30,7 +31,7 @@ constexpr std::size_t kTextPiece = 4096;
 LoggerRecording CurrentRecording(const Instrument& instrument)
 {
     const std::lock_guard lock(instrument.m_hDrawSem);
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     LoggerRecording recording;
     recording.savedAt = SecondsNow();
     recording.timeDiv = instrument.timeBase.i64TimeDiv;
@@ -53,7 +54,7 @@ LoggerRecording CurrentRecording(const Instrument& instrument)
 TextConversion TextConversionOf(const Instrument& instrument, int channel)
 {
     const Devices& devices = instrument.devices;
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     TextConversion conversion;
     if (devices.IsOnBoardCal())
     {
@@ -149,7 +150,6 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
         const std::int64_t period = std::max<std::int64_t>(periodPs, 1);
         instrument.timeBase.m_i64SamplePeriod = period;
         instrument.timeBase.m_i64SampleRate = kPicosecondsPerSecond / period;
-        instrument.frame.m_AcqBlock.sampleRate = instrument.timeBase.m_i64SampleRate;
         instrument.view.m_i64HorzPos = 0;
         RollState& roll = instrument.roll;
         roll.m_i64RollEnd = 0;
@@ -157,7 +157,7 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
         roll.m_i64RollStart = -count * period;
         const int lastIndex = static_cast<int>(std::min<std::int64_t>(count - 1, INT32_MAX));
         roll.m_iRollIndex = lastIndex;
-        instrument.frame.m_AcqBlock.sampleCount = lastIndex;
+        instrument.frame.DescribeRecording(instrument.timeBase.m_i64SampleRate, lastIndex);
         roll.m_fRollMode = true;
         instrument.frame.m_fNewData = true;
         instrument.frame.MarkChanged();
@@ -187,7 +187,7 @@ void ApplyRecording(const FileLinks& links, const LoggerRecording& recording)
     }
     const std::lock_guard lock(instrument.m_hDrawSem);
     instrument.roll.m_RollScale = recording.scale;
-    instrument.frame.m_AcqBlock.adcBits = recording.adcBits;
+    instrument.frame.SetStreamBits(recording.adcBits);
     instrument.logger.LogCaptureTime = recording.savedAt;
 }
 
@@ -239,7 +239,7 @@ void LoadLogFile(const FileLinks& links, std::filesystem::path& rawFile)
     }
     {
         const std::lock_guard lock(instrument.m_hDrawSem);
-        const std::int32_t bits = instrument.frame.m_AcqBlock.adcBits;
+        const std::int32_t bits = LiveFrameView(instrument).Block().adcBits;
         context.adcBits = bits > 0 ? bits : instrument.acquire.iHwBits;
     }
 

@@ -62,26 +62,14 @@ SetupRecord CurrentSetup(const Instrument& instrument)
 {
     const ChannelSettings& channels = instrument.channels;
     SetupRecord setup;
-    setup.iCurCh = channels.iCurCh;
+    VisitSharedSettings(instrument, setup, [](const auto& inState, auto& inRecord) { inRecord = inState; });
     setup.i64TimeDiv = instrument.timeBase.i64TimeDiv;
-    setup.iChFlag = channels.iChFlag;
-    setup.iBwLimit = channels.iBwLimit;
     setup.iProbe = channels.iProbe;
     setup.iProbeType = channels.iProbeType;
     setup.iProbeCurrent = channels.iProbeCurrent;
-    setup.i64VoltThres = channels.i64VoltThres;
-    setup.i64VoltThresB = channels.i64VoltThresB;
     setup.iGnd = channels.iGnd;
     setup.iVoltDiv = channels.imvVoltDiv;
     setup.Kvtr = instrument.KvTrig;
-    setup.iTrCapture = instrument.acquire.iTrCapture;
-    setup.iAverageSrc = instrument.acquire.iAverageSrc;
-    setup.iAverage = instrument.acquire.iAverage;
-    setup.iEnvelopeSrc = instrument.acquire.iEnvelopeSrc;
-    setup.iEnvelope = instrument.acquire.iEnvelope;
-    setup.iPersistenceSrc = instrument.display.iPersistenceSrc;
-    setup.iPersistence = instrument.display.iPersistence;
-    setup.iuvVofs = channels.iuvVofs;
     setup.iMath = instrument.math.iMath;
     setup.iMathGnd = instrument.math.m_iMathPos;
     setup.MathVoltDiv = instrument.math.m_iMathVoltDiv;
@@ -91,27 +79,15 @@ SetupRecord CurrentSetup(const Instrument& instrument)
 void StorePlainSettings(Instrument& instrument, const SetupRecord& setup)
 {
     ChannelSettings& channels = instrument.channels;
-    channels.iCurCh = setup.iCurCh;
-    instrument.acquire.iTrCapture = setup.iTrCapture;
-    instrument.acquire.iAverageSrc = setup.iAverageSrc;
-    instrument.acquire.iAverage = setup.iAverage;
-    instrument.acquire.iEnvelopeSrc = setup.iEnvelopeSrc;
-    instrument.acquire.iEnvelope = setup.iEnvelope;
-    instrument.display.iPersistenceSrc = setup.iPersistenceSrc;
-    instrument.display.iPersistence = setup.iPersistence;
-    instrument.math.iMath = setup.iMath;
-    instrument.math.m_iMathPos = setup.iMathGnd;
-    instrument.math.m_iMathVoltDiv = setup.MathVoltDiv;
-    channels.iChFlag = setup.iChFlag;
-    channels.iBwLimit = setup.iBwLimit;
+    VisitSharedSettings(instrument, setup, [](auto& inState, const auto& inRecord) { inState = inRecord; });
     channels.iProbe = setup.iProbe;
     channels.iProbeType = setup.iProbeType;
     channels.iProbeCurrent = setup.iProbeCurrent;
-    instrument.KvTrig = setup.Kvtr;
-    channels.i64VoltThres = setup.i64VoltThres;
-    channels.i64VoltThresB = setup.i64VoltThresB;
-    channels.iuvVofs = setup.iuvVofs;
     channels.iGnd = setup.iGnd;
+    instrument.KvTrig = setup.Kvtr;
+    instrument.math.iMath = setup.iMath;
+    instrument.math.m_iMathPos = setup.iMathGnd;
+    instrument.math.m_iMathVoltDiv = setup.MathVoltDiv;
 }
 
 void FixLegacyVoltDiv(SetupRecord& setup)

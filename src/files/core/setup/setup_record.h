@@ -49,6 +49,28 @@ std::string KeptFormOfLine(std::string_view line);
 /// The line as it goes to the instrument.
 std::string SentFormOfLine(std::string_view kept);
 
+/// Calls `visit(inState, inRecord)` for each setting that a setup shares, under the same name, with the header of a
+/// waveform file, the time base aside: so one list fills a record of either kind from the state, or the state from a
+/// setup. `State` is Instrument or const Instrument.
+template <typename State, typename Record, typename Visit>
+void VisitSharedSettings(State& instrument, Record& record, Visit visit)
+{
+    auto& channels = instrument.channels;
+    visit(channels.iCurCh, record.iCurCh);
+    visit(instrument.acquire.iTrCapture, record.iTrCapture);
+    visit(instrument.acquire.iAverageSrc, record.iAverageSrc);
+    visit(instrument.acquire.iAverage, record.iAverage);
+    visit(instrument.acquire.iEnvelopeSrc, record.iEnvelopeSrc);
+    visit(instrument.acquire.iEnvelope, record.iEnvelope);
+    visit(instrument.display.iPersistenceSrc, record.iPersistenceSrc);
+    visit(instrument.display.iPersistence, record.iPersistence);
+    visit(channels.i64VoltThres, record.i64VoltThres);
+    visit(channels.i64VoltThresB, record.i64VoltThresB);
+    visit(channels.iChFlag, record.iChFlag);
+    visit(channels.iBwLimit, record.iBwLimit);
+    visit(channels.iuvVofs, record.iuvVofs);
+}
+
 /// The settings in force, without a time, a page or an instrument line.
 SetupRecord CurrentSetup(const Instrument& instrument);
 

@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "base/file.h"
 #include "base/text.h"
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/scales.h"
 #include "instrument/shell.h"
@@ -32,7 +33,7 @@ struct KivSettings
     std::int32_t iHwBits;
     std::int64_t i64TimeDiv;
     std::int32_t iCurCh;
-    std::int32_t iTrCapture;
+    AcquireMode iTrCapture;
     std::int32_t iAverageSrc;
     std::int32_t iAverage;
     std::int32_t iEnvelopeSrc;
@@ -60,25 +61,12 @@ static_assert(offsetof(KivSettings, iMeasureTag) == 472 - 32);
 
 KivSettings SettingsOf(const Instrument& instrument)
 {
-    const ChannelSettings& channels = instrument.channels;
     const Cursors& cursors = instrument.cursors;
     KivSettings s{};
     s.unitCount = instrument.devices.m_iDevCount;
     s.iHwBits = instrument.acquire.iHwBits;
     s.i64TimeDiv = instrument.timeBase.i64TimeDiv;
-    s.iCurCh = channels.iCurCh;
-    s.iTrCapture = static_cast<std::int32_t>(instrument.acquire.iTrCapture);
-    s.iAverageSrc = instrument.acquire.iAverageSrc;
-    s.iAverage = instrument.acquire.iAverage;
-    s.iEnvelopeSrc = instrument.acquire.iEnvelopeSrc;
-    s.iEnvelope = instrument.acquire.iEnvelope;
-    s.iPersistenceSrc = instrument.display.iPersistenceSrc;
-    s.iPersistence = instrument.display.iPersistence;
-    s.i64VoltThres = channels.i64VoltThres;
-    s.i64VoltThresB = channels.i64VoltThresB;
-    s.iChFlag = channels.iChFlag;
-    s.iBwLimit = channels.iBwLimit;
-    s.iuvVofs = channels.iuvVofs;
+    VisitSharedSettings(instrument, s, [](const auto& inState, auto& inFile) { inFile = inState; });
     s.iCursorMode = static_cast<std::int32_t>(cursors.iCursorMode);
     s.iCursorFunc = static_cast<std::int32_t>(cursors.iCursorFunc);
     s.m_iCsrVolt = cursors.m_iCsrVolt;
@@ -140,8 +128,7 @@ bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
     TriggerRecord checked = trigger;
     CheckLoadedTrigger(checked, {s.unitCount, true, false});
     return std::ranges::count(kAdcBits, s.iHwBits) != 0 && Within(s.i64TimeDiv, kSlowestTimeDiv, kFastestTimeDiv) &&
-           Within(s.iCurCh, 0, channels - 1) &&
-           Within(trigger.bufferLength, 1, TriggerRecord::kMaxRecordLength + kOnBoardExtraSamples) &&
+           Within(s.iCurCh, 0, channels - 1) && Within(trigger.bufferLength, 1, TriggerRecord::kMaxBufferLength) &&
            Within(block.sampleCount, 1, trigger.bufferLength) && block.sampleRate > 0 && checked.type == trigger.type &&
            checked.mode == trigger.mode &&
            Within(trigger.recordLength, TriggerRecord::kMinRecordLength, trigger.bufferLength) &&
@@ -160,9 +147,9 @@ void TakeSettings(KivFile& file, const KivSettings& s, const Instrument& current
     setup = CurrentSetup(current);
     setup.i64TimeDiv = s.i64TimeDiv;
     setup.iCurCh = s.iCurCh;
-    setup.iTrCapture =
-        static_cast<AcquireMode>(Checked(s.iTrCapture, 0, static_cast<std::int32_t>(AcquireMode::HighResolution),
-                                         static_cast<std::int32_t>(current.acquire.iTrCapture)));
+    setup.iTrCapture = static_cast<AcquireMode>(Checked(static_cast<std::int32_t>(s.iTrCapture), 0,
+                                                        static_cast<std::int32_t>(AcquireMode::HighResolution),
+                                                        static_cast<std::int32_t>(current.acquire.iTrCapture)));
     setup.iAverageSrc = IsChannelMask(s.iAverageSrc, channels) ? s.iAverageSrc : kAllChannels;
     setup.iAverage = Checked(s.iAverage, 1, AcquireSettings::kMaxAverage, current.acquire.iAverage);
     setup.iEnvelopeSrc = IsChannelMask(s.iEnvelopeSrc, channels) ? s.iEnvelopeSrc : kAllChannels;
@@ -218,8 +205,9 @@ bool ReadInto(std::istream& file, T& value)
 
 bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& path)
 {
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
-    const int channels = instrument.devices.ChannelCount();
+    const FrameView frame = LiveFrameView(instrument);
+    const AcqParamBlock& block = frame.Block();
+    const int channels = frame.ChannelCount();
     const auto count = static_cast<std::size_t>(std::max(block.trigger.bufferLength, 0));
 
     FileReplacement file(path);
@@ -231,7 +219,7 @@ bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& pat
     {
         // Beyond what the buffer holds, and for a channel without one, the file holds zeros.
         std::ranges::fill(samples, 0);
-        const std::span<std::int16_t> held = block.Samples(channel);
+        const std::span<const std::int16_t> held = frame.Samples(channel);
         std::copy_n(held.begin(), std::min(held.size(), count), samples.begin());
         file.Write(ByteView(reinterpret_cast<const std::uint8_t*>(samples.data()), count * sizeof(std::int16_t)));
     }

@@ -1,5 +1,6 @@
 #include "files/core/waveform/review.h"
 
+#include "instrument/frame_view.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 
@@ -30,7 +31,7 @@ void KeepLiveConfiguration(Instrument& instrument)
 void PlaceTrigger(Instrument& instrument)
 {
     TimeBase& timeBase = instrument.timeBase;
-    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const AcqParamBlock& block = LiveFrameView(instrument).Block();
     timeBase.m_i64SamplePeriod = PeriodOfRate(block.sampleRate);
     timeBase.m_i64SampleRate = block.sampleRate;
     const std::int64_t samples = instrument.KvTrig.positionPs / timeBase.m_i64SamplePeriod;
@@ -107,8 +108,7 @@ void WaveformReview::Show(KivFile& file)
         instrument.view.m_iSelect = Selection::Channel(file.setup.iCurCh);
 
         FrameState& frame = instrument.frame;
-        frame.buffers = std::move(file.buffers);
-        frame.m_AcqBlock = file.block;
+        frame.Adopt(std::move(file.buffers), file.block);
         PlaceTrigger(instrument);
         frame.m_fFrameValid = true;
         frame.m_fNewData = true;

@@ -58,8 +58,8 @@ void PressCoupling(const PanelContext& panel, const Press& press)
 {
     static constexpr std::array kCouplings{Coupling::Dc, Coupling::Ac, Coupling::Ground};
 
-    const int channel = press.choice ? *press.choice >> 16 : CurrentChannel(panel);
-    const Choice given = press.choice ? Choice(*press.choice & 0xFFFF) : kAskUser;
+    const int channel = press.choice ? CouplingChannelOf(*press.choice) : CurrentChannel(panel);
+    const Choice given = press.choice ? Choice(CouplingIndexOf(*press.choice)) : kAskUser;
     if (!panel.instrument.devices.HasChannel(channel))
         return;
     const Choice choice = ChooseText(panel, 2, {TextId::Dc, TextId::Ac, TextId::Ground}, given);

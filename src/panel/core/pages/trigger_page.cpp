@@ -181,8 +181,7 @@ Choice ChooseRecordLength(const PanelContext& panel, Choice given)
 void DiscardFrame(Instrument& instrument)
 {
     const std::scoped_lock drawing(instrument.m_hDrawSem);
-    instrument.frame.m_AcqBlock.viewFlags = 0;
-    instrument.frame.MarkChanged();
+    instrument.frame.Discard();
 }
 
 bool OffersRecordLengths(const Instrument& instrument)

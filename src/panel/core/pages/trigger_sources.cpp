@@ -63,7 +63,7 @@ std::vector<Source> LogicSources()
 
 std::vector<Source> ChannelSources(const Instrument& instrument, const Role& role)
 {
-    const bool firstInputsOnly = role.index == kSourceA.index && instrument.acquire.iHwBits == 16;
+    const bool firstInputsOnly = role.index == kSourceA.index && instrument.acquire.PairsInputs();
     const int channelCount = instrument.devices.ChannelCount();
 
     std::vector<Source> sources;

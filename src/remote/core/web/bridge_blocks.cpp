@@ -1,5 +1,6 @@
 #include "remote/core/web/bridge_blocks.h"
 
+#include "instrument/frame_view.h"
 #include "instrument/scales.h"
 #include "remote/core/web/letters.h"
 
@@ -80,19 +81,6 @@ bool IsPlausible(const ServerFrame& frame, int localChannels)
            levelsOk && frame.decimation > 0;
 }
 
-// The samples that the channel's buffer really holds from its start: the block's count may exceed them.
-std::size_t RoomBehind(const Instrument& instrument, int channel)
-{
-    const SampleBuffers& buffers = instrument.frame.buffers;
-    const std::int16_t* samples = instrument.frame.m_AcqBlock.samples[channel];
-    const std::span<std::int16_t> unit = buffers.Half(channel - channel % 2);
-    if (samples == nullptr || unit.empty())
-        return 0;
-    const std::ptrdiff_t offset = samples - unit.data();
-    const auto size = 2 * static_cast<std::ptrdiff_t>(buffers.SamplesPerHalf());
-    return offset >= 0 && offset <= size ? static_cast<std::size_t>(size - offset) : 0;
-}
-
 } // namespace
 
 std::string EncodeStateBlock(const Instrument& instrument)
@@ -115,8 +103,9 @@ void WriteWaveformBlock(const Instrument& instrument, const std::function<void(s
     std::int32_t count = 0;
     {
         const std::lock_guard lock(instrument.m_hDrawSem);
-        Append(head, ToWire(instrument.frame.m_AcqBlock));
-        count = std::max(instrument.frame.m_AcqBlock.sampleCount, 0);
+        const AcqParamBlock& block = LiveFrameView(instrument).Block();
+        Append(head, ToWire(block));
+        count = std::max(block.sampleCount, 0);
     }
     Append(head, instrument.timeBase.m_i64SamplePeriod);
     Append(head, instrument.timeBase.i64TimeDiv);
@@ -144,9 +133,9 @@ void WriteWaveformBlock(const Instrument& instrument, const std::function<void(s
             bytes.assign(2 * n, 0);
             {
                 const std::lock_guard lock(instrument.m_hDrawSem);
-                const std::span<const std::int16_t> samples = instrument.frame.m_AcqBlock.Samples(channel);
-                if (instrument.frame.m_AcqBlock.sampleCount == count && RoomBehind(instrument, channel) >= first + n)
-                    std::memcpy(bytes.data(), samples.data() + first, 2 * n);
+                const std::span<const std::int16_t> held = HeldSamples(instrument, channel);
+                if (LiveFrameView(instrument).Block().sampleCount == count && held.size() >= first + n)
+                    std::memcpy(bytes.data(), held.subspan(first, n).data(), 2 * n);
             }
             letters.clear();
             EncodeLetters(letters, bytes);
@@ -219,12 +208,8 @@ bool TakeOverFrame(Instrument& instrument, const ServerFrame& frame)
             return false;
         }
     }
-    const PerChannel<std::int16_t*> localBuffers = state.m_AcqBlock.samples;
-    const PerChannel<std::int32_t*> localInterpolated = state.m_AcqBlock.interpolated;
-    state.m_AcqBlock = frame.block;
-    state.m_AcqBlock.samples = localBuffers;
-    state.m_AcqBlock.interpolated = localInterpolated;
-    state.m_AcqBlock.viewFlags &= ~AcqParamBlock::kInterpolated;
+    state.AdoptDescription(frame.block);
+    state.HideInterpolated();
     AttachSampleBuffers(instrument);
 
     instrument.timeBase.m_i64SamplePeriod = frame.samplePeriodPs;
