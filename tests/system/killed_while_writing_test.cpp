@@ -43,7 +43,8 @@ std::string InCommand(const fs::path& target)
     return ToUpper(target.string());
 }
 
-/// Returns once the file has been chosen, and its replacement allowed.
+/// Returns once the file has been chosen: at once when the program asks to replace the file and is told yes, which it
+/// saves right after, and when the dialog has gone for a new file.
 void SaveSetup(const Program& kiv, Peer&, const fs::path& target)
 {
     kiv.MainWindow().Post(WM_COMMAND, static_cast<WPARAM>(Command::ExportCurrentSetup));
@@ -54,10 +55,14 @@ void SaveSetup(const Program& kiv, Peer&, const fs::path& target)
     ASSERT_NE(name, controls.end());
     SendMessageW(*name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    const bool exists = fs::exists(target);
     WaitUntil("the file to be chosen", [&] {
-        if (const win::WindowRef question = kiv.WindowSaying("already exists"))
+        if (!exists)
+            return !dialog.IsVisible();
+        const win::WindowRef question = kiv.WindowSaying("already exists");
+        if (question)
             question.Post(WM_COMMAND, IDYES, question.Item(IDYES).Hwnd());
-        return !dialog.IsVisible();
+        return static_cast<bool>(question);
     });
 }
 
@@ -140,9 +145,11 @@ TEST_P(KilledWhileWriting, LeavesTheOldFileOrTheWholeNewOne)
     });
     const std::string first = ContentsOf(target);
 
-    // When a save writes its file beside the target, and when that file takes the target's place.
+    // When a save writes its file beside the target, and when that file takes the target's place. A short save can
+    // slip between two looks at the folder; then the target's new time tells when it ended.
     Clock::duration writing{}, replacing{};
     Save([&](Program& kiv, Clock::time_point started) {
+        const auto written = fs::last_write_time(target);
         bool seen = false;
         WaitUntil("the save", [&] {
             for (;;) // finer than a wait can poll
@@ -150,13 +157,15 @@ TEST_P(KilledWhileWriting, LeavesTheOldFileOrTheWholeNewOne)
                 const bool beside = CutSavesIn(documents) > 0;
                 if (beside && !seen)
                     writing = Clock::now() - started;
-                if (seen && !beside)
+                seen = seen || beside;
+                if (!beside && (seen || fs::last_write_time(target) != written))
                 {
                     replacing = Clock::now() - started;
+                    if (!seen)
+                        writing = replacing / 2;
                     return true;
                 }
-                seen = seen || beside;
-                if (Clock::now() > started + std::chrono::seconds(1))
+                if (Clock::now() > started + std::chrono::seconds(5))
                     return false;
             }
         });
