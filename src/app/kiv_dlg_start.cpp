@@ -6,6 +6,7 @@
 #include "app/resource_ids.h"
 #include "base/file.h"
 #include "display/core/skin_layout.h"
+#include "instrument/file_key.h"
 #include "instrument/layout.h"
 #include "instrument/model_setup.h"
 #include "instrument/wo_sys.h"
@@ -76,6 +77,10 @@ void CKivDlg::FindUnits()
 
 void CKivDlg::LoadSettings()
 {
+    // What saves that were killed left behind; the settings' before they are read.
+    RemoveStaleReplacements(SettingsFolder(m_process.documentsFolder), FolderDepth::WithSubfolders);
+    for (const std::filesystem::path& folder : {m_process.g_szDataFolder, m_instrument.files.m_strQuickSaveDir})
+        RemoveStaleReplacements(folder, FolderDepth::Folder);
     m_settings.LoadDeviceSettings();
     m_settings.LoadEnvironment();
     InitLayout(m_instrument.layout, GetSystemMetrics(SM_CXSCREEN), GetDeviceCaps(win::ClientDc(nullptr), LOGPIXELSY));

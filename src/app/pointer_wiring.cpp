@@ -331,10 +331,14 @@ void PointerWiring::OnMeasureMenu(const win::Message& message)
 
 void PointerWiring::OnRangeMenu(const win::Message& message)
 {
-    const auto& request = *reinterpret_cast<const std::array<std::int32_t, 3>*>(message.wParam);
     win::PopupMenu menu;
-    for (const MenuEntry& entry : RangeMenuEntries(static_cast<std::uint32_t>(request[0]), request[1], request[2]))
-        menu.Add(entry.command, entry.text, entry.greyed ? MF_GRAYED : 0);
+    const bool lent =
+        m_rangeMenus.Serve(static_cast<std::intptr_t>(message.wParam), [&](const RangeMenuRequest& request) {
+            for (const MenuEntry& entry : RangeMenuEntries(request.greyedMask, request.first, request.last))
+                menu.Add(entry.command, entry.text, entry.greyed ? MF_GRAYED : 0);
+        });
+    if (!lent)
+        return;
     RunPopup(menu, PointOf(message.lParam), TPM_LEFTBUTTON);
     m_main.m_instrument.pointer.m_iDragMode = DragMode::None;
     m_main.m_shell.Repaint();

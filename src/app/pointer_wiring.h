@@ -2,6 +2,7 @@
 // rubber band, opens the menus, moves the window and holds the hidden key control.
 #pragma once
 
+#include "base/loan_desk.h"
 #include "panel/core/keys.h"
 #include "panel/core/pointer.h"
 #include "panel/core/wheel.h"
@@ -22,6 +23,16 @@ public:
     void AttachKeyEdit();
     /// The hot-key dialog of the UTILITY page. True after OK.
     bool RunHotKeyDialog();
+
+    /// A pop-up menu of the texts `first` to `last` of the string table, each greyed where its bit of `greyedMask` is
+    /// set. A sender lends it here while it sends UM_STRING_MENU with the loan's ticket.
+    struct RangeMenuRequest
+    {
+        std::uint32_t greyedMask;
+        std::int32_t first;
+        std::int32_t last;
+    };
+    LoanDesk<const RangeMenuRequest>& RangeMenus() { return m_rangeMenus; }
 
 private:
     win::Reply OnLeftDown(const win::Message& message, bool isDoubleClick);
@@ -65,6 +76,7 @@ private:
     WindowDrag m_windowDrag{};
     Rect m_bandShown{}; ///< normalised; empty when none is drawn
     Rect m_textShown{};
+    LoanDesk<const RangeMenuRequest> m_rangeMenus;
 };
 
 } // namespace kiv

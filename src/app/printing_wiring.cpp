@@ -22,13 +22,13 @@ PrintingWiring::PrintingWiring(CKivDlg& main)
         m_reports.OnStartExcelReport(message.lParam);
         return win::Reply(0);
     });
-    routes.OnMessage(UM_RENDER_PREVIEW_PAGE, [this](const win::Message& message) {
-        if (const auto* page = reinterpret_cast<const PreviewPageInfo*>(message.lParam))
-            m_printing.OnRenderPreviewPage(reinterpret_cast<HDC>(message.wParam), *page);
-    });
+    routes.OnMessage(UM_RENDER_PREVIEW_PAGE,
+                     [this](const win::Message& message) { m_printing.OnRenderPreviewPage(message.lParam); });
     routes.OnMessage(UM_RENDER_REPORT_PICTURE, [this](const win::Message& message) {
-        const auto* file = reinterpret_cast<const std::filesystem::path*>(message.lParam);
-        return win::Reply(file != nullptr && m_printing.SavePicture(*file) ? 1 : 0);
+        bool saved = false;
+        m_reports.Pictures().Serve(message.lParam,
+                                   [&](const std::filesystem::path& file) { saved = m_printing.SavePicture(file); });
+        return win::Reply(saved ? 1 : 0);
     });
 }
 

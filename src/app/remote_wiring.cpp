@@ -81,8 +81,13 @@ win::Reply RemoteWiring::OnCopyData(const win::Message& message)
     return 0;
 }
 
+// Any program can send the block, so the handle must name a window, and one of another program: answers sent to a
+// window of this one would come back as commands.
 void RemoteWiring::Register(HWND client)
 {
+    DWORD owner = 0;
+    if (!IsWindow(client) || (GetWindowThreadProcessId(client, &owner), owner == GetCurrentProcessId()))
+        return;
     SetVisaTrayIcon(true);
     m_hRemoteClient = client;
     m_commands.ResetLink();

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -65,11 +67,46 @@ bool MayBeReplaced(const fs::path& target)
     return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
+// A replacement is written under "~kiv<process>-<serial>.tmp", both numbers in hexadecimal, so that what a killed
+// save leaves behind can be told from the user's own files.
+constexpr std::string_view kReplacementPrefix = "~kiv";
+constexpr std::string_view kReplacementSuffix = ".tmp";
+
 /// A name that no other thread or process is using. Short, since the target's path may be near the length limit.
 fs::path TemporaryBeside(const fs::path& target)
 {
     static std::atomic<unsigned> serial = 0;
-    return target.parent_path() / Format("~%X-%X.tmp", getpid(), serial++);
+    return target.parent_path() / Format("%s%X-%X%s", kReplacementPrefix, getpid(), serial++, kReplacementSuffix);
+}
+
+bool IsHexadecimal(std::string_view text)
+{
+    return !text.empty() && text.size() <= 8 && text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
+/// The process that wrote a replacement of that name, if it is one.
+std::optional<unsigned long> WriterOf(const fs::path& file)
+{
+    const std::string name = file.filename().string();
+    if (!name.starts_with(kReplacementPrefix) || !name.ends_with(kReplacementSuffix))
+        return std::nullopt;
+    const std::string_view numbers = std::string_view(name).substr(
+        kReplacementPrefix.size(), name.size() - kReplacementPrefix.size() - kReplacementSuffix.size());
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos || !IsHexadecimal(numbers.substr(0, dash)) ||
+        !IsHexadecimal(numbers.substr(dash + 1)))
+        return std::nullopt;
+    return std::stoul(std::string(numbers.substr(0, dash)), nullptr, 16);
+}
+
+// Another program that is still writing one holds it open, and an open file cannot be removed on Windows. The ones
+// of this process may be open on another thread, where they can.
+void RemoveIfStale(const fs::directory_entry& entry)
+{
+    std::error_code ignored;
+    const std::optional<unsigned long> writer = WriterOf(entry.path());
+    if (writer && *writer != static_cast<unsigned long>(getpid()) && entry.is_regular_file(ignored))
+        fs::remove(entry.path(), ignored);
 }
 
 template <class Container>
@@ -114,10 +151,26 @@ bool PathExists(const fs::path& path)
     return fs::exists(path, ignored);
 }
 
+void RemoveStaleReplacements(const fs::path& folder, FolderDepth depth)
+{
+    std::error_code ignored;
+    if (depth == FolderDepth::WithSubfolders)
+    {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ignored))
+            RemoveIfStale(entry);
+    }
+    else
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
+            RemoveIfStale(entry);
+    }
+}
+
 FileReplacement::FileReplacement(fs::path target) : m_target(std::move(target))
 {
     if (!MayBeReplaced(m_target))
         return;
+    RemoveStaleReplacements(m_target.parent_path().empty() ? "." : m_target.parent_path(), FolderDepth::Folder);
     fs::path temporary = TemporaryBeside(m_target);
     m_file.reset(OpenForWriting(temporary));
     if (!m_file)

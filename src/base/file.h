@@ -25,8 +25,19 @@ std::optional<std::string> ReadWholeText(const std::filesystem::path& path, std:
 /// Whether a file or folder of that name exists.
 bool PathExists(const std::filesystem::path& path);
 
+enum class FolderDepth
+{
+    Folder,
+    WithSubfolders,
+};
+
+/// Removes what a FileReplacement of another run of the program left in the folder when that run was killed or lost
+/// its power in the middle of a save. The user's files are never touched, nor is a replacement still being written.
+void RemoveStaleReplacements(const std::filesystem::path& folder, FolderDepth depth);
+
 /// A file of any size that is written beside its target and takes the target's place only on Commit. Without a
-/// successful Commit the target stays as it was and nothing is left behind. A read-only or locked target is never
+/// successful Commit the target stays as it was and nothing is left behind; what a killed save leaves is removed by
+/// the next replacement in that folder. A read-only or locked target is never
 /// replaced. The first failure is remembered, so a writer may check only the result of Commit.
 class FileReplacement
 {

@@ -60,6 +60,11 @@ std::optional<std::string> ReadIfWritable(const fs::path& path)
 
 } // namespace
 
+fs::path SettingsFolder(const fs::path& documentsFolder)
+{
+    return FileOfKey(documentsFolder, kEnvironmentKey).parent_path();
+}
+
 CWoFileKey::CWoFileKey(fs::path documentsFolder) : m_documentsFolder(std::move(documentsFolder)) {}
 
 CWoFileKey::~CWoFileKey()

@@ -17,6 +17,9 @@ namespace kiv
 /// The environment's key. Those of the units and of the setup slots are this, a backslash and a name.
 inline constexpr std::string_view kEnvironmentKey = R"(SOFTWARE\Morvik\KIV\Environment)";
 
+/// The folder below the documents folder that holds every settings file, the environment's and the others.
+std::filesystem::path SettingsFolder(const std::filesystem::path& documentsFolder);
+
 enum class KeyState
 {
     Opened,   ///< The file existed and was read.

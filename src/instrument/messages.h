@@ -7,7 +7,8 @@
 namespace kiv
 {
 
-// WM_USER + n. Unscoped, so that a window procedure can switch on them beside the system's messages.
+// WM_USER + n. Unscoped, so that a window procedure can switch on them beside the system's messages. Any program can
+// post them, so none carries an address: a request that needs one is lent on a LoanDesk and goes by its ticket.
 enum UserMessage : unsigned
 {
     UM_APPLY_TRIGGER_LEVEL = 0x401, // wParam kApplyStoredLevels
@@ -19,7 +20,7 @@ enum UserMessage : unsigned
     UM_START_AUTOSET = 0x408,
     UM_CURSORS_INTO_VIEW = 0x409,
     UM_WEB_ACTION = 0x40a,
-    UM_STRING_MENU = 0x40b,
+    UM_STRING_MENU = 0x40b, // wParam the ticket of a lent range request, lParam the point
     UM_HARD_COPY = 0x40c,
     UM_PRINT_PREVIEW = 0x40d,
     UM_WORD_REPORT = 0x40e,
@@ -32,7 +33,7 @@ enum UserMessage : unsigned
     UM_COMMIT_MEASURE_TEXT = 0x415,
     UM_ABORT_AUTOSET = 0x416,
     UM_KEY_NAVIGATE = 0x417,
-    UM_RENDER_PREVIEW_PAGE = 0x418,
+    UM_RENDER_PREVIEW_PAGE = 0x418, // lParam the ticket of a lent page request
     UM_CGI_COMMAND = 0x419,
     UM_HOTKEY_ACTION = 0x41a,
     UM_REPAINT = 0x41b,
@@ -45,7 +46,7 @@ enum UserMessage : unsigned
     UM_DVM_UPDATE = 0x422, // wParam the channel; lParam 1 asks the unit, 0 shows the readings
     UM_BUILD_PASSFAIL_MASK = 0x423,
     UM_REVIEW_FILE = 0x424,           // shows the waveform file that was read, once capture has stopped
-    UM_RENDER_REPORT_PICTURE = 0x425, // lParam the path of the JPEG file to write; answers 1 once it is written
+    UM_RENDER_REPORT_PICTURE = 0x425, // lParam the ticket of the lent JPEG path; answers 1 once it is written
     UM_HTTP_REQUEST_DONE = 0x466,
     UM_PRESS_RUN_STOP = 0x4c8,
 };

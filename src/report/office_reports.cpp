@@ -72,7 +72,7 @@ template <class Report>
 void OfficeReports::Start(Report report)
 {
     FileState& files = m_instrument.files;
-    ReportJob job{m_instrument, m_shell, m_logMap, m_owner, {}, files.m_fRemoteExport};
+    ReportJob job{m_instrument, m_shell, m_logMap, m_pictures, m_owner, {}, files.m_fRemoteExport};
     if (!files.m_strExportPath.empty())
         job.target = std::filesystem::absolute(files.m_strExportPath);
     files.m_strExportPath.clear();

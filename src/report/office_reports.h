@@ -1,6 +1,7 @@
 // The Word and Excel reports: each runs on a worker thread of its own, one report at a time.
 #pragma once
 
+#include "base/loan_desk.h"
 #include "win/window_ref.h"
 
 #include <atomic>
@@ -14,12 +15,16 @@ class LogMapFile;
 class Shell;
 struct Instrument;
 
+/// The JPEG files that a report asks the user-interface thread to draw the screen into, with UM_RENDER_REPORT_PICTURE.
+using PictureRequests = LoanDesk<const std::filesystem::path>;
+
 /// What one report works with. The request's target is a copy, so that the next remote command cannot change it.
 struct ReportJob
 {
     Instrument& instrument;
     Shell& shell;
     const LogMapFile& logMap;
+    PictureRequests& pictures;
     win::WindowRef owner;
     std::filesystem::path target; ///< absolute; empty: ask the user
     bool mayReplace = false;      ///< the remote command that named the target may replace it
@@ -50,6 +55,9 @@ public:
     /// A report thread is still alive. Closing waits until it is not.
     bool IsRunning() const { return m_running; }
 
+    /// The pictures that the running report waits for, by the ticket that UM_RENDER_REPORT_PICTURE carries.
+    const PictureRequests& Pictures() const { return m_pictures; }
+
 private:
     template <class Report>
     void Start(Report report);
@@ -59,6 +67,7 @@ private:
     const LogMapFile& m_logMap;
     win::WindowRef m_owner;
     std::atomic<bool> m_running = false;
+    PictureRequests m_pictures;
     std::thread m_worker;
 };
 

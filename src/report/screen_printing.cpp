@@ -140,8 +140,9 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
         const Rect& scope = m_instrument.layout.m_rcScope;
         // The preview's modal loop runs on this thread, so the page is drawn before the send returns.
         const auto pageCallback = [this](HDC dc, const PreviewPageInfo& page) {
-            m_shell.Send(UM_RENDER_PREVIEW_PAGE, reinterpret_cast<std::intptr_t>(dc),
-                         reinterpret_cast<std::intptr_t>(&page));
+            const PageRequest request{dc, page};
+            const LoanDesk<const PageRequest>::Loan loan(m_pageRequests, request);
+            m_shell.Send(UM_RENDER_PREVIEW_PAGE, 0, loan.Ticket());
         };
         Preview preview(pageCallback, static_cast<int>(woSys::CurrentLanguage()),
                         {scope.Width() + 1, scope.Height() + 1}, LayoutMode::ModeOneToOne);
@@ -154,7 +155,12 @@ int ScreenPrinting::OnPrintPreview(win::WindowRef owner)
     return 1;
 }
 
-void ScreenPrinting::OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page)
+void ScreenPrinting::OnRenderPreviewPage(std::intptr_t ticket)
+{
+    m_pageRequests.Serve(ticket, [this](const PageRequest& request) { RenderPreviewPage(request.dc, request.page); });
+}
+
+void ScreenPrinting::RenderPreviewPage(HDC dc, const PreviewPageInfo& page)
 {
     const Rect& scope = m_instrument.layout.m_rcScope;
     const Size screen{scope.Width() + 1, scope.Height() + 1};

@@ -1,6 +1,7 @@
 // The oscilloscope screen on paper and in pictures: the hard copy on the default printer, and the report's picture.
 #pragma once
 
+#include "base/loan_desk.h"
 #include "report/core/page_layout.h"
 #include "win/window_ref.h"
 
@@ -32,16 +33,26 @@ public:
     /// The screen as a JPEG file, as the Word report shows it. False when it could not be drawn or written.
     bool SavePicture(const std::filesystem::path& file);
 
-    /// UM_RENDER_PREVIEW_PAGE, which the preview window sends for every page that it shows or prints: draws the page
-    /// into its bitmap, stretched, or on paper at the printer's resolution.
-    void OnRenderPreviewPage(HDC dc, const PreviewPageInfo& page);
+    /// UM_RENDER_PREVIEW_PAGE, which the preview window sends for every page that it shows or prints, with the
+    /// ticket of the page in lParam: draws the page into its bitmap, stretched, or on paper at the printer's
+    /// resolution. Any other word is passed over.
+    void OnRenderPreviewPage(std::intptr_t ticket);
 
 private:
+    /// A page that the preview wants drawn, and where.
+    struct PageRequest
+    {
+        HDC dc;
+        const PreviewPageInfo& page;
+    };
+
     bool PrintOnePage();
+    void RenderPreviewPage(HDC dc, const PreviewPageInfo& page);
 
     Instrument& m_instrument;
     Shell& m_shell;
     Screen& m_screen;
+    LoanDesk<const PageRequest> m_pageRequests;
 };
 
 } // namespace kiv

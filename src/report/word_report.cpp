@@ -52,7 +52,8 @@ std::filesystem::path RenderPicture(const ReportJob& job)
     const std::filesystem::path picture = UnusedNameIn(job.instrument.files.g_szDataFolder, ".jpg");
     if (picture.empty())
         return {};
-    if (job.shell.Send(UM_RENDER_REPORT_PICTURE, 0, reinterpret_cast<std::intptr_t>(&picture)) != 1)
+    const PictureRequests::Loan loan(job.pictures, picture);
+    if (job.shell.Send(UM_RENDER_REPORT_PICTURE, 0, loan.Ticket()) != 1)
     {
         RemoveFile(picture);
         return {};

@@ -139,8 +139,12 @@ TEST(KilledWhileSaving, EverySettingsFileIsOldOrNewAndIsReadBack)
         else if (newFiles == changed)
             newAt = delay;
 
-        // Read at the next start, and saved again as they were read: nothing fell back to its default.
+        // Read at the next start, and saved again as they were read: nothing fell back to its default. What the
+        // killed save left beside them is gone.
         EXPECT_EQ(Differences(WithoutChanges(installation), survived), "");
+        EXPECT_EQ(std::ranges::count_if(fs::recursive_directory_iterator(installation.SettingsFolder()),
+                                        [](const fs::directory_entry& entry) { return IsBeingWritten(entry.path()); }),
+                  0);
     }
 }
 

@@ -1,5 +1,6 @@
 // Works the running program at random, as a hurried user and a careless script would at once, while it captures: panel
-// presses, drags, the wheel, keys, new window sizes, remote commands and damaged files. The program must neither crash
+// presses, drags, the wheel, keys, new window sizes, remote commands, peers that go away in the middle of a command,
+// commands that arrive while a dialog is open, and damaged files. The program must neither crash
 // nor hang, and must not grow in memory, handles or GDI objects once it has warmed up.
 //
 // It runs on the build with undefined-behaviour traps and library assertions, which scripts/test lays out for it (the
@@ -8,6 +9,8 @@
 //
 //     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system RandomOperations
 //     KIV_OPERATIONS=100000 KIV_SEED=7 scripts/test system32 RandomOperations
+//
+// The bus rig is chosen by the seed, so that runs on several seeds go over several buses.
 
 #include "base/file.h"
 #include "base/format.h"
@@ -43,6 +46,10 @@ constexpr Command kButtons[] = {
     Command::SaveRecallPage, Command::AcquirePage,    Command::DemoPage,    Command::RunStop,     Command::AutoSet,
     Command::ForceTrigger,   Command::SetTo50Percent, Command::TimeDivKnob, Command::VoltDivKnob, Command::Zoom,
 };
+
+/// The DISPLAY page's first item, which turns to its next part, and the Decode dialog's item on the second part.
+constexpr int kDisplayPartItem = 0;
+constexpr int kDecodeItem = 8;
 
 constexpr int kKeys[] = {
     VK_LEFT,  VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_RETURN, VK_ESCAPE,
@@ -266,7 +273,7 @@ class RandomUser
 {
 public:
     RandomUser(Program& program, const Installation& installation, unsigned seed)
-        : m_program(program), m_installation(installation), m_main(program.WaitUntilReady()), m_peer(m_main),
+        : m_program(program), m_installation(installation), m_panel(program), m_main(m_panel.Main()), m_peer(m_main),
           m_random(seed)
     {
         m_peer.Register();
@@ -276,9 +283,13 @@ public:
     {
         using Operation = void (RandomUser::*)();
         static constexpr Operation kOperations[] = {
-            &RandomUser::PressItem,   &RandomUser::PressItem,   &RandomUser::PressButton, &RandomUser::PressButton,
-            &RandomUser::Drag,        &RandomUser::TurnWheel,   &RandomUser::PressKey,    &RandomUser::SendCommand,
-            &RandomUser::SendCommand, &RandomUser::DoubleClick, &RandomUser::Resize,      &RandomUser::LoadDamagedFile,
+            &RandomUser::PressItem,    &RandomUser::PressItem,
+            &RandomUser::PressButton,  &RandomUser::PressButton,
+            &RandomUser::Drag,         &RandomUser::TurnWheel,
+            &RandomUser::PressKey,     &RandomUser::SendCommand,
+            &RandomUser::SendCommand,  &RandomUser::DoubleClick,
+            &RandomUser::Resize,       &RandomUser::LoadDamagedFile,
+            &RandomUser::AskAndVanish, &RandomUser::WorkBesideADialog,
         };
         (this->*kOperations[Below(std::size(kOperations))])();
         CloseWhatOpened();
@@ -360,7 +371,42 @@ private:
             test::PressKey(key, {modifiers[0]});
     }
 
-    void SendCommand() { m_peer.Ask(kCommands[Below(std::size(kCommands))]); }
+    std::string_view AnyCommand() { return kCommands[Below(std::size(kCommands))]; }
+    void SendCommand() { m_peer.Ask(AnyCommand()); }
+
+    /// A second bridge program takes the link, sends a command and is gone before the answer; the first takes the
+    /// link back.
+    void AskAndVanish()
+    {
+        Peer passing(m_main);
+        passing.Register();
+        passing.AskAndVanish(AnyCommand());
+        m_peer.Register();
+    }
+
+    /// Opens a dialog, in half the cases the Decode dialog where the DISPLAY page shows it, and while it is open sends
+    /// commands, and has a peer take the link and go away.
+    void WorkBesideADialog()
+    {
+        if (Below(2) == 0)
+        {
+            m_panel.ShowPage(PanelPage::Display);
+            for (std::size_t turn = Below(3); turn-- > 0;)
+                m_panel.ClickItem(kDisplayPartItem);
+            m_panel.ClickItem(kDecodeItem);
+        }
+        else
+        {
+            m_panel.ShowPage(static_cast<PanelPage>(Below(kPageCount)));
+            m_panel.ClickItem(Between(0, kPanelItemCount - 1));
+        }
+        Settle(m_main);
+        for (std::size_t command = Below(3); command-- > 0;)
+            m_peer.Ask(AnyCommand());
+        if (Below(2) == 0)
+            AskAndVanish();
+        Settle(m_main);
+    }
 
     /// Drags the size grip somewhere, so that the window takes one of its sizes.
     void Resize()
@@ -381,45 +427,11 @@ private:
         m_peer.Ask(Format("IMPORT KIV %s", file.string()));
     }
 
-    /// Dialogs, message boxes and pickers are answered with Cancel or No; the windows that leave the main window
-    /// enabled stay. A worker that holds the window disabled for a while is waited for.
-    void CloseWhatOpened()
-    {
-        int pokes = 0;
-        WaitUntil("the main window to take input again", [&] {
-            if (m_main.IsEnabled())
-                return true;
-            // Two boxes can be open at once (a remote command's message over an auto-set hint), and only the
-            // innermost can end first: the open ones are answered in turn.
-            std::vector<win::WindowRef> modals = m_program.Windows();
-            std::erase_if(modals, [this](win::WindowRef window) {
-                return window == m_main || !window.IsEnabled() || ClassOf(window) != "#32770";
-            });
-            if (!modals.empty())
-            {
-                ++pokes;
-                PressCloseButton(modals[static_cast<std::size_t>(pokes) % modals.size()], pokes);
-            }
-            return false;
-        });
-    }
-
-    /// Clicks Cancel, No or OK, as a user would: some dialogs ignore an Esc that does not come from their button.
-    static void PressCloseButton(win::WindowRef dialog, int attempt)
-    {
-        for (const int id : {IDCANCEL, IDNO, IDOK})
-        {
-            if (const HWND button = GetDlgItem(dialog, id); button && IsWindowEnabled(button))
-            {
-                PostMessageW(button, BM_CLICK, 0, 0);
-                return;
-            }
-        }
-        dialog.Post(attempt % 2 == 0 ? WM_CLOSE : WM_COMMAND, IDCANCEL);
-    }
+    void CloseWhatOpened() { m_program.CloseWhatHoldsTheMainWindow(); }
 
     Program& m_program;
     const Installation& m_installation;
+    FrontPanel m_panel;
     win::WindowRef m_main;
     Peer m_peer;
     std::minstd_rand m_random;
@@ -429,7 +441,12 @@ private:
 struct Rig
 {
     std::string_view name;
-    std::string_view file; ///< in rigs/, or empty for demo mode
+    std::string_view file; ///< in rigs/, or empty for demo mode; "bus" takes the bus rig of the seed
+};
+
+constexpr std::string_view kBusRigs[] = {
+    "bus-arinc429.ini",     "bus-can.ini",      "bus-dp-aux.ini", "bus-i2c.ini",  "bus-lin.ini",
+    "bus-mil-std-1553.ini", "bus-profibus.ini", "bus-spi.ini",    "bus-uart.ini", "bus-usb.ini",
 };
 
 class RandomOperations : public testing::TestWithParam<Rig>
@@ -442,9 +459,11 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     const auto seed = static_cast<unsigned>(FromEnvironment("KIV_SEED", 1));
     SCOPED_TRACE(Format("seed %u, %d operations", seed, operations));
 
+    const std::string_view rig = GetParam().file == "bus" ? kBusRigs[seed % std::size(kBusRigs)] : GetParam().file;
+    SCOPED_TRACE(Format("rig %s", rig.empty() ? "demo" : rig));
     const Installation installation;
-    if (!GetParam().file.empty())
-        installation.UseShippedRig(GetParam().file);
+    if (!rig.empty())
+        installation.UseShippedRig(rig);
     Program kiv(installation);
     RandomUser user(kiv, installation, seed);
 
@@ -516,7 +535,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RandomOperations,
                          testing::Values(Rig{"demo", ""}, Rig{"software", "software.ini"},
-                                         Rig{"stack", "six-units.ini"}),
+                                         Rig{"stack", "six-units.ini"}, Rig{"bus", "bus"}),
                          [](const auto& rig) { return std::string(rig.param.name); });
 
 } // namespace

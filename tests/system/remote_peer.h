@@ -74,6 +74,20 @@ public:
     const std::vector<std::int16_t>& Samples() const { return m_samples; }
     int TextBlockBytes() const { return m_lastTextBytes; }
 
+    /// Sends a command and goes away without waiting for it, as a bridge program that is closed or killed would.
+    void AskAndVanish(std::string_view command)
+    {
+        const std::string text(command);
+        COPYDATASTRUCT block{.dwData = kCommand,
+                             .cbData = static_cast<DWORD>(text.size() + 1),
+                             .lpData = const_cast<char*>(text.c_str())};
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(m_client), reinterpret_cast<LPARAM>(&block),
+                            SMTO_ABORTIFHUNG, 1, &ignored);
+        m_parent.Reset();
+        m_client = nullptr;
+    }
+
     void Send(UINT_PTR kind, const void* data, DWORD size) const
     {
         COPYDATASTRUCT block{.dwData = kind, .cbData = size, .lpData = const_cast<void*>(data)};

@@ -178,6 +178,38 @@ void Program::ChooseFromMenu(int position, std::chrono::seconds patience) const
     PressKey(VK_RETURN);
 }
 
+void Program::CloseWhatHoldsTheMainWindow() const
+{
+    const win::WindowRef main = MainWindow();
+    int pokes = 0;
+    WaitUntil("the main window to take input again", [&] {
+        const WindowList windows = Windows();
+        if (std::ranges::any_of(windows, [](win::WindowRef window) { return ClassOf(window) == "#32768"; }))
+        {
+            // A pop-up menu holds the window as a dialog would; the tray's belongs to a window of its own.
+            main.Post(WM_CANCELMODE);
+            PressKey(VK_ESCAPE);
+            return false;
+        }
+        if (!main.Exists() || main.IsEnabled())
+            return true;
+        // Two boxes can be open at once (a remote command's message over an auto-set hint), and only the innermost
+        // can end first: the open ones are answered in turn.
+        WindowList holders = windows;
+        std::erase_if(holders, [main](win::WindowRef window) { return window == main || !window.IsEnabled(); });
+        if (!holders.empty())
+        {
+            ++pokes;
+            const win::WindowRef holder = holders[static_cast<std::size_t>(pokes) % holders.size()];
+            if (ClassOf(holder) == "#32770")
+                PressCloseButton(holder, pokes);
+            else if (pokes % 8 == 0) // a window of its own, such as the print preview, closes as a user closes it
+                holder.Post(WM_CLOSE);
+        }
+        return false;
+    });
+}
+
 int Program::Close()
 {
     MainWindow().Post(WM_CLOSE);
@@ -230,6 +262,19 @@ std::string Program::DescribeWindows() const
         description += '\n';
     }
     return description;
+}
+
+void PressCloseButton(win::WindowRef dialog, int attempt)
+{
+    for (const int id : {IDCANCEL, IDNO, IDOK})
+    {
+        if (const HWND button = GetDlgItem(dialog, id); button && IsWindowEnabled(button))
+        {
+            PostMessageW(button, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+    dialog.Post(attempt % 2 == 0 ? WM_CLOSE : WM_COMMAND, IDCANCEL);
 }
 
 std::string ClassOf(win::WindowRef window)

@@ -40,6 +40,10 @@ public:
     void AnswerMessage(std::string_view text, int button = IDOK) const;
     /// Waits for a pop-up menu and chooses its entry, counted from 0 without the separators, with the keys.
     void ChooseFromMenu(int position, std::chrono::seconds patience = kPatience) const;
+    /// Answers the dialogs and message boxes that hold the main window disabled with Cancel, No or OK, closes the
+    /// other windows that do and cancels pop-up menus, until the main window takes input again. A worker that holds
+    /// the window disabled for a while is waited for.
+    void CloseWhatHoldsTheMainWindow() const;
 
     /// Asks the main window to close and returns the exit code.
     int Close();
@@ -62,6 +66,9 @@ private:
 };
 
 std::string ClassOf(win::WindowRef window);
+/// Clicks Cancel, No or OK, as a user would: some dialogs ignore an Esc that does not come from their button. Without
+/// them, closes the dialog, one way or the other by the attempt.
+void PressCloseButton(win::WindowRef dialog, int attempt);
 /// All controls of a window, those of its pages included.
 std::vector<win::WindowRef> ControlsOf(win::WindowRef window);
 /// The visible control with that id, on whatever page it lies; waits for it.

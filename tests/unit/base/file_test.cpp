@@ -1,9 +1,16 @@
 #include "base/encoding.h"
 #include "base/file.h"
+#include "base/format.h"
 #include "unit/support/folders.h"
 #include "unit/support/full_disk.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include <unistd.h>
 
 namespace kiv
 {
@@ -65,6 +72,48 @@ TEST_F(FileReplacementTest, ReadingRefusesFoldersMissingAndOversizedFiles)
     EXPECT_FALSE(ReadWholeFile(folder.Path()));
     EXPECT_FALSE(ReadWholeFile(folder.Path() / "missing"));
     EXPECT_FALSE(ReadWholeFile(target, 2));
+}
+
+// What a killed save of another run left, beside the user's files that only look alike and a save of this run that
+// another thread may still be writing.
+TEST_F(FileReplacementTest, RemovesWhatKilledSavesLeftAndNothingElse)
+{
+    const std::string ours = Format("~kiv%X-7.tmp", getpid());
+    const fs::path subfolder = folder / "Environment";
+    fs::create_directory(subfolder);
+    const std::vector<std::string> stale = {"~kiv1A2B-0.tmp", "~kivFFFFFFFF-1C.tmp"};
+    const std::vector<std::string> foreign = {"~1A2B-0.tmp", "~kivzz-1.tmp", "~kiv12-.tmp", "~kiv12-3.tmp.txt",
+                                              "notes.tmp"};
+    for (const fs::path& where : {folder.Path(), subfolder})
+    {
+        for (const std::vector<std::string>* names : {&stale, &foreign})
+        {
+            for (const std::string& name : *names)
+                std::ofstream(where / name) << "left"; // not through a replacement, which would tidy up
+        }
+        std::ofstream(where / ours) << "being written";
+    }
+    const auto names = [](const fs::path& where) {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(where))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    std::set<std::string> kept(foreign.begin(), foreign.end());
+    kept.insert(ours);
+
+    ASSERT_TRUE(WriteWholeFile(subfolder / "Demo.ybr", "new"));
+    kept.insert("Demo.ybr");
+    EXPECT_EQ(names(subfolder), kept) << "before a replacement in the folder";
+    kept.erase("Demo.ybr");
+    EXPECT_TRUE(names(folder.Path()).contains(stale[0])) << "only in the target's folder";
+
+    std::ofstream(subfolder / stale[0]) << "left";
+    RemoveStaleReplacements(folder.Path(), FolderDepth::WithSubfolders);
+    kept.insert(target.filename().string());
+    kept.insert("Environment");
+    EXPECT_EQ(names(folder.Path()), kept) << "at the start, in the whole settings folder";
+    EXPECT_FALSE(fs::exists(subfolder / stale[0]));
 }
 
 TEST(ByteReader, RemembersReadingPastTheEnd)

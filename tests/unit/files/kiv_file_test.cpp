@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace kiv::test
@@ -98,6 +99,31 @@ TEST_F(KivFiles, ThatAreForeignCutShortOrInconsistentAreRefused)
           patched(kBlock + 936 + 16, std::int32_t{kBufferLength + 5}), // a sample count the file does not hold
           patched(kBlock + 936 + 88, std::int32_t{99})})               // an unknown trigger type
         EXPECT_FALSE(Read(bad, reader));
+}
+
+// A number that is not one turns every sample into one that is not either: the grid fills with colour or bars and
+// every measurement reads nothing.
+TEST_F(KivFiles, WhoseCalibrationIsNoNumberAreRefused)
+{
+    const std::string bytes = *ReadWholeText(path);
+    const OnBoardInstrument reader(1);
+    constexpr std::size_t kBlock = 536;
+    constexpr std::size_t kSecondChannel = sizeof(double);
+    constexpr std::size_t kCalibrations[] = {288, 384, 480, 576}; // zero code, base, gain, offset
+    for (const std::size_t calibration : kCalibrations)
+    {
+        for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity()})
+        {
+            std::string bad = bytes;
+            std::memcpy(bad.data() + kBlock + calibration + kSecondChannel, &value, sizeof value);
+            EXPECT_FALSE(Read(bad, reader)) << calibration << ' ' << value;
+        }
+    }
+    std::string flat = bytes;
+    constexpr double kNoGain = 0;
+    std::memcpy(flat.data() + kBlock + kCalibrations[2] + kSecondChannel, &kNoGain, sizeof kNoGain);
+    EXPECT_FALSE(Read(flat, reader)) << "a gain of nothing, by which volts are divided to codes";
 }
 
 TEST(KivFile, IsSavedOnlyFromUnitsThatDescribeTheirFrames)

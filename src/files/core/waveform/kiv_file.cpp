@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -100,6 +101,15 @@ bool IsChannelMask(std::int32_t mask, int channelCount)
     return mask == kAllChannels || Within(mask, 0, (1 << channelCount) - 1);
 }
 
+// Codes become volts through the calibration, and volts become codes by dividing by the gain: a number that is none
+// would turn every sample and level into none.
+bool ConvertsCodes(const AcqParamBlock& block, int channel)
+{
+    const auto at = static_cast<std::size_t>(channel);
+    return std::isfinite(block.zeroCode[at]) && std::isfinite(block.baseMv[at]) && std::isfinite(block.gainMv[at]) &&
+           block.gainMv[at] != 0 && std::isfinite(block.offsetVolts[at]);
+}
+
 // What the samples need to be read and drawn: a refusal here leaves the file unread.
 bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
 {
@@ -125,7 +135,7 @@ bool DescribesAFrame(const KivSettings& s, const AcqParamBlock& block)
            allChannels([&](int ch) {
                return IsVoltDivValid(block.voltDivMv[ch]) && Within(block.ground[ch], 0, kScreenUnits) &&
                       Within(block.probe[ch], 1, kMaxProbeFactor) && Within(block.probeType[ch], 0, 1) &&
-                      block.probeCurrent[ch] > 0;
+                      block.probeCurrent[ch] > 0 && ConvertsCodes(block, ch);
            });
 }
 
