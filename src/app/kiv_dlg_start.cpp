@@ -77,7 +77,9 @@ void CKivDlg::FindUnits()
 
 void CKivDlg::LoadSettings()
 {
-    // What saves that were killed left behind; the settings' before they are read.
+    // What saves that were killed left behind; the settings' before they are read. Another copy of the program may be
+    // saving into the same folders.
+    SetProcessCheck(win::IsProcessRunning);
     RemoveStaleReplacements(SettingsFolder(m_process.documentsFolder), FolderDepth::WithSubfolders);
     for (const std::filesystem::path& folder : {m_process.g_szDataFolder, m_instrument.files.m_strQuickSaveDir})
         RemoveStaleReplacements(folder, FolderDepth::Folder);

@@ -10,6 +10,10 @@
 #include <utility>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace kiv
 {
@@ -99,13 +103,31 @@ std::optional<unsigned long> WriterOf(const fs::path& file)
     return std::stoul(std::string(numbers.substr(0, dash)), nullptr, 16);
 }
 
-// Another program that is still writing one holds it open, and an open file cannot be removed on Windows. The ones
-// of this process may be open on another thread, where they can.
+#ifdef _WIN32
+bool NoProcessRuns(unsigned long)
+{
+    return false;
+}
+std::atomic<ProcessCheck> s_isRunning = NoProcessRuns;
+#else
+bool ProcessRuns(unsigned long processId)
+{
+    // Zero and negative ids would ask for groups of processes.
+    const auto id = static_cast<pid_t>(processId);
+    return id > 0 && static_cast<unsigned long>(id) == processId && (kill(id, 0) == 0 || errno == EPERM);
+}
+std::atomic<ProcessCheck> s_isRunning = ProcessRuns;
+#endif
+
+// A program that is still writing one holds it open, and an open file cannot be removed on Windows; between closing
+// it and renaming it, only its running process tells. The ones of this process may be open on another thread, where
+// they can be removed.
 void RemoveIfStale(const fs::directory_entry& entry)
 {
     std::error_code ignored;
     const std::optional<unsigned long> writer = WriterOf(entry.path());
-    if (writer && *writer != static_cast<unsigned long>(getpid()) && entry.is_regular_file(ignored))
+    if (writer && *writer != static_cast<unsigned long>(getpid()) && !s_isRunning.load()(*writer) &&
+        entry.is_regular_file(ignored))
         fs::remove(entry.path(), ignored);
 }
 
@@ -149,6 +171,11 @@ bool PathExists(const fs::path& path)
 {
     std::error_code ignored;
     return fs::exists(path, ignored);
+}
+
+void SetProcessCheck(ProcessCheck isRunning)
+{
+    s_isRunning = isRunning;
 }
 
 void RemoveStaleReplacements(const fs::path& folder, FolderDepth depth)

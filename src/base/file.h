@@ -35,6 +35,12 @@ enum class FolderDepth
 /// its power in the middle of a save. The user's files are never touched, nor is a replacement still being written.
 void RemoveStaleReplacements(const std::filesystem::path& folder, FolderDepth depth);
 
+/// Answers whether a process of that id is still running. Another run that saves into the same folder closes its
+/// replacement a moment before it renames it, so only those of ended processes may be taken for stale.
+using ProcessCheck = bool (*)(unsigned long processId);
+/// Replaces the check, which on Windows the program's start sets; without one, every other process counts as ended.
+void SetProcessCheck(ProcessCheck isRunning);
+
 /// A file of any size that is written beside its target and takes the target's place only on Commit. Without a
 /// successful Commit the target stays as it was and nothing is left behind; what a killed save leaves is removed by
 /// the next replacement in that folder. A read-only or locked target is never

@@ -74,6 +74,13 @@ bool IsUserAdmin()
            CheckTokenMembership(nullptr, administrators.data(), &isMember) && isMember;
 }
 
+bool IsProcessRunning(unsigned long processId)
+{
+    // A process that has ended lives on as an object while someone holds a handle to it, so its state decides.
+    const Handle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
 Point PointerPosition()
 {
     POINT point{};

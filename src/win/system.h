@@ -25,6 +25,8 @@ std::array<int, 4> FileVersion(const std::filesystem::path& file);
 /// The user's documents folder, created if it is missing.
 std::optional<std::filesystem::path> DocumentsFolder();
 bool IsUserAdmin();
+/// Whether a process of that id runs now; false where it has ended or cannot be asked.
+bool IsProcessRunning(unsigned long processId);
 
 /// In screen coordinates.
 Point PointerPosition();

@@ -134,7 +134,14 @@ TEST_F(OutsideMessages, PrivateMessagesWithHostileWordsNeitherCrashNorHang)
     Start();
     PostEverything({main}, AfterEach::CloseWhatOpened);
     StillServesTheBridge();
-    EXPECT_EQ(program->Close(), 0);
+    // An auto-set that one of the messages started may end with its hint as the program closes, and the main window
+    // ends once the hint is answered.
+    main.Post(WM_CLOSE);
+    WaitUntil("the program's end", [&] {
+        program->CloseWhatHoldsTheMainWindow();
+        return WaitForSingleObject(program->Process(), 0) == WAIT_OBJECT_0;
+    });
+    EXPECT_EQ(program->WaitForExit(), 0);
 }
 
 // The Decode dialog runs a loop of its own, which takes the main window's messages too, and has a private message of

@@ -74,14 +74,15 @@ TEST_F(FileReplacementTest, ReadingRefusesFoldersMissingAndOversizedFiles)
     EXPECT_FALSE(ReadWholeFile(target, 2));
 }
 
-// What a killed save of another run left, beside the user's files that only look alike and a save of this run that
-// another thread may still be writing.
+// What a killed save of another run left, beside the user's files that only look alike, a save of this run that
+// another thread may still be writing and one of a run that is still going (it may be about to rename it).
 TEST_F(FileReplacementTest, RemovesWhatKilledSavesLeftAndNothingElse)
 {
     const std::string ours = Format("~kiv%X-7.tmp", getpid());
+    const std::string running = Format("~kiv%X-2.tmp", getppid());
     const fs::path subfolder = folder / "Environment";
     fs::create_directory(subfolder);
-    const std::vector<std::string> stale = {"~kiv1A2B-0.tmp", "~kivFFFFFFFF-1C.tmp"};
+    const std::vector<std::string> stale = {"~kiv7FFFFFF0-0.tmp", "~kivFFFFFFFF-1C.tmp"}; // no process has these
     const std::vector<std::string> foreign = {"~1A2B-0.tmp", "~kivzz-1.tmp", "~kiv12-.tmp", "~kiv12-3.tmp.txt",
                                               "notes.tmp"};
     for (const fs::path& where : {folder.Path(), subfolder})
@@ -92,6 +93,7 @@ TEST_F(FileReplacementTest, RemovesWhatKilledSavesLeftAndNothingElse)
                 std::ofstream(where / name) << "left"; // not through a replacement, which would tidy up
         }
         std::ofstream(where / ours) << "being written";
+        std::ofstream(where / running) << "written by another run";
     }
     const auto names = [](const fs::path& where) {
         std::set<std::string> found;
@@ -101,6 +103,7 @@ TEST_F(FileReplacementTest, RemovesWhatKilledSavesLeftAndNothingElse)
     };
     std::set<std::string> kept(foreign.begin(), foreign.end());
     kept.insert(ours);
+    kept.insert(running);
 
     ASSERT_TRUE(WriteWholeFile(subfolder / "Demo.ybr", "new"));
     kept.insert("Demo.ybr");
