@@ -86,11 +86,17 @@ Program::Program(const Installation& installation, std::string_view arguments)
     std::wstring commandLine = L'"' + file.native() + L"\" " + win::ToWide(arguments);
     STARTUPINFOW startup{.cb = sizeof startup};
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        installation.DocumentsFolder().c_str(), &startup, &started))
+    // Under Wine a start now and then fails in passing with an internal error when many begin at once; the program's
+    // own starts of its CGI programs try again for the same reason.
+    constexpr int kStartAttempts = 3;
+    for (int attempt = 1;; ++attempt)
     {
+        if (CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           installation.DocumentsFolder().c_str(), &startup, &started))
+            break;
         const DWORD error = GetLastError();
-        throw std::runtime_error(Format("cannot start %s: error %lu", file.string(), error));
+        if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts)
+            throw std::runtime_error(Format("cannot start %s: error %lu", file.string(), error));
     }
     const win::Handle thread(started.hThread);
     m_process.Reset(started.hProcess);
