@@ -65,6 +65,8 @@ InstrumentLink::~InstrumentLink()
 {
     if (m_registered && IsWindow(m_instrument))
         SendBlock(kUnregister, nullptr, 0);
+    if (m_client != nullptr)
+        SetWindowLongPtrW(m_client, GWLP_USERDATA, 0);
 }
 
 std::optional<LinkError> InstrumentLink::Connect()
@@ -110,9 +112,9 @@ bool InstrumentLink::CreateClientWindow()
     const WNDCLASSW windowClass{.lpfnWndProc = ClientProcedure, .hInstance = instance, .lpszClassName = kClientClass};
     RegisterClassW(&windowClass);
     // The instrument knows its bridge by the title of the client's parent.
-    m_monitor.reset(CreateWindowExW(0, kClientClass, kMonitorTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                    instance, nullptr));
-    m_client = CreateWindowExW(0, kClientClass, L"", WS_CHILD, 0, 0, 0, 0, m_monitor.get(), nullptr, instance, nullptr);
+    const HWND monitor =
+        CreateWindowExW(0, kClientClass, kMonitorTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    m_client = CreateWindowExW(0, kClientClass, L"", WS_CHILD, 0, 0, 0, 0, monitor, nullptr, instance, nullptr);
     if (m_client == nullptr)
         return false;
     SetWindowLongPtrW(m_client, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -2,8 +2,6 @@
 // the client, sends commands and collects what the instrument answers while each send is under way.
 #pragma once
 
-#include "bridge/owners.h"
-
 #include <windows.h>
 
 #include <cstdint>
@@ -44,7 +42,8 @@ public:
     InstrumentLink() = default;
     InstrumentLink(const InstrumentLink&) = delete;
     InstrumentLink& operator=(const InstrumentLink&) = delete;
-    /// Unregisters, if registered.
+    /// Unregisters, if registered. The windows stay until the thread that made them ends, when Windows destroys them
+    /// (a bridge makes one link and ends with it); from now on they take no answer.
     ~InstrumentLink();
 
     /// Finds the instrument and registers. Nothing on success.
@@ -63,8 +62,7 @@ private:
     std::int32_t Identify();
 
     HWND m_instrument = nullptr;
-    OwnedWindow m_monitor; ///< the titled parent of the client window
-    HWND m_client = nullptr;
+    HWND m_client = nullptr; ///< ours, with a titled parent
     bool m_registered = false;
     std::vector<Answer>* m_collecting = nullptr;
 };

@@ -2,9 +2,6 @@
 // each command given on its command line (or each line of its standard input) and prints the answers.
 
 #include "bridge/instrument_link.h"
-#include "bridge/owners.h"
-
-#include <shellapi.h>
 
 #include <cstdio>
 #include <fstream>
@@ -70,23 +67,6 @@ std::optional<Options> ReadOptions(const std::vector<std::string>& arguments)
             options.commands.push_back(argument);
     }
     return options;
-}
-
-// The instrument reads commands in the system's code page, as the file functions read the name of a sample file.
-std::vector<std::string> Arguments()
-{
-    int count = 0;
-    const LocalMemory<wchar_t*[]> wide(CommandLineToArgvW(GetCommandLineW(), &count));
-    std::vector<std::string> arguments;
-    for (int i = 1; i < count; ++i)
-    {
-        const int length = WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        WideCharToMultiByte(CP_ACP, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
-        argument.pop_back();
-        arguments.push_back(std::move(argument));
-    }
-    return arguments;
 }
 
 class Printer
@@ -177,10 +157,12 @@ int Run(const Options& options)
 } // namespace
 } // namespace kiv::bridge
 
-int main()
+// The run-time library splits the command line as Windows programs do and gives each argument in the system's code
+// page, in which the instrument reads commands and the file functions the name of a sample file.
+int main(int argc, char** argv)
 {
     using namespace kiv::bridge;
-    const std::optional<Options> options = ReadOptions(Arguments());
+    const std::optional<Options> options = ReadOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options || options->help)
     {
         std::fputs(kHelp.data(), options ? stdout : stderr);

@@ -13,6 +13,8 @@ namespace
 
 constexpr ThresholdSlider kLevelA{IDC_ARINC_LEVEL_A, IDC_ARINC_LEVEL_A_TEXT, -kArincLevelLimitMv, kArincLevelLimitMv};
 constexpr ThresholdSlider kLevelB{IDC_ARINC_LEVEL_B, IDC_ARINC_LEVEL_B_TEXT, -kArincLevelLimitMv, kArincLevelLimitMv};
+constexpr std::array<ThresholdField<Arinc429DecodeFields>, 2> kThresholds{
+    {{&kLevelA, &Arinc429DecodeFields::levelAUv}, {&kLevelB, &Arinc429DecodeFields::levelBUv}}};
 constexpr std::array kLegNames = {"LEG - A", "LEG - B"};
 constexpr std::array kRateNames = {"12.5 KHz", "14.5KHz", "100KHz"};
 constexpr std::array kControls = {IDC_ARINC_SOURCE_CAPTION,
@@ -41,13 +43,9 @@ constexpr std::array kControls = {IDC_ARINC_SOURCE_CAPTION,
 } // namespace
 
 DecodeArinc429::DecodeArinc429(Decode& decode)
-    : FieldsPage(IDD_DECODE_ARINC, Bus::Arinc429, decode, {FollowArincTrigger, CopyArincToTrigger})
+    : FieldsPage(IDD_DECODE_ARINC, Bus::Arinc429, decode, kControls, kThresholds,
+                 {FollowArincTrigger, CopyArincToTrigger})
 {
-}
-
-std::span<const int> DecodeArinc429::ControlList() const
-{
-    return kControls;
 }
 
 void DecodeArinc429::OnCreated()
@@ -60,8 +58,7 @@ void DecodeArinc429::OnCreated()
         equipment.Add(Arinc429EquipmentText(position));
     Item<win::ComboBox>(IDC_ARINC_RATE).Fill(kRateNames);
     FillToleranceList(Item<win::ComboBox>(IDC_ARINC_TOLERANCE));
-    kLevelA.SetUp(*this);
-    kLevelB.SetUp(*this);
+    SetUpThresholds();
 }
 
 // A block that was never shown gets the defaults. "Same as Trigger Settings." takes the trigger's levels once, when
@@ -128,14 +125,6 @@ bool DecodeArinc429::OnPageCommand(int id, int notification)
         }
     }
     return false;
-}
-
-void DecodeArinc429::OnSliderMoved(win::WindowRef slider)
-{
-    if (kLevelA.Is(slider))
-        Edit([this](Arinc429DecodeFields& f) { f.levelAUv = kLevelA.Read(*this); });
-    else if (kLevelB.Is(slider))
-        Edit([this](Arinc429DecodeFields& f) { f.levelBUv = kLevelB.Read(*this); });
 }
 
 void DecodeArinc429::OnDefault()

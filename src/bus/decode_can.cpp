@@ -12,6 +12,7 @@ namespace
 
 constexpr ThresholdSlider kThreshold{IDC_CAN_THRESHOLD, IDC_CAN_THRESHOLD_TEXT, -kCanThresholdLimitMv,
                                      kCanThresholdLimitMv};
+constexpr std::array<ThresholdField<CanDecodeFields>, 1> kThresholds{{{&kThreshold, &CanDecodeFields::thresholdUv}}};
 constexpr RateCombo kRate{IDC_CAN_RATE, kCanRates, RateCombo::Style::ScaledFine};
 constexpr std::array kInputNames = {"CAN_LOW", "CAN_HIGH"};
 
@@ -28,13 +29,8 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_CAN_RATE_CAPTION,  ID
 } // namespace
 
 DecodeCan::DecodeCan(Decode& decode)
-    : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode, {FollowCanTrigger, CopyCanToTrigger})
+    : FieldsPage(IDD_DECODE_CAN, Bus::Can, decode, kControls, kThresholds, {FollowCanTrigger, CopyCanToTrigger})
 {
-}
-
-std::span<const int> DecodeCan::ControlList() const
-{
-    return kControls;
 }
 
 void DecodeCan::OnCreated()
@@ -42,7 +38,7 @@ void DecodeCan::OnCreated()
     FillSourceList(Item<win::ComboBox>(IDC_CAN_SOURCE), TheInstrument().devices.ChannelCount());
     Item<win::ComboBox>(IDC_CAN_INPUT).Fill(kInputNames);
     kRate.Fill(*this);
-    kThreshold.SetUp(*this);
+    SetUpThresholds();
     FollowOnlyWhileTriggerIs(TriggerType::Can);
     OnSameAsTrigger();
 }
@@ -105,12 +101,6 @@ void DecodeCan::OnAutoDataRate()
 {
     Edit([this](CanDecodeFields& f) { SetCanRateDetection(f, Item<win::Button>(IDC_CAN_AUTO_RATE).IsChecked()); });
     ShowFields();
-}
-
-void DecodeCan::OnSliderMoved(win::WindowRef slider)
-{
-    if (kThreshold.Is(slider))
-        Edit([this](CanDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 void DecodeCan::OnDefault()

@@ -12,12 +12,10 @@ public:
     explicit DecodeCan(Decode& decode);
 
 private:
-    std::span<const int> ControlList() const override;
     void OnCreated() override;
     void OnShown() override;
     void EnableOwn(bool libraryPresent) override;
     bool OnPageCommand(int id, int notification) override;
-    void OnSliderMoved(win::WindowRef slider) override;
 
     void ShowFields() override;
     void OnDataRate(bool typed);

@@ -13,25 +13,22 @@ constexpr int kThresholdLimitMv = 5000;
 constexpr std::int64_t kDefaultThresholdUv = 1'600'000;
 constexpr ThresholdSlider kThreshold{IDC_DP_AUX_THRESHOLD, IDC_DP_AUX_THRESHOLD_TEXT, -kThresholdLimitMv,
                                      kThresholdLimitMv};
+constexpr std::array<ThresholdField<DpAuxDecodeFields>, 1> kThresholds{
+    {{&kThreshold, &DpAuxDecodeFields::thresholdUv}}};
 constexpr std::array kControls = {
     IDC_DP_AUX_LINE_CAPTION, IDC_DP_AUX_SOURCE, IDC_SOURCE_CAPTION, IDC_THRESHOLD_CAPTION,     IDC_DP_AUX_THRESHOLD,
     IDC_I2C_FORMAT_CAPTION,  IDC_DATA_FORMAT,   IDC_LABEL_NAME,     IDC_DP_AUX_THRESHOLD_TEXT, IDC_PAGE_DEFAULT};
 
 } // namespace
 
-DecodeDpAux::DecodeDpAux(Decode& decode) : FieldsPage(IDD_DECODE_DP_AUX, Bus::DpAux, decode) {}
-
-std::span<const int> DecodeDpAux::ControlList() const
-{
-    return kControls;
-}
+DecodeDpAux::DecodeDpAux(Decode& decode) : FieldsPage(IDD_DECODE_DP_AUX, Bus::DpAux, decode, kControls, kThresholds) {}
 
 // A block that was never stored gets its defaults at once, shown or not.
 void DecodeDpAux::OnCreated()
 {
     FillSourceList(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), TheInstrument().devices.ChannelCount());
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    kThreshold.SetUp(*this);
+    SetUpThresholds();
     if (Stored<DpAuxDecodeFields>().initialised == 0)
         OnDefault();
 }
@@ -79,12 +76,6 @@ bool DecodeDpAux::OnPageCommand(int id, int notification)
     else
         return false;
     return true;
-}
-
-void DecodeDpAux::OnSliderMoved(win::WindowRef slider)
-{
-    if (kThreshold.Is(slider))
-        Edit([this](DpAuxDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 } // namespace kiv

@@ -12,6 +12,8 @@ namespace
 
 constexpr ThresholdSlider kSclThreshold{IDC_I2C_SCL_THRESHOLD, IDC_I2C_SCL_THRESHOLD_TEXT, 0, kI2cThresholdHighestMv};
 constexpr ThresholdSlider kSdaThreshold{IDC_I2C_SDA_THRESHOLD, IDC_I2C_SDA_THRESHOLD_TEXT, 0, kI2cThresholdHighestMv};
+constexpr std::array<ThresholdField<I2cDecodeFields>, 2> kThresholds{
+    {{&kSclThreshold, &I2cDecodeFields::sclThresholdUv}, {&kSdaThreshold, &I2cDecodeFields::sdaThresholdUv}}};
 constexpr std::array kWidthIds = {IDC_I2C_7_BITS, IDC_I2C_8_BITS, IDC_I2C_10_BITS};
 constexpr RadioGroup kWidth{kWidthIds};
 
@@ -57,13 +59,8 @@ bool TriggersOnI2c(const Instrument& instrument)
 } // namespace
 
 DecodeI2C::DecodeI2C(Decode& decode)
-    : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode, {FollowI2cTrigger, CopyI2cToTrigger})
+    : FieldsPage(IDD_DECODE_I2C, Bus::I2c, decode, kControls, kThresholds, {FollowI2cTrigger, CopyI2cToTrigger})
 {
-}
-
-std::span<const int> DecodeI2C::ControlList() const
-{
-    return kControls;
 }
 
 void DecodeI2C::OnCreated()
@@ -72,8 +69,7 @@ void DecodeI2C::OnCreated()
     FillSourceList(Item<win::ComboBox>(IDC_I2C_SCL), channels);
     FillSourceList(Item<win::ComboBox>(IDC_I2C_SDA), channels);
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    kSclThreshold.SetUp(*this);
-    kSdaThreshold.SetUp(*this);
+    SetUpThresholds();
     FollowOnlyWhileTriggerIs(TriggerType::I2c);
     OnSameAsTrigger();
 }
@@ -152,14 +148,6 @@ bool DecodeI2C::OnPageCommand(int id, int notification)
     else
         return false;
     return true;
-}
-
-void DecodeI2C::OnSliderMoved(win::WindowRef slider)
-{
-    if (kSclThreshold.Is(slider))
-        Edit([this](I2cDecodeFields& f) { f.sclThresholdUv = kSclThreshold.Read(*this); });
-    else if (kSdaThreshold.Is(slider))
-        Edit([this](I2cDecodeFields& f) { f.sdaThresholdUv = kSdaThreshold.Read(*this); });
 }
 
 void DecodeI2C::OnDefault()

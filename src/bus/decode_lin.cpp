@@ -13,6 +13,7 @@ namespace
 constexpr std::array<std::int32_t, kLinRates.size() + 1> kPageRates = {0,    300,  600,   1200,  2400,
                                                                        4800, 9600, 10400, 19200, 20000};
 constexpr ThresholdSlider kThreshold{IDC_LIN_THRESHOLD, IDC_LIN_THRESHOLD_TEXT, 0, kLinThresholdHighestMv};
+constexpr std::array<ThresholdField<LinDecodeFields>, 1> kThresholds{{{&kThreshold, &LinDecodeFields::thresholdUv}}};
 constexpr RateCombo kRate{IDC_LIN_RATE, kPageRates, RateCombo::Style::PlainOrAuto};
 constexpr std::array kVersionNames = {"LIN 1.2", "LIN 2.0", "LIN2.1"};
 constexpr std::array kChecksumNames = {"Classic", "Enhanced"};
@@ -31,11 +32,9 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER, IDC_LIN_RATE_CAPTION,    
 } // namespace
 
 // "Copy Settings To Trigger" has nothing to copy: the LIN trigger takes its line from the TRIGGER page.
-DecodeLin::DecodeLin(Decode& decode) : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode, {FollowLinTrigger}) {}
-
-std::span<const int> DecodeLin::ControlList() const
+DecodeLin::DecodeLin(Decode& decode)
+    : FieldsPage(IDD_DECODE_LIN, Bus::Lin, decode, kControls, kThresholds, {FollowLinTrigger})
 {
-    return kControls;
 }
 
 void DecodeLin::OnCreated()
@@ -44,7 +43,7 @@ void DecodeLin::OnCreated()
     kRate.Fill(*this);
     Item<win::ComboBox>(IDC_LIN_VERSION).Fill(kVersionNames);
     Item<win::ComboBox>(IDC_LIN_CHECKSUM).Fill(kChecksumNames);
-    kThreshold.SetUp(*this);
+    SetUpThresholds();
     FollowOnlyWhileTriggerIs(TriggerType::Lin);
     OnSameAsTrigger();
 }
@@ -83,12 +82,6 @@ bool DecodeLin::OnPageCommand(int id, int notification)
     else
         return false;
     return true;
-}
-
-void DecodeLin::OnSliderMoved(win::WindowRef slider)
-{
-    if (kThreshold.Is(slider))
-        Edit([this](LinDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 void DecodeLin::OnDefault()

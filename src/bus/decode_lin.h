@@ -12,11 +12,9 @@ public:
     explicit DecodeLin(Decode& decode);
 
 private:
-    std::span<const int> ControlList() const override;
     void OnCreated() override;
     void EnableOwn(bool libraryPresent) override;
     bool OnPageCommand(int id, int notification) override;
-    void OnSliderMoved(win::WindowRef slider) override;
 
     void ShowFields() override;
     void OnDefault() override;

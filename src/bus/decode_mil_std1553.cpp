@@ -13,6 +13,8 @@ namespace
 
 constexpr ThresholdSlider kLevelA{IDC_MIL_LEVEL_A, IDC_MIL_LEVEL_A_TEXT, -kMilLevelLimitMv, kMilLevelLimitMv};
 constexpr ThresholdSlider kLevelB{IDC_MIL_LEVEL_B, IDC_MIL_LEVEL_B_TEXT, -kMilLevelLimitMv, kMilLevelLimitMv};
+constexpr std::array<ThresholdField<MilStd1553DecodeFields>, 2> kThresholds{
+    {{&kLevelA, &MilStd1553DecodeFields::levelAUv}, {&kLevelB, &MilStd1553DecodeFields::levelBUv}}};
 constexpr std::array kBusPairNames = {"Primary Bus (A)", "Secondary Bus (B)"};
 constexpr std::array kControls = {IDC_MIL_SOURCE_CAPTION,
                                   IDC_MIL_SOURCE,
@@ -39,11 +41,9 @@ constexpr std::array kControls = {IDC_MIL_SOURCE_CAPTION,
 
 } // namespace
 
-DecodeMilStd1553::DecodeMilStd1553(Decode& decode) : FieldsPage(IDD_DECODE_MIL, Bus::MilStd1553, decode) {}
-
-std::span<const int> DecodeMilStd1553::ControlList() const
+DecodeMilStd1553::DecodeMilStd1553(Decode& decode)
+    : FieldsPage(IDD_DECODE_MIL, Bus::MilStd1553, decode, kControls, kThresholds)
 {
-    return kControls;
 }
 
 void DecodeMilStd1553::OnCreated()
@@ -58,8 +58,7 @@ void DecodeMilStd1553::OnCreated()
     FillSourceList(Item<win::ComboBox>(IDC_MIL_SOURCE), TheInstrument().devices.ChannelCount());
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
     FillToleranceList(Item<win::ComboBox>(IDC_MIL_TOLERANCE));
-    kLevelA.SetUp(*this);
-    kLevelB.SetUp(*this);
+    SetUpThresholds();
 }
 
 void DecodeMilStd1553::OnShown()
@@ -140,14 +139,6 @@ void DecodeMilStd1553::OnDefault()
 {
     Edit([](MilStd1553DecodeFields& f) { SetMilPageDefaults(f); });
     ShowFields();
-}
-
-void DecodeMilStd1553::OnSliderMoved(win::WindowRef slider)
-{
-    if (kLevelA.Is(slider))
-        Edit([this](MilStd1553DecodeFields& f) { f.levelAUv = kLevelA.Read(*this); });
-    else if (kLevelB.Is(slider))
-        Edit([this](MilStd1553DecodeFields& f) { f.levelBUv = kLevelB.Read(*this); });
 }
 
 bool DecodeMilStd1553::OnDrawItem(const DRAWITEMSTRUCT& item)

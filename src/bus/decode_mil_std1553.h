@@ -15,13 +15,11 @@ public:
     bool EndsDialogOnKeys() const override { return false; }
 
 private:
-    std::span<const int> ControlList() const override;
     void OnCreated() override;
     void OnShown() override;
     void OnHidden() override;
     void EnableOwn(bool libraryPresent) override;
     bool OnPageCommand(int id, int notification) override;
-    void OnSliderMoved(win::WindowRef slider) override;
     bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
     void ShowFields() override;

@@ -23,8 +23,9 @@ DecodeBusSettings& BlockOf(Instrument& instrument, Bus bus)
 
 } // namespace
 
-DecodePage::DecodePage(int templateId, Bus bus, Decode& decode)
-    : Dialog(templateId), m_decode(decode), m_bus(bus), m_block(BlockOf(decode.TheInstrument(), bus))
+DecodePage::DecodePage(int templateId, Bus bus, Decode& decode, std::span<const int> libraryControls)
+    : Dialog(templateId), m_decode(decode), m_bus(bus), m_block(BlockOf(decode.TheInstrument(), bus)),
+      m_libraryControls(libraryControls)
 {
 }
 
@@ -65,7 +66,7 @@ void DecodePage::FollowOnlyWhileTriggerIs(TriggerType type)
 void DecodePage::EnableControls()
 {
     const bool present = !LibraryMissing();
-    EnableItems(*this, ControlList(), present);
+    EnableItems(*this, m_libraryControls, present);
     EnableOwn(present);
     // Some systems leave a control that was greyed while shown undrawn until the page is painted again.
     RedrawWindow(*this, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -3,6 +3,7 @@
 // edits, in place.
 #pragma once
 
+#include "bus/bus_fields.h"
 #include "hwapi/decode_bus_fields.h"
 #include "hwapi/trigger_record.h"
 #include "win/dialog.h"
@@ -19,7 +20,8 @@ struct Instrument;
 class DecodePage : public win::Dialog
 {
 public:
-    DecodePage(int templateId, Bus bus, Decode& decode);
+    /// `libraryControls` are the controls that a missing library greys, "Select Decode" aside.
+    DecodePage(int templateId, Bus bus, Decode& decode, std::span<const int> libraryControls = {});
 
     Bus OwnBus() const { return m_bus; }
     /// The page's controls take the library's presence, and then the page's own rules.
@@ -49,8 +51,6 @@ protected:
     /// A block follows the trigger only while the trigger is on its bus; the box then shows whether it still does.
     void FollowOnlyWhileTriggerIs(TriggerType type);
 
-    /// The controls that a missing library greys, "Select Decode" aside.
-    virtual std::span<const int> ControlList() const { return {}; }
     /// After the bus list is filled and the page placed.
     virtual void OnCreated() {}
     /// The label name is already shown, or already stored.
@@ -78,6 +78,7 @@ private:
     Decode& m_decode;
     Bus m_bus;
     DecodeBusSettings& m_block;
+    std::span<const int> m_libraryControls;
 };
 
 /// How a page's bus takes its fields from the bus's trigger, and gives them to it; either may be missing.
@@ -88,14 +89,23 @@ struct TriggerLink
     void (*copy)(Instrument& instrument, const Fields& page) = nullptr;
 };
 
+/// A threshold slider of a page and the field that it sets as it moves.
+template <class Fields>
+struct ThresholdField
+{
+    const ThresholdSlider* slider;
+    std::int64_t Fields::* thresholdUv;
+};
+
 /// A page whose bus keeps its fields in `Fields`. With a link to the trigger, "Same as Trigger Settings." and "Copy
-/// Settings To Trigger" need nothing of the page but ShowFields.
+/// Settings To Trigger" need nothing of the page but ShowFields; a moved threshold slider is stored by its field.
 template <class Fields>
 class FieldsPage : public DecodePage
 {
 protected:
-    FieldsPage(int templateId, Bus bus, Decode& decode, TriggerLink<Fields> link = {})
-        : DecodePage(templateId, bus, decode), m_link(link)
+    FieldsPage(int templateId, Bus bus, Decode& decode, std::span<const int> libraryControls,
+               std::span<const ThresholdField<Fields>> thresholds, TriggerLink<Fields> link = {})
+        : DecodePage(templateId, bus, decode, libraryControls), m_thresholds(thresholds), m_link(link)
     {
     }
 
@@ -114,6 +124,22 @@ protected:
     {
         if (m_link.copy != nullptr)
             m_link.copy(TheInstrument(), Stored<Fields>());
+    }
+
+    void OnSliderMoved(win::WindowRef moved) override
+    {
+        for (const ThresholdField<Fields>& field : m_thresholds)
+        {
+            if (field.slider->Is(moved))
+                Edit([&](Fields& fields) { fields.*field.thresholdUv = field.slider->Read(*this); });
+        }
+    }
+
+    /// Gives the threshold sliders their ranges, before any field is shown.
+    void SetUpThresholds()
+    {
+        for (const ThresholdField<Fields>& field : m_thresholds)
+            field.slider->SetUp(*this);
     }
 
     /// Loads the fields, lets `change` edit them and stores them.
@@ -150,6 +176,7 @@ protected:
     }
 
 private:
+    std::span<const ThresholdField<Fields>> m_thresholds;
     TriggerLink<Fields> m_link;
     std::optional<Fields> m_beforeFollowing;
 };

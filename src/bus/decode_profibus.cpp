@@ -15,6 +15,8 @@ constexpr std::array<std::int32_t, 10> kRates = {9600,   19200,   45450,   93750
                                                  500000, 1500000, 3000000, 6000000, 12000000};
 constexpr ThresholdSlider kThreshold{IDC_PROFI_THRESHOLD, IDC_PROFI_THRESHOLD_TEXT, -kThresholdLimitMv,
                                      kThresholdLimitMv};
+constexpr std::array<ThresholdField<ProfibusDecodeFields>, 1> kThresholds{
+    {{&kThreshold, &ProfibusDecodeFields::thresholdUv}}};
 constexpr RateCombo kRate{IDC_PROFI_RATE, kRates, RateCombo::Style::Scaled};
 constexpr std::array kStartIds = {IDC_PROFI_START_LOW, IDC_PROFI_START_HIGH};
 constexpr RadioGroup kStart{kStartIds};
@@ -35,11 +37,9 @@ constexpr std::array kControls = {IDC_PROFI_SOURCE,      IDC_PROFI_THRESHOLD,   
 
 } // namespace
 
-DecodeProfiBus::DecodeProfiBus(Decode& decode) : FieldsPage(IDD_DECODE_PROFIBUS, Bus::Profibus, decode) {}
-
-std::span<const int> DecodeProfiBus::ControlList() const
+DecodeProfiBus::DecodeProfiBus(Decode& decode)
+    : FieldsPage(IDD_DECODE_PROFIBUS, Bus::Profibus, decode, kControls, kThresholds)
 {
-    return kControls;
 }
 
 void DecodeProfiBus::OnCreated()
@@ -47,7 +47,7 @@ void DecodeProfiBus::OnCreated()
     FillSourceList(Item<win::ComboBox>(IDC_PROFI_SOURCE), TheInstrument().devices.ChannelCount());
     kRate.Fill(*this);
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    kThreshold.SetUp(*this);
+    SetUpThresholds();
     Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(Block().sameAsTrigger != 0);
     ShowFields();
 }
@@ -121,12 +121,6 @@ void DecodeProfiBus::OnDefault()
         f.autoDetect = 0;
     });
     ShowFields();
-}
-
-void DecodeProfiBus::OnSliderMoved(win::WindowRef slider)
-{
-    if (kThreshold.Is(slider))
-        Edit([this](ProfibusDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 } // namespace kiv

@@ -39,12 +39,7 @@ constexpr std::array kControls = {
 
 } // namespace
 
-DecodeSPI::DecodeSPI(Decode& decode) : DecodePage(IDD_DECODE_SPI, Bus::Spi, decode) {}
-
-std::span<const int> DecodeSPI::ControlList() const
-{
-    return kControls;
-}
+DecodeSPI::DecodeSPI(Decode& decode) : DecodePage(IDD_DECODE_SPI, Bus::Spi, decode, kControls) {}
 
 template <class Change>
 void DecodeSPI::Edit(Change change)

@@ -13,7 +13,6 @@ public:
     explicit DecodeSPI(Decode& decode);
 
 private:
-    std::span<const int> ControlList() const override;
     void OnCreated() override;
     void OnShown() override;
     void OnHidden() override;

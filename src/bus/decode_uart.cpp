@@ -12,6 +12,7 @@ namespace
 
 constexpr ThresholdSlider kThreshold{IDC_UART_THRESHOLD, IDC_UART_THRESHOLD_TEXT, -kUartThresholdLimitMv,
                                      kUartThresholdLimitMv};
+constexpr std::array<ThresholdField<UartDecodeFields>, 1> kThresholds{{{&kThreshold, &UartDecodeFields::thresholdUv}}};
 constexpr RateCombo kRate{IDC_UART_RATE, kUartRates, RateCombo::Style::Scaled};
 
 constexpr std::array kStopBitNames = {"1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5"};
@@ -36,11 +37,9 @@ constexpr std::array kControls = {IDC_SAME_AS_TRIGGER,     IDC_COPY_TO_TRIGGER, 
 
 } // namespace
 
-DecodeUart::DecodeUart(Decode& decode) : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode, {FollowUartTrigger}) {}
-
-std::span<const int> DecodeUart::ControlList() const
+DecodeUart::DecodeUart(Decode& decode)
+    : FieldsPage(IDD_DECODE_UART, Bus::Uart, decode, kControls, kThresholds, {FollowUartTrigger})
 {
-    return kControls;
 }
 
 void DecodeUart::OnCreated()
@@ -54,7 +53,7 @@ void DecodeUart::OnCreated()
     Item<win::ComboBox>(IDC_UART_PARITY).Fill(kParityNames);
     Item<win::ComboBox>(IDC_UART_POLARITY).Fill(kPolarityNames);
     Item<win::ComboBox>(IDC_DATA_FORMAT).Fill(kDataFormatNames);
-    kThreshold.SetUp(*this);
+    SetUpThresholds();
     FollowOnlyWhileTriggerIs(TriggerType::Uart);
     OnSameAsTrigger();
 }
@@ -129,12 +128,6 @@ bool DecodeUart::OnPageCommand(int id, int notification)
     Edit([&](UartDecodeFields& f) { f.autoDetect = Item<win::Button>(id).IsChecked() ? 1 : 0; });
     EnableControls();
     return true;
-}
-
-void DecodeUart::OnSliderMoved(win::WindowRef slider)
-{
-    if (kThreshold.Is(slider))
-        Edit([&](UartDecodeFields& f) { f.thresholdUv = kThreshold.Read(*this); });
 }
 
 void DecodeUart::OnCopyToTrigger()

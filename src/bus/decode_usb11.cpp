@@ -12,6 +12,8 @@ namespace
 
 constexpr ThresholdSlider kPlus{IDC_USB_PLUS_THRESHOLD, IDC_USB_PLUS_TEXT, 0, kUsbThresholdHighestMv};
 constexpr ThresholdSlider kMinus{IDC_USB_MINUS_THRESHOLD, IDC_USB_MINUS_TEXT, 0, kUsbThresholdHighestMv};
+constexpr std::array<ThresholdField<UsbDecodeFields>, 2> kThresholds{
+    {{&kPlus, &UsbDecodeFields::dPlusThresholdUv}, {&kMinus, &UsbDecodeFields::dMinusThresholdUv}}};
 constexpr std::array kSpeedNames = {"Low Speed", "Full Speed", "Auto Detect"};
 constexpr std::array kReportNames = {"8 Bytes", "16 Bytes"};
 constexpr std::array kPidNames = {"SOF", "SETUP", "IN", "OUT", "DATA0", "DATA1", "ACK", "NACK", "STALL", "PRE"};
@@ -36,13 +38,8 @@ bool TriggersOnUsb(const Instrument& instrument)
 } // namespace
 
 DecodeUSB11::DecodeUSB11(Decode& decode)
-    : FieldsPage(IDD_DECODE_USB, Bus::Usb, decode, {FollowUsbTrigger, CopyUsbToTrigger})
+    : FieldsPage(IDD_DECODE_USB, Bus::Usb, decode, kControls, kThresholds, {FollowUsbTrigger, CopyUsbToTrigger})
 {
-}
-
-std::span<const int> DecodeUSB11::ControlList() const
-{
-    return kControls;
 }
 
 // A block that was never stored gets its defaults at once, shown or not.
@@ -55,8 +52,7 @@ void DecodeUSB11::OnCreated()
     Item<win::ComboBox>(IDC_USB_SPEED).Fill(kSpeedNames);
     Item<win::ComboBox>(IDC_USB_PID).Fill(kPidNames);
     Item<win::ComboBox>(IDC_USB_REPORT).Fill(kReportNames);
-    kPlus.SetUp(*this);
-    kMinus.SetUp(*this);
+    SetUpThresholds();
     FollowOnlyWhileTriggerIs(TriggerType::Usb);
     if (Stored<UsbDecodeFields>().initialised == 0)
     {
@@ -160,14 +156,6 @@ void DecodeUSB11::OnDMinusSource(int selection)
             f.dPlusSource = selection == 0 ? 1 : selection - 1;
         SelectIndex(Item<win::ComboBox>(IDC_USB_PLUS), f.dPlusSource);
     });
-}
-
-void DecodeUSB11::OnSliderMoved(win::WindowRef slider)
-{
-    if (kPlus.Is(slider))
-        Edit([this](UsbDecodeFields& f) { f.dPlusThresholdUv = kPlus.Read(*this); });
-    else if (kMinus.Is(slider))
-        Edit([this](UsbDecodeFields& f) { f.dMinusThresholdUv = kMinus.Read(*this); });
 }
 
 void DecodeUSB11::OnDefault()

@@ -14,13 +14,11 @@ public:
     bool EndsDialogOnKeys() const override { return false; }
 
 private:
-    std::span<const int> ControlList() const override;
     void OnCreated() override;
     void OnShown() override;
     void OnHidden() override;
     void EnableOwn(bool libraryPresent) override;
     bool OnPageCommand(int id, int notification) override;
-    void OnSliderMoved(win::WindowRef slider) override;
 
     void ShowFields() override;
     void UpdateEnables(bool libraryPresent);

@@ -2,6 +2,7 @@
 // what Cancel leaves alone.
 
 #include "bus/bus_dialog_ids.h"
+#include "bus/core/i2c_rules.h"
 #include "hwapi/decode_bus_fields.h"
 #include "hwapi/trigger_record.h"
 #include "instrument/file_key.h"
@@ -188,6 +189,9 @@ TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
     Choose(VisibleControl(decode, IDC_I2C_SDA), 0);
     EXPECT_EQ(VisibleControl(decode, IDC_I2C_SCL).Text(), "CH2");
     Click(VisibleControl(decode, IDC_I2C_10_BITS));
+    Click(VisibleControl(decode, IDC_I2C_SDA_THRESHOLD));
+    PressKey(VK_END); // the slider's highest threshold
+    Settle(decode);
     SaveScreenshot("decode-i2c", decode);
     Close(decode, IDC_DECODE_OK);
 
@@ -215,6 +219,8 @@ TEST_F(BusDialogs, I2cPageKeepsTheLinesApartAndTheTriggerTakesATenBitAddress)
     EXPECT_EQ(Got(page.sclSource), 1);
     EXPECT_EQ(Got(page.sdaSource), 0);
     EXPECT_EQ(Got(page.addressMode), I2cAddressMode::Bits10);
+    EXPECT_EQ(Got(page.sdaThresholdUv), std::int64_t{kI2cThresholdHighestMv} * 1000);
+    EXPECT_NE(Got(page.sclThresholdUv), Got(page.sdaThresholdUv)) << "the clock's slider was not moved";
 
     const I2cTrigger i2c = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig").i2c;
     EXPECT_EQ(Got(i2c.matchAddress), 1);

@@ -10,23 +10,15 @@ namespace kiv::cgi
 namespace
 {
 
-enum class Step
-{
-    TimeDirection0,
-    TimeDirection1,
-    VoltsUp,
-    VoltsDown,
-    Channel1,
-    Channel2,
-};
+using web_action::StepArgument;
 
-constexpr std::array<std::pair<std::string_view, Step>, 6> kButtons{{
-    {"TZOOMIN=", Step::TimeDirection0},
-    {"TZOOMOUT=", Step::TimeDirection1},
-    {"VZOOMIN=", Step::VoltsUp},
-    {"VZOOMOUT=", Step::VoltsDown},
-    {"CH1=", Step::Channel1},
-    {"CH2=", Step::Channel2},
+constexpr std::array<std::pair<std::string_view, StepArgument>, 6> kButtons{{
+    {"TZOOMIN=", StepArgument::TimeUp},
+    {"TZOOMOUT=", StepArgument::TimeDown},
+    {"VZOOMIN=", StepArgument::VoltsDown},
+    {"VZOOMOUT=", StepArgument::VoltsUp},
+    {"CH1=", StepArgument::SelectFirstChannel},
+    {"CH2=", StepArgument::SelectSecondChannel},
 }};
 
 constexpr std::array<std::string_view, 8> kPages = {"TRIGGER", "DISPLAY",     "CURSOR",  "MEASURE",

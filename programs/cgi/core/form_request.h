@@ -1,6 +1,8 @@
 // What the form handler makes of the body of a form that the browser pages post.
 #pragma once
 
+#include "hwapi/web_action_codes.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +11,7 @@ namespace kiv::cgi
 {
 
 /// The actions of the main window's web action message.
-enum class WebAction
-{
-    RenderImage = 0,
-    Step = 1,
-    ShowPage = 2,
-};
+using WebAction = web_action::Code;
 
 struct ActionCall
 {

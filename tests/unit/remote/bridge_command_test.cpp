@@ -37,6 +37,14 @@ void ExpectDecisions(const Instrument& instrument, const std::vector<Case>& case
     }
 }
 
+/// The decisions while the panel shows the page; the items of command 7 are those of the page shown.
+void ExpectDecisionsOnPage(PanelPage page, const std::vector<Case>& cases)
+{
+    test::OnBoardInstrument instrument;
+    instrument.panel.iFlowFunc = page;
+    ExpectDecisions(instrument, cases);
+}
+
 const BridgeAction kNothing = std::monostate{};
 
 TEST(BridgeCommandTable, ReadsEachCommandOfTheViewerIntoItsAction)
@@ -98,51 +106,47 @@ TEST(BridgeCommandTable, RefusesHostileValuesWithTheAnswerOfTheirCommand)
 
 TEST(BridgeCommandTable, OffersOnlyTheChoicesOfTheTriggerPagesListedItems)
 {
-    test::OnBoardInstrument instrument;
-    instrument.panel.iFlowFunc = PanelPage::Trigger;
-    const int lengths = static_cast<int>(instrument.timeBase.RecordLengths().size());
+    const int lengths = static_cast<int>(test::OnBoardInstrument().timeBase.RecordLengths().size());
     ASSERT_GT(lengths, 1);
     const std::string lastLength = "KIV=7+2+" + std::to_string(lengths - 1);
     const std::string pastLastLength = "KIV=7+2+" + std::to_string(lengths);
-    ExpectDecisions(instrument, {
-                                    {"KIV=7+1+0", ChooseTriggerItem{TriggerItem::Mode, 0}, ""},
-                                    {"KIV=7+1+2", ChooseTriggerItem{TriggerItem::Mode, 2}, ""},
-                                    {"KIV=7+1+3", kNothing, ""},
-                                    {lastLength, ChooseTriggerItem{TriggerItem::RecordLength, lengths - 1}, ""},
-                                    {pastLastLength, kNothing, ""},
-                                    {"KIV=7+3+1", ChooseTriggerItem{TriggerItem::SourceA, 1}, ""},
-                                    {"KIV=7+3+2", ChooseTriggerItem{TriggerItem::SourceA, 2}, ""}, // Ext
-                                    {"KIV=7+3+3", kNothing, ""},
-                                    {"KIV=7+5+1", ChooseTriggerItem{TriggerItem::Condition, 1}, ""},
-                                    {"KIV=7+5+2", kNothing, ""},
-                                    // Items whose choices would open a dialog, and words cut to an item's number.
-                                    {"KIV=7+0+1", kNothing, ""},
-                                    {"KIV=7+7+0", kNothing, ""},
-                                    {"KIV=7+4294967297+0", kNothing, ""},
-                                    {"KIV=7+1+-1", kNothing, ""},
-                                    {"KIV=7+1+4294967296", kNothing, ""},
-                                    {"KIV=7+-1+0", kNothing, ""},
-                                });
+    ExpectDecisionsOnPage(PanelPage::Trigger,
+                          {
+                              {"KIV=7+1+0", ChooseTriggerItem{TriggerItem::Mode, 0}, ""},
+                              {"KIV=7+1+2", ChooseTriggerItem{TriggerItem::Mode, 2}, ""},
+                              {"KIV=7+1+3", kNothing, ""},
+                              {lastLength, ChooseTriggerItem{TriggerItem::RecordLength, lengths - 1}, ""},
+                              {pastLastLength, kNothing, ""},
+                              {"KIV=7+3+1", ChooseTriggerItem{TriggerItem::SourceA, 1}, ""},
+                              {"KIV=7+3+2", ChooseTriggerItem{TriggerItem::SourceA, 2}, ""}, // Ext
+                              {"KIV=7+3+3", kNothing, ""},
+                              {"KIV=7+5+1", ChooseTriggerItem{TriggerItem::Condition, 1}, ""},
+                              {"KIV=7+5+2", kNothing, ""},
+                              // Items whose choices would open a dialog, and words cut to an item's number.
+                              {"KIV=7+0+1", kNothing, ""},
+                              {"KIV=7+7+0", kNothing, ""},
+                              {"KIV=7+4294967297+0", kNothing, ""},
+                              {"KIV=7+1+-1", kNothing, ""},
+                              {"KIV=7+1+4294967296", kNothing, ""},
+                              {"KIV=7+-1+0", kNothing, ""},
+                          });
 }
 
 TEST(BridgeCommandTable, OffersOnlyTheDisplayPagesSubPagesAndCouplingsOfPresentChannels)
 {
-    test::OnBoardInstrument instrument;
-    instrument.panel.iFlowFunc = PanelPage::Display;
     const auto coupling = [](int channel, Coupling chosen) { return CouplingChoice(channel, chosen); };
     const std::string secondAsGround = "KIV=7+2+" + std::to_string(coupling(1, Coupling::Ground));
-    ExpectDecisions(instrument,
-                    {
-                        {"KIV=7+0+2", ChooseDisplayItem{DisplayItem::SubPage, 2}, ""},
-                        {"KIV=7+0+3", kNothing, ""},
-                        {secondAsGround, ChooseDisplayItem{DisplayItem::Coupling, coupling(1, Coupling::Ground)}, ""},
-                        {"KIV=7+2+" + std::to_string(coupling(2, Coupling::Dc)), kNothing, ""}, // no such channel
-                        {"KIV=7+2+" + std::to_string(coupling(1, Coupling::Ground) + 1), kNothing, ""},
-                        {"KIV=7+1+0", kNothing, ""},
-                    });
-
-    instrument.panel.iFlowFunc = PanelPage::Cursor;
-    ExpectDecisions(instrument, {{"KIV=7+1+0", kNothing, ""}, {"KIV=7+0+1", kNothing, ""}});
+    ExpectDecisionsOnPage(
+        PanelPage::Display,
+        {
+            {"KIV=7+0+2", ChooseDisplayItem{DisplayItem::SubPage, 2}, ""},
+            {"KIV=7+0+3", kNothing, ""},
+            {secondAsGround, ChooseDisplayItem{DisplayItem::Coupling, coupling(1, Coupling::Ground)}, ""},
+            {"KIV=7+2+" + std::to_string(coupling(2, Coupling::Dc)), kNothing, ""}, // no such channel
+            {"KIV=7+2+" + std::to_string(coupling(1, Coupling::Ground) + 1), kNothing, ""},
+            {"KIV=7+1+0", kNothing, ""},
+        });
+    ExpectDecisionsOnPage(PanelPage::Cursor, {{"KIV=7+1+0", kNothing, ""}, {"KIV=7+0+1", kNothing, ""}});
 }
 
 TEST(BridgeCommandTable, StepsTheVoltsOfEveryStackedUnitsChannels)

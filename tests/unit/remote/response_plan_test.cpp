@@ -8,23 +8,8 @@ namespace kiv::web
 namespace
 {
 
-constexpr Entry kFile{EntryKind::File};
-constexpr Entry kFolder{EntryKind::Folder};
-constexpr Entry kHiddenFile{EntryKind::File, true};
-constexpr Entry kHiddenFolder{EntryKind::Folder, true};
-const std::string kRoot = "C:\\Data\\MiniWeb";
-const Site kSite{kRoot, "scope", 81};
-
-const test::FakeWebFiles kFiles{
-    {kRoot, kFolder},
-    {kRoot + "\\Index.htm", kFile},
-    {kRoot + "\\secret.htm", kHiddenFile},
-    {kRoot + "\\private", kHiddenFolder},
-    {kRoot + "\\cgi-bin", kFolder},
-    {kRoot + "\\cgi-bin\\KivCgi.exe", kFile},
-    {kRoot + "\\cgi-bin\\ext.dll", kFile},
-    {kRoot + "\\svradmin", kFolder},
-};
+using test::kWebFiles;
+using test::kWebSite;
 
 HttpRequest Read(std::string_view text)
 {
@@ -74,7 +59,7 @@ TEST(ResponsePlan, ServesGetAndHeadWithoutABodyAndPostWithOneInAnyCase)
         {"POST /Index.htm HTTP/1.0\r\nContent-Length: 1\r\n\r\nx", "400"},
     };
     for (const auto& [request, plan] : cases)
-        EXPECT_EQ(Describe(PlanResponse(kSite, Read(request), kFiles)), plan) << request;
+        EXPECT_EQ(Describe(PlanResponse(kWebSite, Read(request), kWebFiles)), plan) << request;
 }
 
 TEST(ResponsePlan, LeavesTheBodyOutOfEveryHeadResponse)

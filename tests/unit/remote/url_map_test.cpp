@@ -8,29 +8,15 @@ namespace kiv::web
 namespace
 {
 
-constexpr Entry kFile{EntryKind::File};
-constexpr Entry kFolder{EntryKind::Folder};
-const std::string kRoot = "C:\\Data\\MiniWeb";
-const Site kSite{kRoot, "scope", 81};
-
-const test::FakeWebFiles kFiles{
-    {kRoot, kFolder},
-    {kRoot + "\\Index.htm", kFile},
-    {kRoot + "\\cgi-bin", kFolder},
-    {kRoot + "\\cgi-bin\\KivCgi.exe", kFile},
-    {kRoot + "\\cgi-bin\\run.bat", kFile},
-    {kRoot + "\\cgi-bin\\ext.dll", kFile},
-    {kRoot + "\\svradmin", kFolder},
-    {kRoot + "\\svradmin\\file.gif", kFile},
-    {kRoot + "\\apps", kFolder},
-    {kRoot + "\\apps\\default.exe", kFile},
-};
+using test::kWebFiles;
+using test::kWebRoot;
+using test::kWebSite;
 
 Mapping Map(std::string_view requestText)
 {
     RequestReader reader;
     reader.Feed(requestText);
-    return MapUrl(kSite, reader.Request(), kFiles);
+    return MapUrl(kWebSite, reader.Request(), kWebFiles);
 }
 
 std::optional<int> StatusOf(const Mapping& mapping)
@@ -50,7 +36,7 @@ TEST(UrlMap, RedirectsAFolderToItsDefaultDocumentAsListed)
     ASSERT_TRUE(std::holds_alternative<Redirect>(program));
     EXPECT_EQ(std::get<Redirect>(program).location, "http://scope:81/apps/default.exe?");
 
-    EXPECT_EQ(MakeUrl({kRoot, "scope", 80}, kRoot + "\\a b.htm"), "http://scope/a%20b.htm");
+    EXPECT_EQ(MakeUrl({kWebRoot, "scope", 80}, kWebRoot + "\\a b.htm"), "http://scope/a%20b.htm");
 }
 
 TEST(UrlMap, FindsFilesProgramsAndTheirExtraPath)
@@ -62,10 +48,10 @@ TEST(UrlMap, FindsFilesProgramsAndTheirExtraPath)
     const Mapping program = Map("GET /cgi-bin/KivCgi.exe/more/x?x HTTP/1.0\r\n\r\n");
     ASSERT_TRUE(std::holds_alternative<UrlTarget>(program));
     const UrlTarget& target = std::get<UrlTarget>(program);
-    EXPECT_EQ(target.fullPath, kRoot + "\\cgi-bin\\KivCgi.exe");
+    EXPECT_EQ(target.fullPath, kWebRoot + "\\cgi-bin\\KivCgi.exe");
     EXPECT_EQ(target.execute, ExecuteKind::Program);
     EXPECT_EQ(target.pathInfo, "\\more\\x");
-    EXPECT_EQ(target.pathTranslated, kRoot + "\\more\\x");
+    EXPECT_EQ(target.pathTranslated, kWebRoot + "\\more\\x");
 
     const Mapping listed = Map("GET /svradmin HTTP/1.0\r\n\r\n");
     ASSERT_TRUE(std::holds_alternative<UrlTarget>(listed));
@@ -105,9 +91,9 @@ TEST(UrlMap, RefusesWhatLeavesTheRootOrRunsWhatIsNoProgram)
 
 TEST(UrlMap, ResolvesDotsInsideTheRoot)
 {
-    EXPECT_EQ(ResolveUnderRoot(kRoot, "/a/./b/../c"), kRoot + "\\a\\c");
-    EXPECT_EQ(ResolveUnderRoot(kRoot, "/"), kRoot);
-    EXPECT_FALSE(ResolveUnderRoot(kRoot, "/a/../.."));
+    EXPECT_EQ(ResolveUnderRoot(kWebRoot, "/a/./b/../c"), kWebRoot + "\\a\\c");
+    EXPECT_EQ(ResolveUnderRoot(kWebRoot, "/"), kWebRoot);
+    EXPECT_FALSE(ResolveUnderRoot(kWebRoot, "/a/../.."));
 }
 
 } // namespace

@@ -48,10 +48,7 @@ std::optional<LoggerRecording> ReadBinaryV100(std::istream& log, std::ostream& r
 
     const ByteView fields(block);
     recording.timeDiv = *timeDiv;
-    recording.savedAt = LoadLe<std::int64_t>(fields, 0).value_or(0);
-    recording.sampleRate = LoadLe<std::int64_t>(fields, 176).value_or(0);
-    recording.periodPs = PeriodOfSampleRate(recording.sampleRate);
-    recording.adcBits = LoadLe<std::int32_t>(fields, 676).value_or(0);
+    ReadAcquisitionFields(fields, {.savedAt = 0, .sampleRate = 176, .adcBits = 676}, recording);
     PerChannel<std::int32_t> offsets{};
     for (int channel = 0; channel < kMaxChannels; ++channel)
         offsets[channel] = MicrovoltsOfVolts(LoadLe<double>(fields, 576 + 8 * channel).value_or(0));

@@ -44,11 +44,8 @@ std::optional<LoggerRecording> ReadBinaryV200(std::istream& log, std::ostream& r
 
     LoggerRecording recording;
     const ByteView a(acquisition);
-    recording.savedAt = LoadLe<std::int64_t>(a, 4).value_or(0);
+    ReadAcquisitionFields(a, {.savedAt = 4, .sampleRate = 20, .adcBits = 28}, recording);
     recording.timeDiv = LoadLe<std::int64_t>(a, 12).value_or(0);
-    recording.sampleRate = LoadLe<std::int64_t>(a, 20).value_or(0);
-    recording.periodPs = PeriodOfSampleRate(recording.sampleRate);
-    recording.adcBits = LoadLe<std::int32_t>(a, 28).value_or(0);
     PerChannel<std::int32_t> offsetsUv{};
     for (int channel = 0; channel < kChannelsPerUnit; ++channel)
     {

@@ -40,7 +40,17 @@ std::int32_t GroundOrCentre(std::int32_t ground);
 /// The checks that every format passes before anything is applied; mends the grounds.
 bool IsConsistent(LoggerRecording& recording);
 
-std::int64_t PeriodOfSampleRate(std::int64_t rate);
+/// Where a binary layout keeps the time of saving, the sample rate and the converter's bits, from the start of the
+/// block that holds them.
+struct AcquisitionFieldsAt
+{
+    std::size_t savedAt;
+    std::size_t sampleRate;
+    std::size_t adcBits;
+};
+
+/// Reads those three, and the sample period that the rate gives; a field beyond the block reads as 0.
+void ReadAcquisitionFields(ByteView block, const AcquisitionFieldsAt& at, LoggerRecording& recording);
 
 /// The readers of the formats. The stream stands after the title of "LOG V1.00" or the mark of the header-less
 /// layout; the others seek for themselves.

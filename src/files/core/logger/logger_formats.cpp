@@ -86,9 +86,12 @@ bool IsConsistent(LoggerRecording& recording)
     return IsPlausibleBits(recording.adcBits) && IsFinite(recording.scale);
 }
 
-std::int64_t PeriodOfSampleRate(std::int64_t rate)
+void ReadAcquisitionFields(ByteView block, const AcquisitionFieldsAt& at, LoggerRecording& recording)
 {
-    return rate > 0 ? kPicosecondsPerSecond / rate : 0;
+    recording.savedAt = LoadLe<std::int64_t>(block, at.savedAt).value_or(0);
+    recording.sampleRate = LoadLe<std::int64_t>(block, at.sampleRate).value_or(0);
+    recording.periodPs = recording.sampleRate > 0 ? kPicosecondsPerSecond / recording.sampleRate : 0;
+    recording.adcBits = LoadLe<std::int32_t>(block, at.adcBits).value_or(0);
 }
 
 } // namespace logger_format

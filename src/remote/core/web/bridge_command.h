@@ -79,19 +79,16 @@ struct PressRunStop // KIV=6
 {
     bool operator==(const PressRunStop&) const = default;
 };
-struct ChooseTriggerItem // KIV=7+item+choice while the TRIGGER page is shown
+template <class Item>
+struct ChooseItem // KIV=7+item+choice: an item of the page shown, which the kind of item names
 {
-    bool operator==(const ChooseTriggerItem&) const = default;
-    TriggerItem item;
+    bool operator==(const ChooseItem&) const = default;
+    Item item;
     int choice;
 };
-struct ChooseDisplayItem // KIV=7+item+choice while the DISPLAY page is shown
-{
-    bool operator==(const ChooseDisplayItem&) const = default;
-    DisplayItem item;
-    int choice;
-};
-struct SetGround // KIV=8+i+position
+using ChooseTriggerItem = ChooseItem<TriggerItem>; // while the TRIGGER page is shown
+using ChooseDisplayItem = ChooseItem<DisplayItem>; // while the DISPLAY page is shown
+struct SetGround                                   // KIV=8+i+position
 {
     bool operator==(const SetGround&) const = default;
     int channel;

@@ -1,28 +1,18 @@
 #include "remote/core/web/web_action.h"
 
+#include "hwapi/web_action_codes.h"
+
 namespace kiv::web
 {
 namespace
 {
 
-enum class Code : std::uintptr_t
-{
-    RenderImage = 0,
-    Step = 1,
-    ShowPage = 2,
-    FirstAcknowledged = 257,
-    LastAcknowledged = 261,
-};
+using web_action::Code;
+using web_action::StepArgument;
 
-enum class StepArgument : std::intptr_t
-{
-    TimeUp,
-    TimeDown,
-    VoltsDown, // fewer volts per division
-    VoltsUp,
-    SelectFirstChannel,
-    SelectSecondChannel,
-};
+// Codes that no page sends and that carry no action, which the main window only acknowledges.
+constexpr std::uintptr_t kFirstAcknowledged = 257;
+constexpr std::uintptr_t kLastAcknowledged = 261;
 
 PageAction ReadStep(std::intptr_t argument)
 {
@@ -61,8 +51,7 @@ PageAction ReadPageAction(std::uintptr_t code, std::intptr_t argument)
             return std::monostate{};
         return ShowPage{static_cast<PanelPage>(argument)};
     default:
-        if (code >= static_cast<std::uintptr_t>(Code::FirstAcknowledged) &&
-            code <= static_cast<std::uintptr_t>(Code::LastAcknowledged))
+        if (code >= kFirstAcknowledged && code <= kLastAcknowledged)
             return Acknowledge{};
         return std::monostate{};
     }
