@@ -1,6 +1,7 @@
 #include "decoders/core/manchester.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiv::decoders
 {
@@ -73,6 +74,13 @@ Sample ManchesterReader::ChangeBefore(Sample from, Sample limit) const
 // last place of a sum can round either way) `isExact` turns false and the result is to be thrown away.
 std::optional<std::uint32_t> ManchesterReader::ReadQuickly(int count, bool& isExact)
 {
+    // Then the times of all bits that follow a transition lie far inside the bounds of SampleAt, which need not be
+    // checked for them.
+    constexpr double kFarInside = 1e13;
+    isExact = std::abs(m_bitLength) < kFarInside && std::abs(m_bitBegin) < kFarInside;
+    if (!isExact)
+        return std::nullopt;
+
     const Sample size = m_line.Size();
     Probes probes = ProbesOf(m_bitBegin);
     bool differs = false;
@@ -97,8 +105,8 @@ std::optional<std::uint32_t> ManchesterReader::ReadQuickly(int count, bool& isEx
         const Probes& past = m_probesPast[static_cast<std::size_t>(crossings & 1)];
         probes = {crossings / 2 + past.early, crossings / 2 + past.late};
         m_bitBegin = BitAfter(crossings);
-        const Probes exact = ProbesOf(m_bitBegin);
-        differs |= exact.early != probes.early || exact.late != probes.late;
+        differs |= static_cast<Sample>(m_bitBegin + m_firstQuarter) != probes.early ||
+                   static_cast<Sample>(m_bitBegin + m_thirdQuarter) != probes.late;
     }
     isExact = !differs;
     if (index < count)

@@ -119,21 +119,18 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
     const auto cell = [&row](std::size_t column) {
         return column < row.cells.size() ? row.cells.begin()[column] : std::string_view();
     };
-    const auto isQuoted = [](std::string_view text) { return text.find(',') != std::string_view::npos; };
     std::array<char, 24> stamp;
     const std::string_view time(stamp.data(), std::to_chars(stamp.data(), stamp.data() + stamp.size(), row.at).ptr);
 
-    // A report holds many thousand rows, so each is measured and then written in place, in one piece.
+    // A report holds many thousand rows, so each is written in place, into room for the longest it can be.
     const std::size_t cells = m_columns.size() + 1;
-    std::size_t length = 2 * kRowCodeMark.size() + 2 * (cells + 1) + time.size() + cells + 1;
+    std::size_t longest = 2 * kRowCodeMark.size() + 2 * (cells + 1) + time.size() + cells + 1;
     for (std::size_t column = 0; column < cells; ++column)
-    {
-        const std::string_view text = column < m_columns.size() ? cell(column) : status;
-        length += text.size() + (isQuoted(text) ? 2 : 0);
-    }
+        longest += (column < m_columns.size() ? cell(column) : status).size() + 2;
     const std::size_t start = m_report.size();
-    m_report.resize(start + length);
-    char* out = m_report.data() + start;
+    m_report.resize(start + longest);
+    char* const begin = m_report.data() + start;
+    char* out = begin;
     const auto put = [&out](std::string_view text) { out = std::ranges::copy(text, out).out; };
     const auto colours = [&put](Tone tone) { put(kPaletteDigits.substr(2 * static_cast<std::size_t>(tone), 2)); };
 
@@ -150,13 +147,14 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
     for (std::size_t column = 0; column < cells; ++column)
     {
         const std::string_view text = column < m_columns.size() ? cell(column) : status;
-        const std::string_view quote = isQuoted(text) ? "\"" : "";
+        const std::string_view quote = text.find(',') == std::string_view::npos ? "" : "\"";
         put(",");
         put(quote);
         put(text);
         put(quote);
     }
     put("\n");
+    m_report.resize(start + static_cast<std::size_t>(out - begin));
 }
 
 bool Output::RequireBitLength(double bitLength)
