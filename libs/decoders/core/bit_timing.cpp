@@ -77,19 +77,6 @@ BitClock::BitClock(const Line& line, Sample firstBit, double bitLength)
 {
 }
 
-std::optional<Sample> BitClock::Next()
-{
-    // An edge is seen up to a sample after it happened, hence the half sample less.
-    const double middle = m_bitBegin + (m_bitLength - 1) / 2;
-    const Sample at = SampleAt(middle + 0.5);
-    if (at >= m_line.Size())
-        return std::nullopt;
-    const Sample limit = std::min(SampleAt(middle + m_bitLength + 0.5) + 1, m_line.Size());
-    const Sample edge = m_line.NextEdge(at, limit);
-    m_bitBegin = edge < limit ? static_cast<double>(edge) : m_bitBegin + m_bitLength;
-    return at;
-}
-
 Sample BitClock::Position() const
 {
     return std::min(SampleAt(m_bitBegin), m_line.Size());

@@ -53,16 +53,9 @@ BipolarLine::BipolarLine(const BitStream& stream, int upperLine, int lowerLine)
 {
 }
 
-Level BipolarLine::At(Sample at) const
-{
-    if (m_upper.At(at))
-        return Level::Positive;
-    return m_lower.At(at) ? Level::Null : Level::Negative;
-}
-
 Sample BipolarLine::NextChange(Sample from, Sample limit) const
 {
-    return m_stream.NextChange(m_upper.Mask() | m_lower.Mask(), from, limit);
+    return m_stream.NextChange(Mask(), from, limit);
 }
 
 std::optional<Pulse> BipolarLine::NextPulse(Sample from) const

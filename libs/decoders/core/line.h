@@ -46,7 +46,9 @@ public:
     Sample Size() const { return m_stream.Size(); }
 
     // `at` must lie inside the stream.
-    bool At(Sample at) const { return ((m_stream.words[static_cast<std::size_t>(at)] & m_mask) != 0) != m_inverted; }
+    bool At(Sample at) const { return Holds(m_stream.words[static_cast<std::size_t>(at)]); }
+    // Whether the line is high in a word of the stream.
+    bool Holds(std::uint16_t word) const { return ((word & m_mask) != 0) != m_inverted; }
 
     // The first sample of the next pulse.
     Sample NextEdge(Sample from) const { return m_stream.NextChange(m_mask, from, Size()); }
@@ -80,8 +82,19 @@ public:
     BipolarLine(const BitStream& stream, int upperLine, int lowerLine);
 
     Sample Size() const { return m_stream.Size(); }
-    Level At(Sample at) const;
+    Level At(Sample at) const { return LevelOf(m_stream.words[static_cast<std::size_t>(at)]); }
     Sample NextChange(Sample from, Sample limit) const;
+
+    // The level that a word of the stream gives.
+    Level LevelOf(std::uint16_t word) const
+    {
+        if (m_upper.Holds(word))
+            return Level::Positive;
+        return m_lower.Holds(word) ? Level::Null : Level::Negative;
+    }
+    // The bits of a word that either line reads.
+    std::uint16_t Mask() const { return m_upper.Mask() | m_lower.Mask(); }
+    const BitStream& Stream() const { return m_stream; }
 
     // The positive or negative pulse that holds `from` (then beginning there) or comes next.
     std::optional<Pulse> NextPulse(Sample from) const;

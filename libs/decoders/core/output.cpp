@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace kiv::decoders
 {
@@ -29,11 +30,7 @@ constexpr std::array<std::array<std::uint32_t, 2>, 6> kToneColours = {{
     {0xFFFFFF, 0x2828C8}, // Error: white on red
 }};
 
-void AppendColours(std::string& report, Tone tone)
-{
-    constexpr std::string_view kPaletteDigits = "XX23456789AB"; // a plain cell has no colours of its own
-    report += kPaletteDigits.substr(2 * static_cast<std::size_t>(tone), 2);
-}
+constexpr std::string_view kPaletteDigits = "XX23456789AB"; // two per tone; a plain cell has no colours of its own
 
 void AppendCell(std::string& report, std::string_view text)
 {
@@ -122,21 +119,42 @@ void Output::WriteRow(const Row& row, std::string_view status, Tone statusTone)
     const auto cell = [&row](std::size_t column) {
         return column < row.cells.size() ? row.cells.begin()[column] : std::string_view();
     };
-    m_report += kRowCodeMark;
-    AppendColours(m_report, row.marked ? Tone::Marked : Tone::Plain); // the time stamp
+    std::array<char, 24> stamp;
+    const std::string_view time(stamp.data(), std::to_chars(stamp.data(), stamp.data() + stamp.size(), row.at).ptr);
+
+    // A report holds many thousand rows, so each is written in place, into room for the longest it can be.
+    const std::size_t cells = m_columns.size() + 1;
+    std::size_t longest = 2 * kRowCodeMark.size() + 2 * (cells + 1) + time.size() + cells + 1;
+    for (std::size_t column = 0; column < cells; ++column)
+        longest += (column < m_columns.size() ? cell(column) : status).size() + 2;
+    const std::size_t start = m_report.size();
+    m_report.resize(start + longest);
+    char* const begin = m_report.data() + start;
+    char* out = begin;
+    const auto put = [&out](std::string_view text) { out = std::ranges::copy(text, out).out; };
+    const auto colours = [&put](Tone tone) { put(kPaletteDigits.substr(2 * static_cast<std::size_t>(tone), 2)); };
+
+    put(kRowCodeMark);
+    colours(row.marked ? Tone::Marked : Tone::Plain); // the time stamp
     for (std::size_t column = 0; column < m_columns.size(); ++column)
     {
         const Tone tone = cell(column).empty() ? Tone::Plain : m_columns[column].tone;
-        AppendColours(m_report, row.marked ? Tone::Marked : tone);
+        colours(row.marked ? Tone::Marked : tone);
     }
-    AppendColours(m_report, statusTone);
-    m_report += kRowCodeMark;
-
-    m_report += std::to_string(row.at);
-    for (std::size_t column = 0; column < m_columns.size(); ++column)
-        AppendCell(m_report, cell(column));
-    AppendCell(m_report, status);
-    m_report += '\n';
+    colours(statusTone);
+    put(kRowCodeMark);
+    put(time);
+    for (std::size_t column = 0; column < cells; ++column)
+    {
+        const std::string_view text = column < m_columns.size() ? cell(column) : status;
+        const std::string_view quote = text.find(',') == std::string_view::npos ? "" : "\"";
+        put(",");
+        put(quote);
+        put(text);
+        put(quote);
+    }
+    put("\n");
+    m_report.resize(start + static_cast<std::size_t>(out - begin));
 }
 
 bool Output::RequireBitLength(double bitLength)

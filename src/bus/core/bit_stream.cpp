@@ -35,6 +35,23 @@ public:
     /// What it gives while its input stays as it is.
     std::uint16_t Output() const { return m_state ^ m_flip; }
 
+    /// Its thresholds, bit and inversion, each repeated across a vector, for DecisiveBlock.
+    struct Lanes
+    {
+        __m128i high;
+        __m128i low;
+        __m128i mask;
+        __m128i flip;
+    };
+    Lanes VectorLanes() const
+    {
+        return {_mm_set1_epi16(m_high), _mm_set1_epi16(m_low), _mm_set1_epi16(static_cast<std::int16_t>(m_mask)),
+                _mm_set1_epi16(static_cast<std::int16_t>(m_flip))};
+    }
+
+    /// After a block that DecisiveBlock took, of which this is the last sample.
+    void Settle(std::int16_t lastSample) { m_state = lastSample > m_high ? m_mask : 0; }
+
     /// At most kBlock samples.
     template <bool kAssign>
     void RunBlock(const std::int16_t* samples, std::size_t count, std::uint16_t* words)
@@ -101,17 +118,34 @@ private:
     std::uint16_t m_state;
 };
 
-/// Writes one block of words past the cache: the decoder reads the stream long after, from memory in any case, and
-/// the processor need not read the words before it writes them. `words` is 16-byte aligned.
-void StreamBlock(const std::array<std::uint16_t, Comparator::kBlock>& block, std::uint16_t* words)
+constexpr std::size_t kPerVector = sizeof(__m128i) / sizeof(std::int16_t);
+constexpr std::size_t kVectorsPerBlock = Comparator::kBlock / kPerVector;
+using VectorBlock = __m128i[kVectorsPerBlock];
+
+/// The words of a block for all the comparators at once, each vector of samples read once, when no sample lies
+/// between the thresholds of any of them; the comparators then settle. False, with nothing done, for any other block.
+bool DecisiveBlock(std::span<Comparator> comparators, std::span<const Comparator::Lanes> lanes,
+                   const std::int16_t* samples, VectorBlock& words)
 {
-    constexpr std::size_t kPerVector = sizeof(__m128i) / sizeof(std::uint16_t);
-    for (std::size_t i = 0; i < block.size(); i += kPerVector)
+    __m128i decided = _mm_set1_epi16(-1);
+    for (std::size_t v = 0; v < kVectorsPerBlock; ++v)
     {
         __m128i vector;
-        std::memcpy(&vector, &block[i], sizeof vector);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(words + i), vector);
+        std::memcpy(&vector, samples + v * kPerVector, sizeof vector);
+        __m128i bits = _mm_setzero_si128();
+        for (const Comparator::Lanes& lane : lanes)
+        {
+            const __m128i above = _mm_cmpgt_epi16(vector, lane.high);
+            decided = _mm_and_si128(decided, _mm_or_si128(above, _mm_cmplt_epi16(vector, lane.low)));
+            bits = _mm_or_si128(bits, _mm_xor_si128(_mm_and_si128(above, lane.mask), lane.flip));
+        }
+        words[v] = bits;
     }
+    if (_mm_movemask_epi8(decided) != 0xFFFF)
+        return false;
+    for (Comparator& comparator : comparators)
+        comparator.Settle(samples[Comparator::kBlock - 1]);
+    return true;
 }
 
 /// The lines of one channel, which read each block of its samples in turn while it is in the cache. The first
@@ -128,21 +162,46 @@ void RunTogether(std::span<Comparator> comparators, std::span<const std::int16_t
                 comparators[i].RunBlock<false>(samples.data() + done, count, to);
         }
     };
+    std::vector<Comparator::Lanes> lanes;
+    for (const Comparator& comparator : comparators)
+        lanes.push_back(comparator.VectorLanes());
+    VectorBlock vectors;
     std::size_t done = 0;
     if (assign)
     {
-        // Up to the first aligned word one by one, then whole blocks through the cache-bypassing stores.
+        // Up to the first aligned word one by one, then whole blocks through stores that bypass the cache: the
+        // decoder reads the stream long after, from memory in any case, and the processor need not read the words
+        // before it writes them.
         const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(words) % sizeof(__m128i) / sizeof(words[0]);
-        const std::size_t lead =
-            std::min(samples.size(), misaligned == 0 ? 0 : sizeof(__m128i) / sizeof(words[0]) - misaligned);
+        const std::size_t lead = std::min(samples.size(), misaligned == 0 ? 0 : kPerVector - misaligned);
         runBlock(0, lead, words, true);
         std::array<std::uint16_t, Comparator::kBlock> block;
         for (done = lead; done + Comparator::kBlock <= samples.size(); done += Comparator::kBlock)
         {
-            runBlock(done, Comparator::kBlock, block.data(), true);
-            StreamBlock(block, words + done);
+            if (!DecisiveBlock(comparators, lanes, samples.data() + done, vectors))
+            {
+                runBlock(done, Comparator::kBlock, block.data(), true);
+                std::memcpy(vectors, block.data(), sizeof block);
+            }
+            for (std::size_t v = 0; v < kVectorsPerBlock; ++v)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(words + done + v * kPerVector), vectors[v]);
         }
         _mm_sfence();
+    }
+    for (; done + Comparator::kBlock <= samples.size(); done += Comparator::kBlock)
+    {
+        if (!DecisiveBlock(comparators, lanes, samples.data() + done, vectors))
+        {
+            runBlock(done, Comparator::kBlock, words + done, false);
+            continue;
+        }
+        for (std::size_t v = 0; v < kVectorsPerBlock; ++v)
+        {
+            __m128i present;
+            std::memcpy(&present, words + done + v * kPerVector, sizeof present);
+            present = _mm_or_si128(present, vectors[v]);
+            std::memcpy(words + done + v * kPerVector, &present, sizeof present);
+        }
     }
     for (; done < samples.size(); done += Comparator::kBlock)
         runBlock(done, std::min(Comparator::kBlock, samples.size() - done), words + done, assign);

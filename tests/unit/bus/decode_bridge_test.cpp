@@ -124,6 +124,16 @@ TEST(DecodeBridge, LongRecordsFollowTheSameRule)
     follows(stream, 0, 100);
     follows(stream, 1, -100);
     EXPECT_TRUE(std::ranges::all_of(stream, [](std::uint16_t word) { return word < 4; }));
+
+    // A second channel ORs its line into the words of the first.
+    SpiDecodeFields spi{};
+    spi.wiring = SpiWiring::TwoWire;
+    spi.clockThresholdUv = -100'000;
+    spi.mosiSource = 1;
+    spi.mosiThresholdUv = 100'000;
+    const std::vector<std::uint16_t> spiStream = bench.Decode(spi);
+    follows(spiStream, 0, -100);
+    follows(spiStream, 1, 100);
 }
 
 TEST(DecodeBridge, InvertedChannelIsDecodedAsTheScreenShowsIt)

@@ -1,5 +1,6 @@
 // ARINC 429, MIL-STD-1553 and DisplayPort AUX, with every frame written out from its standard.
 
+#include "decoders/core/manchester.h"
 #include "unit/decoders/waveform.h"
 
 namespace kiv::test
@@ -113,6 +114,31 @@ TEST(MilStd1553, ReadsAnyRateWithinTheWidestToleranceAndLeavesOutACutOffWord)
         EXPECT_EQ(wave.Rows(kMilStd1553Decoder, MilStd1553Protocol{.toleranceIndex = 14}),
                   Texts{"A,Command,5,R,2,1,2841,,Bit rate error"});
     }
+}
+
+TEST(ManchesterReader, ProbesEachBitWhereItsTimeSaysWhenTheSumsRoundInTheLastPlace)
+{
+    // Just under 20 samples a bit: from sample 4096 on, the probes of a bit round one sample later than before it. The
+    // sixth bit ends with a slow transition that reaches the negative level at its late probe, sample 4115.
+    const double bitLength = 20 - std::ldexp(1.0, -41);
+    constexpr std::uint16_t kPositive = 3;
+    constexpr std::uint16_t kNull = 2;
+    constexpr std::uint16_t kNegative = 0;
+    std::vector<std::uint16_t> words(4200, kNull);
+    const std::string bits = "101101";
+    for (std::size_t bit = 0; bit < bits.size(); ++bit)
+    {
+        const auto begin = words.begin() + 4000 + 20 * static_cast<std::ptrdiff_t>(bit);
+        const bool one = bits[bit] == '1';
+        std::fill(begin, begin + 10, one ? kPositive : kNegative);
+        std::fill(begin + 10, begin + 20, one ? kNegative : kPositive);
+    }
+    std::fill(words.begin() + 4110, words.begin() + 4115, kNull);
+
+    const BitStream stream{words, 1e6};
+    ManchesterReader reader(BipolarLine(stream, 0, 1), 4000, bitLength);
+    EXPECT_EQ(reader.Read(6), 0b101101U);
+    EXPECT_DOUBLE_EQ(reader.Time(), (4110 + 4115) / 2.0 + bitLength / 2);
 }
 
 TEST(DpAux, TellsRequestsFromReplies)
