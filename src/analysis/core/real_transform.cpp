@@ -28,6 +28,9 @@ RealTransform::RealTransform(std::size_t capacity)
     if (HasWideLanes())
     {
         m_wideData.resize(m_data.size() / 2);
+        // The bins 0 to M - 1 and 1 to M of the four lanes' M points, and room to start on a whole register.
+        m_wideStride = (m_wideData.size() + 4) / 4 * 4;
+        m_wideBins.resize(8 * m_wideStride + 3);
     }
 }
 
@@ -63,7 +66,7 @@ void RealTransform::Run(std::span<const double> values, std::span<const double> 
         return;
     }
     Transform(values, weights);
-    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints), StorePowers(powers));
+    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()), StorePowers(powers));
 }
 
 void RealTransform::RunMagnitudes(std::span<const double> values, std::span<const double> weights, double factor,
@@ -75,7 +78,7 @@ void RealTransform::RunMagnitudes(std::span<const double> values, std::span<cons
         return;
     }
     Transform(values, weights);
-    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints), StoreMagnitudes(out, factor));
+    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()), StoreMagnitudes(out, factor));
 }
 
 void RealTransform::Transform(std::span<const double> values, std::span<const double> weights)

@@ -98,7 +98,10 @@ private:
     /// The sub-transforms that Load builds: of 4 points, or of 2 when the number of radix-4 stages is not whole.
     std::size_t m_firstRadix = 1;
     std::vector<LanePoint> m_data;
-    std::vector<WidePoint> m_wideData; ///< Empty where the processor has no AVX2.
+    std::vector<WidePoint> m_wideData; ///< Empty where the processor has no AVX2, as is m_wideBins.
+    /// The two lanes' bins as the four lanes give them: eight arrays of m_wideStride, from the first whole register.
+    std::vector<double> m_wideBins;
+    std::size_t m_wideStride = 0;
     std::vector<std::size_t> m_loadOrder; ///< Where Load puts the sub-transform of each group of input points.
     std::vector<Turns> m_stageTurns;      ///< For each stage of quarter q, from the least: q entries.
     std::vector<UnfoldTurns> m_unfoldTurns; ///< Up to half of m_binPoints.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace kiv
@@ -175,14 +176,22 @@ inline std::array<Number, 4> Unfold(const Split<Number>& lowEven, const Split<Nu
     return {atK, atTwiceMMinusK, atMMinusK, atMPlusK};
 }
 
-/// Both square roots in one instruction where the processor has one.
-inline Lanes Roots(Lanes squares)
+/// All square roots in one instruction where the processor has one. Four lanes come only where it has AVX.
+template <typename Group>
+inline Group Roots(Group squares)
 {
+    if constexpr (sizeof(Group) == sizeof(Lanes))
+    {
 #if defined(__SSE2__)
-    return __builtin_ia32_sqrtpd(squares);
+        return __builtin_ia32_sqrtpd(squares);
 #else
-    return Lanes{std::sqrt(squares[0]), std::sqrt(squares[1])};
+        return Lanes{std::sqrt(squares[0]), std::sqrt(squares[1])};
 #endif
+    }
+    else
+    {
+        return __builtin_ia32_sqrtpd256(squares);
+    }
 }
 
 /// One callable of several lambdas, chosen by their parameters.
@@ -212,11 +221,16 @@ inline Split<Lanes> LanesOf(const LanePoint& first, const LanePoint& second, int
 class TwoLanes
 {
 public:
-    TwoLanes(const LanePoint* data, std::size_t points) : m_data(data), m_points(points) {}
+    using Register = Lanes;
+
+    TwoLanes(const LanePoint* data, std::size_t points, const UnfoldTurns* unfoldTurns)
+        : m_data(data), m_points(points), m_unfoldTurns(unfoldTurns)
+    {
+    }
 
     [[nodiscard]] LanePoint At(std::size_t k) const { return m_data[k]; }
 
-    [[nodiscard]] std::array<Split<Lanes>, 4> Pairs(std::size_t k) const
+    [[nodiscard]] std::array<Split<Lanes>, 4> Group(std::size_t k) const
     {
         const LanePoint& low = m_data[k];
         const LanePoint& nextLow = m_data[k + 1];
@@ -226,18 +240,33 @@ public:
                 LanesOf(high, nextHigh, 1)};
     }
 
+    [[nodiscard]] std::pair<Split<Lanes>, Split<Lanes>> Turns(std::size_t k) const
+    {
+        const UnfoldTurns& turns = m_unfoldTurns[k / 2];
+        return {{turns.joinReal, turns.joinImag}, {turns.splitReal, turns.splitImag}};
+    }
+
 private:
     const LanePoint* m_data;
     std::size_t m_points;
+    const UnfoldTurns* m_unfoldTurns;
 };
 
 /// What Run stores: the squared magnitudes of the lower half of the bins.
 inline auto StorePowers(std::span<double> powers)
 {
     return Overload{[powers](std::size_t bin, double power) { powers[bin] = power; },
-                    [powers](std::size_t bin, Lanes pair, std::ptrdiff_t step) {
-                        powers[bin] = pair[0];
-                        powers[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bin) + step)] = pair[1];
+                    [powers](std::size_t bin, auto group, std::ptrdiff_t step) {
+                        if constexpr (sizeof(group) == sizeof(Lanes))
+                        {
+                            powers[bin] = group[0];
+                            powers[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bin) + step)] = group[1];
+                        }
+                        else
+                        {
+                            const auto ordered = step > 0 ? group : __builtin_shufflevector(group, group, 3, 2, 1, 0);
+                            std::memcpy(&powers[step > 0 ? bin : bin - 3], &ordered, sizeof(ordered));
+                        }
                     }};
 }
 
@@ -247,20 +276,38 @@ inline auto StoreMagnitudes(std::span<double> out, double factor)
 {
     return Overload{
         [out, factor](std::size_t bin, double power) { out[2 * bin] = out[2 * bin + 1] = std::sqrt(power) * factor; },
-        [out, factor](std::size_t bin, Lanes pair, std::ptrdiff_t step) {
-            const Lanes magnitudes = Roots(pair) * factor;
-            double* first = &out[2 * bin];
-            first[0] = first[1] = magnitudes[0];
-            first[2 * step] = first[2 * step + 1] = magnitudes[1];
+        [out, factor](std::size_t bin, auto group, std::ptrdiff_t step) {
+            const auto magnitudes = Roots(group) * factor;
+            if constexpr (sizeof(group) == sizeof(Lanes))
+            {
+                double* first = &out[2 * bin];
+                first[0] = first[1] = magnitudes[0];
+                first[2 * step] = first[2 * step + 1] = magnitudes[1];
+            }
+            else if (step > 0)
+            {
+                const auto lower = __builtin_shufflevector(magnitudes, magnitudes, 0, 0, 1, 1);
+                const auto upper = __builtin_shufflevector(magnitudes, magnitudes, 2, 2, 3, 3);
+                std::memcpy(&out[2 * bin], &lower, sizeof(lower));
+                std::memcpy(&out[2 * bin + 4], &upper, sizeof(upper));
+            }
+            else
+            {
+                const auto lower = __builtin_shufflevector(magnitudes, magnitudes, 3, 3, 2, 2);
+                const auto upper = __builtin_shufflevector(magnitudes, magnitudes, 1, 1, 0, 0);
+                std::memcpy(&out[2 * bin - 6], &lower, sizeof(lower));
+                std::memcpy(&out[2 * bin - 2], &upper, sizeof(upper));
+            }
         }};
 }
 
 /// Joins the lanes with the last radix-2 step, which gives the pairs' transform Z, and splits that into the real
 /// values' bins. Bins k and M - k of the lanes, with M = `points` their number, give Z at k, M - k, M + k and 2M - k,
 /// and from those the real bins k, 2M - k, M - k and M + k. `unfoldTurns` holds the twiddles of the bins up to M / 2.
-/// `source.At(k)` is bin k of the two lanes; `source.Pairs(k)`, for an even k, their bins k and k + 1 and their
-/// partners M - k and M - k - 1, as {low even, low odd, high even, high odd} with the two bins in the two Lanes.
-/// `store(bin, power)` takes one bin, `store(bin, powers, step)` two Lanes: bin and bin + step, with step 1 or -1.
+/// `source.At(k)` is bin k of the two lanes. `source.Group(k)`, for a k divisible by the width W of Source::Register
+/// (Lanes or four lanes), is their bins k to k + W - 1 and their partners M - k down to M - k - W + 1, as {low even,
+/// low odd, high even, high odd} with one bin in each lane; `source.Turns(k)` the twiddles of those bins, to join and
+/// to split. `store(bin, power)` takes one bin, `store(bin, powers, step)` W: from bin on, in steps of 1 or -1.
 template <typename Source, typename Store>
 [[gnu::flatten]] void ReadBins(std::size_t points, const UnfoldTurns* unfoldTurns, const Source& source, Store store)
 {
@@ -291,18 +338,19 @@ template <typename Source, typename Store>
         store(points - k, bins[2]);
         store(points + k, bins[3]);
     };
+    using Register = typename Source::Register;
+    constexpr std::size_t kWidth = sizeof(Register) / sizeof(double);
     std::size_t k = 1;
-    for (; k < points / 2 && k % 2 == 1; ++k)
+    for (; k < points / 2 && k % kWidth != 0; ++k)
     {
         unfoldOne(k);
     }
-    // Two at a time from an even k on: bins k and k + 1 with their partners M - k and M - k - 1.
-    for (; k + 1 < points / 2; k += 2)
+    // A group at a time: bins k to k + W - 1 with their partners M - k to M - k - W + 1.
+    for (; k + kWidth - 1 < points / 2; k += kWidth)
     {
-        const UnfoldTurns& turns = unfoldTurns[k / 2];
-        const std::array<Split<Lanes>, 4> lanes = source.Pairs(k);
-        const auto bins = Unfold(lanes[0], lanes[1], lanes[2], lanes[3], Split<Lanes>{turns.joinReal, turns.joinImag},
-                                 Split<Lanes>{turns.splitReal, turns.splitImag});
+        const std::array<Split<Register>, 4> lanes = source.Group(k);
+        const auto [join, split] = source.Turns(k);
+        const auto bins = Unfold(lanes[0], lanes[1], lanes[2], lanes[3], join, split);
         store(k, bins[0], 1);
         store(2 * points - k, bins[1], -1);
         store(points - k, bins[2], -1);
