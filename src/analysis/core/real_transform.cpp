@@ -66,7 +66,8 @@ void RealTransform::Run(std::span<const double> values, std::span<const double> 
         return;
     }
     Transform(values, weights);
-    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()), StorePowers(powers));
+    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()),
+             StorePowers(powers));
 }
 
 void RealTransform::RunMagnitudes(std::span<const double> values, std::span<const double> weights, double factor,
@@ -78,7 +79,8 @@ void RealTransform::RunMagnitudes(std::span<const double> values, std::span<cons
         return;
     }
     Transform(values, weights);
-    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()), StoreMagnitudes(out, factor));
+    ReadBins(m_binPoints, m_unfoldTurns.data(), TwoLanes(m_data.data(), m_binPoints, m_unfoldTurns.data()),
+             StoreMagnitudes(out, factor));
 }
 
 void RealTransform::Transform(std::span<const double> values, std::span<const double> weights)

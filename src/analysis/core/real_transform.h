@@ -11,9 +11,9 @@ namespace kiv
 
 /// N real values are transformed as N/2 complex pairs. The even and the odd pairs go through the radix-4 stages side by
 /// side, in the two lanes of the processor's vector registers; lanes and pairs are taken apart as the bins are read.
-/// Where the processor has AVX2, the pairs go through the stages in four lanes instead, by their index modulo 4, and
-/// the reading of the bins first joins those into the two. The stages that fit in the first-level cache are run one
-/// block at a time, so that only the last few pass over all the points.
+/// Where the processor has AVX2 and FMA, the pairs go through the stages in four lanes instead, by their index modulo
+/// 4, and a last pass joins those into the two, laid out for the bins to be read four at a time. The stages that fit in
+/// the first-level cache are run one block at a time, so that only the last few pass over all the points.
 class RealTransform
 {
 public:
@@ -95,15 +95,15 @@ private:
     bool m_wide = false;
     std::size_t m_binPoints = 0; ///< Of each of the two lanes that the bins are read from: a quarter of the size.
     std::size_t m_points = 0;    ///< Of each lane in the stages: m_binPoints, or half of it in four lanes.
-    /// The sub-transforms that Load builds: of 4 points, or of 2 when the number of radix-4 stages is not whole.
+    /// The sub-transforms that LoadPoints builds: of 4 points, or of 2 when the number of radix-4 stages is not whole.
     std::size_t m_firstRadix = 1;
     std::vector<LanePoint> m_data;
     std::vector<WidePoint> m_wideData; ///< Empty where the processor has no AVX2, as is m_wideBins.
     /// The two lanes' bins as the four lanes give them: eight arrays of m_wideStride, from the first whole register.
     std::vector<double> m_wideBins;
     std::size_t m_wideStride = 0;
-    std::vector<std::size_t> m_loadOrder; ///< Where Load puts the sub-transform of each group of input points.
-    std::vector<Turns> m_stageTurns;      ///< For each stage of quarter q, from the least: q entries.
+    std::vector<std::size_t> m_loadOrder;   ///< Where LoadPoints puts the sub-transform of each group of input points.
+    std::vector<Turns> m_stageTurns;        ///< For each stage of quarter q, from the least: q entries.
     std::vector<UnfoldTurns> m_unfoldTurns; ///< Up to half of m_binPoints.
 };
 

@@ -94,8 +94,7 @@ void MergeQuarters(Point* block, std::size_t quarter, const Turns* turns)
 /// Weighs the values, puts them into bit-reversed order and builds the first sub-transforms of `firstRadix` points on
 /// the way. `pointAt(i)` is the weighed point i; `loadOrder` holds where each group's sub-transform goes.
 template <typename Point, typename PointAt>
-void LoadPoints(Point* data, const std::size_t* loadOrder, std::size_t points, std::size_t firstRadix,
-                PointAt pointAt)
+void LoadPoints(Point* data, const std::size_t* loadOrder, std::size_t points, std::size_t firstRadix, PointAt pointAt)
 {
     const std::size_t groups = points / firstRadix;
     switch (firstRadix)
@@ -200,6 +199,8 @@ struct Overload : Lambdas...
 {
     using Lambdas::operator()...;
 };
+template <typename... Lambdas>
+Overload(Lambdas...) -> Overload<Lambdas...>;
 
 inline Split<double> EvenLane(const LanePoint& point)
 {

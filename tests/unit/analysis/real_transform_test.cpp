@@ -118,11 +118,11 @@ TEST(RealTransform, FourLanesAgreeWithTwoAtEverySize)
         const double largest = std::ranges::max(plainMagnitudes);
         for (std::size_t k = 0; k < n / 2; ++k)
         {
-            ASSERT_NEAR(widePowers[k], plainPowers[k], 1e-13 * largest * largest) << "n " << n << " bin " << k;
+            ASSERT_NEAR(widePowers[k], plainPowers[k], 1e-14 * largest * largest) << "n " << n << " bin " << k;
         }
         for (std::size_t entry = 0; entry < n; ++entry)
         {
-            ASSERT_NEAR(wideMagnitudes[entry], plainMagnitudes[entry], 1e-13 * largest)
+            ASSERT_NEAR(wideMagnitudes[entry], plainMagnitudes[entry], 1e-14 * largest)
                 << "n " << n << " entry " << entry;
         }
     }
