@@ -16,7 +16,8 @@
 
 // From here on everything is compiled for AVX2 and FMA, the shared steps included. They are all in an unnamed
 // namespace or members of RealTransform that only its dispatch calls, so none of them stands in for code that has to
-// run everywhere.
+// run everywhere. The library's templates are defined above, so what this file instantiates of them is built for
+// every processor, as the copies in other files are.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
