@@ -15,7 +15,7 @@
 
 namespace kiv
 {
-namespace // NOLINT(cert-dcl59-cpp,google-build-namespaces): see above
+namespace
 {
 
 using Complex = std::complex<double>;
