@@ -77,5 +77,56 @@ TEST(RealTransform, AgreesWithTheDefinitionAtEverySize)
     }
 }
 
+// The four lanes against the two, at every size that the spectrum takes, in both kinds of output.
+TEST(RealTransform, FourLanesAgreeWithTwoAtEverySize)
+{
+    if (!RealTransform::HasWideLanes())
+    {
+        GTEST_SKIP() << "this processor has no AVX2";
+    }
+    constexpr std::size_t kCapacity = 65536;
+    RealTransform wide(kCapacity);
+    RealTransform plain(kCapacity);
+    plain.AllowWideLanes(false);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> uniform(-1000, 1000);
+    std::vector<double> values(kCapacity);
+    std::vector<double> weights(kCapacity);
+    std::ranges::generate(values, [&] { return uniform(random); });
+    std::ranges::generate(weights, [&] { return std::abs(uniform(random)) / 1000; });
+
+    for (std::size_t n = RealTransform::kLeastSize; n <= kCapacity; n *= 2)
+    {
+        wide.SetSize(n);
+        plain.SetSize(n);
+        ASSERT_EQ(wide.UsesWideLanes(), n >= RealTransform::kLeastWideSize) << n;
+        ASSERT_FALSE(plain.UsesWideLanes());
+        const std::span head = std::span(values).first(n);
+        const std::span headWeights = std::span(weights).first(n);
+
+        std::vector<double> widePowers(n / 2, -1);
+        std::vector<double> plainPowers(n / 2, -2);
+        wide.Run(head, headWeights, widePowers);
+        plain.Run(head, headWeights, plainPowers);
+        std::vector<double> wideMagnitudes(n, -1);
+        std::vector<double> plainMagnitudes(n, -2);
+        wide.RunMagnitudes(head, headWeights, 0.5, wideMagnitudes);
+        plain.RunMagnitudes(head, headWeights, 0.5, plainMagnitudes);
+
+        // They differ by the round-off of other sums and of fused multiplications: a few units in the last place of
+        // the largest bin.
+        const double largest = std::ranges::max(plainMagnitudes);
+        for (std::size_t k = 0; k < n / 2; ++k)
+        {
+            ASSERT_NEAR(widePowers[k], plainPowers[k], 1e-14 * largest * largest) << "n " << n << " bin " << k;
+        }
+        for (std::size_t entry = 0; entry < n; ++entry)
+        {
+            ASSERT_NEAR(wideMagnitudes[entry], plainMagnitudes[entry], 1e-14 * largest)
+                << "n " << n << " entry " << entry;
+        }
+    }
+}
+
 } // namespace
 } // namespace kiv
