@@ -392,9 +392,10 @@ TEST_F(Capture, TheGeneratorCalibrationSendsItsValueOrLeaves)
     UseUnits(kDemo.units);
     Program kiv(installation);
     const auto main = kiv.WaitUntilReady();
-    SetForegroundWindow(main);
+    BringToFront(main);
     PressKey(VK_F12, {VK_RCONTROL}); // the engineering mode, in which the dialog is offered
     const auto open = [&] {
+        BringToFront(main); // as the user clicks the window before the keys; a dialog had it a moment ago
         PressKey('B', {VK_CONTROL});
         return kiv.WaitForWindow("AWG\u8F03\u6B63\u503C");
     };
