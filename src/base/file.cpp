@@ -3,10 +3,12 @@
 #include "base/format.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <unistd.h>
@@ -234,11 +236,10 @@ bool FileReplacement::Commit()
         return false;
     if (std::fclose(m_file.release()) != 0)
         return false;
-    std::error_code error;
-    fs::rename(m_temporary, m_target, error);
-    if (!error)
-        m_temporary.clear();
-    return !error;
+    if (!RenameOver(m_temporary, m_target))
+        return false;
+    m_temporary.clear();
+    return true;
 }
 
 bool FileReplacement::Require(bool succeeded)
@@ -246,6 +247,26 @@ bool FileReplacement::Require(bool succeeded)
     if (!succeeded)
         m_file.reset();
     return succeeded;
+}
+
+bool RenameOver(const fs::path& from, const fs::path& to)
+{
+    // On Windows a file that is open without the right to delete it can be neither replaced nor moved; readers hold
+    // one for a few milliseconds, a busy machine's for longer. Beyond this the lock is taken to be meant.
+    constexpr auto kPatience = std::chrono::seconds(1);
+    constexpr auto kPause = std::chrono::milliseconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    for (;;)
+    {
+        std::error_code error;
+        fs::rename(from, to, error);
+        if (!error)
+            return true;
+        // Nothing to wait for once the new file itself has gone.
+        if (!PathExists(from) || std::chrono::steady_clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(kPause);
+    }
 }
 
 bool WriteWholeFile(const fs::path& path, ByteView bytes)

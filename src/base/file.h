@@ -43,8 +43,8 @@ void SetProcessCheck(ProcessCheck isRunning);
 
 /// A file of any size that is written beside its target and takes the target's place only on Commit. Without a
 /// successful Commit the target stays as it was and nothing is left behind; what a killed save leaves is removed by
-/// the next replacement in that folder. A read-only or locked target is never
-/// replaced. The first failure is remembered, so a writer may check only the result of Commit.
+/// the next replacement in that folder. A read-only target is never replaced, nor is one that stays locked. The first
+/// failure is remembered, so a writer may check only the result of Commit.
 class FileReplacement
 {
 public:
@@ -82,6 +82,10 @@ private:
     std::unique_ptr<std::FILE, Closer> m_file;
     std::uint64_t m_length = 0;
 };
+
+/// Gives `from` the name `to`, replacing a file of that name. A reader such as a viewer, an indexer or a virus scanner
+/// that holds either file open for a moment, without letting it be replaced, is waited for a little while.
+[[nodiscard]] bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// Creates or replaces a file in one step, through a FileReplacement.
 [[nodiscard]] bool WriteWholeFile(const std::filesystem::path& path, ByteView bytes);

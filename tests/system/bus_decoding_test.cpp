@@ -1,6 +1,5 @@
 // Each of the ten buses, from its shipped rig to the overlay and the Report window.
 
-#include "base/file.h"
 #include "base/text.h"
 #include "bus/bus_dialog_ids.h"
 #include "display/core/skin_layout.h"
@@ -382,8 +381,7 @@ TEST(BusDecoding, AHardCopyWhileDecodingPrintsTheScreenWithItsOverlay)
     const std::string postScript = printer.WaitForJob();
     EXPECT_NE(postScript.find("%%Page: 1"), std::string::npos);
     // For Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
-    const auto shots = ScreenshotFolder();
-    EXPECT_TRUE(WriteWholeFile(shots / "BusDecoding.HardCopy-page.ps", postScript));
+    EXPECT_TRUE(KeepFile("BusDecoding.HardCopy-page.ps", postScript));
 }
 
 TEST(ReportWindow, SavesItsRows)

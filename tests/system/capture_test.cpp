@@ -193,6 +193,7 @@ TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
     AwaitCalls("KivRead(", 2);
     UseUnits("[unit]\nid = RA\nplugged = no\n[unit]\nid = RB\nplugged = no\n");
     kiv.WaitForMessage("USB Disconnect! Program will be shutdowned.");
+    kiv.ExpectExit();
     Settle(kiv.MainWindow());
     SaveScreenshot("countdown");
     EXPECT_EQ(kiv.WaitForExit(), 0);
@@ -209,6 +210,7 @@ TEST_F(Capture, UnpluggingWhileTheCalibrationAsksForTheProbesStillShutsDown)
     const auto instructions = kiv.WaitForMessage("Connect both of probes to Comp. Pin.");
     UseUnits(Format("%splugged = no\n", kUnit));
     kiv.WaitForMessage("USB Disconnect! Program will be shutdowned.");
+    kiv.ExpectExit();
     WaitUntilGone(instructions);
     SaveScreenshot("countdown-after-instructions");
     EXPECT_EQ(kiv.WaitForExit(), 0);
@@ -390,9 +392,10 @@ TEST_F(Capture, TheGeneratorCalibrationSendsItsValueOrLeaves)
     UseUnits(kDemo.units);
     Program kiv(installation);
     const auto main = kiv.WaitUntilReady();
-    SetForegroundWindow(main);
+    BringToFront(main);
     PressKey(VK_F12, {VK_RCONTROL}); // the engineering mode, in which the dialog is offered
     const auto open = [&] {
+        BringToFront(main); // as the user clicks the window before the keys; a dialog had it a moment ago
         PressKey('B', {VK_CONTROL});
         return kiv.WaitForWindow("AWG\u8F03\u6B63\u503C");
     };

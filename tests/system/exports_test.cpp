@@ -26,9 +26,7 @@ constexpr Rect kGrid{70, 70, 520, 460}; // without the markers at its edges
 /// Where the files are kept after the test, for other programs to read.
 std::filesystem::path KeptFolder()
 {
-    const std::filesystem::path folder = SaveScreenshot("exports-start").parent_path() / "exports";
-    std::filesystem::create_directories(folder);
-    return folder;
+    return KeptFolderOfTest("exports");
 }
 
 std::vector<std::string> LinesOf(const std::filesystem::path& file)

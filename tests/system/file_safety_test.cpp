@@ -4,6 +4,8 @@
 #include "instrument/file_key.h"
 #include "system/harness/harness.h"
 
+#include <thread>
+
 namespace kiv::test
 {
 namespace
@@ -38,6 +40,26 @@ TEST(FileSafety, ReplacesOnlyWhatIsNeitherLockedNorReadOnly)
 
     EXPECT_EQ(ReadWholeText(file), "[a]\r\n1;\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(documents), {}), 1);
+}
+
+// A viewer, an indexer or a virus scanner that reads the file holds it open for a moment without letting it be
+// replaced; the save waits for it rather than failing.
+TEST(FileSafety, ReplacesAFileThatAReaderHoldsForAMoment)
+{
+    const Installation installation;
+    const fs::path file = installation.DocumentsFolder() / "held.csv";
+    ASSERT_TRUE(WriteWholeFile(file, "old"));
+    win::Handle reader = win::OwnFile(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(reader);
+    std::jthread letGo([&] {
+        Sleep(300);
+        reader.Reset();
+    });
+    EXPECT_TRUE(WriteWholeFile(file, "new"));
+    letGo.join();
+    EXPECT_EQ(ReadWholeText(file), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(installation.DocumentsFolder()), {}), 1) << "nothing left beside";
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(OutsideMessages, PrivateMessagesWithHostileWordsNeitherCrashNorHang)
     StillServesTheBridge();
     // An auto-set that one of the messages started may end with its hint as the program closes, and the main window
     // ends once the hint is answered.
+    program->ExpectExit();
     main.Post(WM_CLOSE);
     WaitUntil("the program's end", [&] {
         program->CloseWhatHoldsTheMainWindow();

@@ -1,5 +1,4 @@
 // The screen on paper: a hard copy through the system's default printer, as PostScript and as a picture of it.
-#include "base/file.h"
 #include "base/format.h"
 #include "instrument/wo_sys.h"
 #include "system/harness/front_panel.h"
@@ -48,10 +47,8 @@ int PagesIn(const std::string& postScript)
 /// Beside the screenshots, for Ghostscript to show: gs -sDEVICE=png16m -o page.png FILE.ps
 void KeepPrintout(std::string_view name, const std::string& postScript)
 {
-    const auto folder = ScreenshotFolder();
-    std::filesystem::create_directories(folder);
     const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_TRUE(WriteWholeFile(folder / Format("%s.%s-%s.ps", test.test_suite_name(), test.name(), name), postScript));
+    EXPECT_TRUE(KeepFile(Format("%s.%s-%s.ps", test.test_suite_name(), test.name(), name), postScript));
 }
 
 TEST(Printing, HardCopyPrintsTheScreenOnTheDefaultPrinter)

@@ -326,6 +326,7 @@ public:
     /// Closes the program, answering whatever a last operation still opens, such as the hint after an auto-set.
     int Quit()
     {
+        m_program.ExpectExit();
         m_main.Post(WM_CLOSE);
         int pokes = 0;
         WaitUntil("the program to end", [&] {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/parse.h"
+#include "system/harness/program.h"
 #include "win/convert.h"
 #include "win/handle.h"
 #include "win/window_ref.h"
@@ -94,7 +95,10 @@ public:
         DWORD_PTR result = 1;
         if (SendMessageTimeoutW(m_main, WM_COPYDATA, reinterpret_cast<WPARAM>(m_client),
                                 reinterpret_cast<LPARAM>(&block), SMTO_ABORTIFHUNG, 60'000, &result) == 0)
+        {
+            Program::ThrowIfAnyCrashed(); // a window that has gone takes nothing either
             throw std::runtime_error("the program did not take a block in time");
+        }
         // The send itself carries no answer.
         if (result != 0)
             throw std::runtime_error("the program answered a block");

@@ -1,4 +1,8 @@
+#include "base/text.h"
 #include "system/harness/harness.h"
+
+#include <gtest/gtest-spi.h>
+#include <stdexcept>
 
 namespace kiv::test
 {
@@ -33,6 +37,30 @@ TEST(Start, ForTheBridgeWithoutHardwareEndsAtOnce)
     const Installation installation;
     Program kiv(installation, "/VISA");
     EXPECT_EQ(kiv.WaitForExit(), 0);
+}
+
+// Under Wine a program whose process a signal kills ends with the exit code of a clean exit, 0. A test must say so at
+// once rather than wait on for a window of a program that is gone.
+TEST(Start, AnEndThatTheTestDidNotAskForFailsItAtOnce)
+{
+    constexpr std::string_view kSaid = "has ended without being asked to with exit code 0x0";
+    const Installation installation;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Program kiv(installation);
+            kiv.WaitUntilReady();
+            TerminateProcess(kiv.Process(), 0);
+            WaitForSingleObject(kiv.Process(), INFINITE);
+            try
+            {
+                WaitUntil("a window that will never come", [] { return false; });
+            }
+            catch (const std::runtime_error& error)
+            {
+                EXPECT_TRUE(Contains(error.what(), kSaid)) << error.what();
+            }
+        },
+        std::string(kSaid));
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include "base/file.h"
 #include "base/temporary_file.h"
 
-#include <system_error>
-
 namespace kiv
 {
 namespace
@@ -39,9 +37,7 @@ std::filesystem::path UnusedSiblingName(const std::filesystem::path& target)
 
 bool ReplaceWithWritten(const std::filesystem::path& written, const std::filesystem::path& target)
 {
-    std::error_code error;
-    std::filesystem::rename(written, target, error);
-    return !error;
+    return RenameOver(written, target);
 }
 
 } // namespace kiv

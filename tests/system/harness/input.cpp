@@ -126,6 +126,22 @@ void TurnWheel(win::WindowRef window, Point at, int notches)
     }
 }
 
+void BringToFront(win::WindowRef window)
+{
+    // Under Wine the window manager answers a while later, and on a busy machine it may first give the focus to the
+    // window that it was about to activate before it was asked; so the window must still be in front after a round
+    // trip.
+    WaitUntil("the window in front", [&] {
+        if (GetForegroundWindow() != window.Hwnd())
+        {
+            SetForegroundWindow(window);
+            return false;
+        }
+        Settle(window);
+        return GetForegroundWindow() == window.Hwnd();
+    });
+}
+
 void PressKey(int key, std::initializer_list<int> modifiers)
 {
     for (const int modifier : modifiers)

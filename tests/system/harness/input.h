@@ -30,7 +30,10 @@ void Drag(win::WindowRef window, Point from, Point to, MouseButton button = Mous
 /// Positive notches turn the wheel away from the user.
 void TurnWheel(win::WindowRef window, Point at, int notches);
 
-/// Presses and releases a virtual key while the modifiers (VK_CONTROL, VK_SHIFT, VK_MENU) are held.
+/// Makes a window the one that takes the keys, and waits until the window manager agrees.
+void BringToFront(win::WindowRef window);
+/// Presses and releases a virtual key while the modifiers (VK_CONTROL, VK_SHIFT, VK_MENU) are held. The keys go to
+/// the foreground window.
 void PressKey(int key, std::initializer_list<int> modifiers = {});
 void TypeText(std::string_view text);
 /// Clicks an edit control, selects its text and types over it.

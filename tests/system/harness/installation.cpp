@@ -4,6 +4,9 @@
 #include "base/format.h"
 #include "system/harness/wait.h"
 
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <windows.h>
 
@@ -52,6 +55,32 @@ std::filesystem::path TestProgramFolder()
 std::filesystem::path ScreenshotFolder()
 {
     return TestProgramFolder().parent_path() / "screenshots";
+}
+
+bool KeepFile(const std::filesystem::path& name, std::string_view bytes)
+{
+    const std::filesystem::path folder = ScreenshotFolder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path file = folder / name;
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush())
+            return false;
+    }
+    return MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::filesystem::path KeptFolderOfTest(std::string_view kind)
+{
+    const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = Format("%s.%s", test.test_suite_name(), test.name());
+    std::ranges::replace(name, '/', '-');
+    const std::filesystem::path folder = ScreenshotFolder() / std::string(kind) / name;
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 std::filesystem::path LaidOutProgramFolder()

@@ -14,6 +14,14 @@ std::filesystem::path ProjectFolder();
 std::filesystem::path TestProgramFolder();
 /// Where the tests keep their screenshots and printouts: build/PRESET/screenshots of the tests' own build.
 std::filesystem::path ScreenshotFolder();
+/// Writes a file of the ScreenshotFolder() whose name no other test uses, through a working file of the same name with
+/// ".part" added. The tests run side by side, each in a Wine prefix of its own, and a prefix keeps the share modes of
+/// open files only among its own processes: a replacement of the program's kind, whose name tells only a process id
+/// of one prefix, would let one test take another's half-written file for a killed save's leftover and remove it.
+bool KeepFile(const std::filesystem::path& name, std::string_view bytes);
+/// A subfolder of the ScreenshotFolder() for the running test alone, in which the program that it starts may keep the
+/// files it writes; for the same reason no two programs of different prefixes may write into one folder.
+std::filesystem::path KeptFolderOfTest(std::string_view kind);
 
 /// The program folder as scripts/in-desktop laid it out, in the same way as scripts/run lays it out for the user:
 /// C:\KIV, from the build that KIV_PRESET names.

@@ -1,6 +1,5 @@
 #include "system/harness/picture.h"
 
-#include "base/file.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "system/harness/input.h"
@@ -93,13 +92,13 @@ std::filesystem::path SaveScreenshot(std::string_view name, win::WindowRef windo
     CopyFromScreen(surface, area.TopLeft());
 
     const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = ScreenshotFolder();
-    const auto file = folder / ReplaceAll(Format("%s.%s-%s.png", test.test_suite_name(), test.name(), name), "/", "-");
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path fileName =
+        ReplaceAll(Format("%s.%s-%s.png", test.test_suite_name(), test.name(), name), "/", "-");
+    const auto file = ScreenshotFolder() / fileName;
     // A screenshot is evidence, not a result: a busy machine that fails to encode or write one fails no test.
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        if (const auto png = win::EncodeImage(surface, "image/png"); png && WriteWholeFile(file, *png))
+        if (const auto png = win::EncodeImage(surface, "image/png"); png && KeepFile(fileName, *png))
             return file;
     }
     std::fprintf(stderr, "Could not save the screenshot %s\n", file.string().c_str());

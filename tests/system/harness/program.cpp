@@ -106,10 +106,10 @@ Program::Program(const Installation& installation, std::string_view arguments)
 
 Program::~Program()
 {
-    EXPECT_FALSE(HasCrashed()) << "exit code " << std::hex << ExitCode().value_or(0);
+    EXPECT_FALSE(HasEndedUnasked()) << DescribeState();
     if (std::uncaught_exceptions() > 0 || testing::Test::HasFailure())
     {
-        std::cout << "Windows of the program:\n"
+        std::cout << DescribeState() << "\nWindows of the program:\n"
                   << DescribeWindows() << "Screenshot: " << SaveScreenshot("failed").string() << '\n';
     }
     Kill();
@@ -239,8 +239,8 @@ void Program::ThrowIfAnyCrashed()
 {
     for (const Program* program : g_running)
     {
-        if (program->HasCrashed())
-            throw std::runtime_error(Format("the program crashed with exit code 0x%X", *program->ExitCode()));
+        if (program->HasEndedUnasked())
+            throw std::runtime_error(program->DescribeState());
     }
 }
 
@@ -252,9 +252,19 @@ std::optional<DWORD> Program::ExitCode() const
     return code;
 }
 
-bool Program::HasCrashed() const
+bool Program::HasEndedUnasked() const
 {
-    return !m_exitIsExpected && ExitCode().value_or(0) != 0;
+    return !m_exitIsExpected && ExitCode().has_value();
+}
+
+std::string Program::DescribeState() const
+{
+    const std::optional<DWORD> code = ExitCode();
+    if (!code)
+        return Format("The program (process %lu) is still running.", m_id);
+    // Wine has written what it knows of a crash to the standard error, which the program shares with the tests.
+    return Format("The program (process %lu) has ended%s with exit code 0x%lX.", m_id,
+                  m_exitIsExpected ? "" : " without being asked to", *code);
 }
 
 std::string Program::DescribeWindows() const

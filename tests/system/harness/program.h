@@ -47,17 +47,23 @@ public:
 
     /// Asks the main window to close and returns the exit code.
     int Close();
+    /// Says that the test has made the program end, so that its end no longer fails a wait.
+    void ExpectExit() { m_exitIsExpected = true; }
     int WaitForExit();
     /// Ends the process at once, as a power cut would.
     void Kill();
 
     HANDLE Process() const { return m_process; }
 
+    /// Throws when a program has ended that the test did not make end, whatever its exit code: under Wine a program
+    /// whose process a signal kills ends with 0, as a clean exit does.
     static void ThrowIfAnyCrashed();
 
 private:
     std::optional<DWORD> ExitCode() const;
-    bool HasCrashed() const;
+    bool HasEndedUnasked() const;
+    /// Whether it runs or how it ended, for a failure's report.
+    std::string DescribeState() const;
     std::string DescribeWindows() const;
 
     win::Handle m_process;
