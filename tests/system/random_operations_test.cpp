@@ -51,6 +51,11 @@ constexpr Command kButtons[] = {
 constexpr int kDisplayPartItem = 0;
 constexpr int kDecodeItem = 8;
 
+/// The UTILITY page's item that turns to its second part, and there the voltmeter's and the VISA monitor's items.
+constexpr int kUtilityPartItem = 9;
+constexpr int kVoltmeterItem = 3;
+constexpr int kVisaMonitorItem = 6;
+
 constexpr int kKeys[] = {
     VK_LEFT,  VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_RETURN, VK_ESCAPE,
     VK_SPACE, VK_TAB,   'A',   'C',     'D',      'M',     'R',     'S',    'T',       'Z',
@@ -323,6 +328,22 @@ public:
         }
     }
 
+    /// Opens the windows that the program builds the first time they are asked for and then keeps, hidden, when they
+    /// are closed: the voltmeter and the VISA monitor. Otherwise the first of them to come up late in a run, after the
+    /// first readings, would look like windows that are never given back.
+    void OpenEveryKeptWindow()
+    {
+        m_peer.Ask("*RST"); // which turns the UTILITY page back to its first part
+        m_panel.ShowPage(PanelPage::Utility);
+        m_panel.ClickItem(kUtilityPartItem);
+        for (const int item : {kVoltmeterItem, kVisaMonitorItem})
+        {
+            m_panel.ClickItem(item);
+            CloseWhatOpened();
+            Settle(m_main);
+        }
+    }
+
     /// Closes the program, answering whatever a last operation still opens, such as the hint after an auto-set.
     int Quit()
     {
@@ -477,6 +498,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
         if (operation == warmUp)
         {
             user.ShowEveryPage();
+            user.OpenEveryKeptWindow();
             user.CloseOtherWindows();
             const Holdings& warm = readings.emplace_back(HoldingsOf(kiv.Process()));
             // A count that cannot be read would let any leak pass.
