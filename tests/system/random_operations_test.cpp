@@ -333,6 +333,7 @@ public:
     /// first readings, would look like windows that are never given back.
     void OpenEveryKeptWindow()
     {
+        ShowPanelWhereTheClicksGo();
         m_peer.Ask("*RST"); // which turns the UTILITY page back to its first part
         m_panel.ShowPage(PanelPage::Utility);
         m_panel.ClickItem(kUtilityPartItem);
@@ -392,6 +393,14 @@ private:
             test::PressKey(key, {modifiers[0]});
     }
 
+    /// A resized window draws its panel elsewhere: the pages and items that an operation means to press are where
+    /// the window of the usual size has them.
+    void ShowPanelWhereTheClicksGo()
+    {
+        m_peer.Ask("DISPLAY:PANELSIZE 3");
+        Settle(m_main);
+    }
+
     std::string_view AnyCommand() { return kCommands[Below(std::size(kCommands))]; }
     void SendCommand() { m_peer.Ask(AnyCommand()); }
 
@@ -409,6 +418,7 @@ private:
     /// commands, and has a peer take the link and go away.
     void WorkBesideADialog()
     {
+        ShowPanelWhereTheClicksGo();
         if (Below(2) == 0)
         {
             m_panel.ShowPage(PanelPage::Display);
