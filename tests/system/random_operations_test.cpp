@@ -298,6 +298,7 @@ public:
         };
         (this->*kOperations[Below(std::size(kOperations))])();
         CloseWhatOpened();
+        KeepOnTheDesktop();
         Settle(m_main);
     }
 
@@ -337,11 +338,12 @@ public:
         m_peer.Ask("*RST"); // which turns the UTILITY page back to its first part
         m_panel.ShowPage(PanelPage::Utility);
         m_panel.ClickItem(kUtilityPartItem);
+        // Each is closed before the next is pressed: it would stand in front of the panel.
         for (const int item : {kVoltmeterItem, kVisaMonitorItem})
         {
             m_panel.ClickItem(item);
-            CloseWhatOpened();
             Settle(m_main);
+            CloseOtherWindows();
         }
     }
 
@@ -399,6 +401,16 @@ private:
     {
         m_peer.Ask("DISPLAY:PANELSIZE 3");
         Settle(m_main);
+    }
+
+    /// A drag that misses the size grip moves the window, as a user's would, and the user then brings it back: a
+    /// window that has left the desktop takes no more clicks.
+    void KeepOnTheDesktop()
+    {
+        const Rect bounds = m_main.Bounds();
+        if (bounds.left < 0 || bounds.top < 0 || bounds.right > GetSystemMetrics(SM_CXSCREEN) ||
+            bounds.bottom > GetSystemMetrics(SM_CYSCREEN))
+            SetWindowPos(m_main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     std::string_view AnyCommand() { return kCommands[Below(std::size(kCommands))]; }
