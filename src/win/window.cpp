@@ -68,7 +68,7 @@ bool FromOwnControl(const Message& message)
     return message.lParam != 0 && !InSendMessage();
 }
 
-// Some notifications are packed (a tab control's key, for one), so that what they point to may stand at any address:
+// Some notifications are packed (a list view's key, for one), so that what they point to may stand at any address:
 // where it is not aligned, it is read through a copy.
 template <class T>
 T CopyOf(const Message& message)

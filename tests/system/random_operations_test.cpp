@@ -15,6 +15,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "instrument/messages.h"
+#include "remote/remote_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
@@ -308,6 +309,10 @@ public:
     /// measurement table, the monitor), so that each reading of what the program holds finds the same windows.
     void CloseOtherWindows()
     {
+        // The VISA monitor logs every command, up to its longest list, while it is hidden too; the log is emptied, so
+        // that its filling does not look like growth.
+        if (const win::WindowRef monitor = m_program.WindowTitled("VISA Monitor"))
+            monitor.Post(WM_COMMAND, MAKEWPARAM(IDC_MONITOR_CLEAR, BN_CLICKED), monitor.Item(IDC_MONITOR_CLEAR).Hwnd());
         for (const win::WindowRef window : m_program.Windows())
         {
             if (window != m_main && window.IsEnabled())
@@ -575,6 +580,30 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     EXPECT_LT(last.handles, warm.handles + 100);
     EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
     EXPECT_EQ(user.Quit(), 0);
+}
+
+// A list view tells its parent of a key in a packed notification, whose header may stand at an address that is not
+// aligned for it; the build with undefined-behaviour traps stopped the program where one was read in place. Here in
+// the VISA monitor's list, where the random keys once reached one.
+TEST(RandomOperations, KeysInTheMonitorsListReachTheMonitor)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(kUtilityPartItem);
+    panel.ClickItem(kVisaMonitorItem);
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
+    Click(monitor.Item(IDC_MONITOR_LIST));
+    for (const int key : {VK_SHIFT, VK_DOWN, VK_UP, VK_HOME, VK_END, VK_SPACE, int{'D'}})
+    {
+        PressKey(key);
+        Settle(monitor);
+        Program::ThrowIfAnyCrashed();
+    }
+    monitor.Post(WM_CLOSE);
+    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RandomOperations,
