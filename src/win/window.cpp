@@ -3,6 +3,8 @@
 #include "win/system.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <unordered_map>
@@ -59,6 +61,29 @@ const wchar_t* PlainWindowClass()
     return MAKEINTRESOURCEW(atom);
 }
 
+// A control tells its parent what it has to say in WM_NOTIFY and WM_DRAWITEM by a send on the parent's own thread.
+// The same message sent from another thread or program carries an address that is not this program's to read.
+bool FromOwnControl(const Message& message)
+{
+    return message.lParam != 0 && !InSendMessage();
+}
+
+// Some notifications are packed (a list view's key, for one), so that what they point to may stand at any address:
+// where it is not aligned, it is read through a copy.
+template <class T>
+T CopyOf(const Message& message)
+{
+    T data;
+    std::memcpy(&data, reinterpret_cast<const void*>(message.lParam), sizeof data);
+    return data;
+}
+
+template <class T>
+bool IsAligned(const Message& message)
+{
+    return static_cast<std::uintptr_t>(message.lParam) % alignof(T) == 0;
+}
+
 // The control that a message to its parent is about, or null.
 HWND ReportingControl(const Message& message)
 {
@@ -71,9 +96,9 @@ HWND ReportingControl(const Message& message)
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<HWND>(message.lParam);
     case WM_NOTIFY:
-        return message.Data<NMHDR>().hwndFrom;
+        return FromOwnControl(message) ? CopyOf<NMHDR>(message).hwndFrom : nullptr;
     case WM_DRAWITEM:
-        return message.Data<DRAWITEMSTRUCT>().hwndItem;
+        return FromOwnControl(message) ? CopyOf<DRAWITEMSTRUCT>(message).hwndItem : nullptr;
     default:
         return nullptr;
     }
@@ -206,12 +231,19 @@ Reply Window::OnMessage(const Message& message)
     case WM_COMMAND:
         return Handled(OnCommand(LOWORD(message.wParam), HIWORD(message.wParam)));
     case WM_NOTIFY:
+        if (!FromOwnControl(message))
+            return {};
+        if (!IsAligned<NMHDR>(message))
+        {
+            NMHDR header = CopyOf<NMHDR>(message);
+            return OnNotify(header);
+        }
         return OnNotify(message.Data<NMHDR>());
     case WM_HSCROLL:
     case WM_VSCROLL:
         return Handled(OnScroll(reinterpret_cast<HWND>(message.lParam), LOWORD(message.wParam)));
     case WM_DRAWITEM:
-        return Handled(OnDrawItem(message.Data<DRAWITEMSTRUCT>()), TRUE);
+        return FromOwnControl(message) ? Handled(OnDrawItem(CopyOf<DRAWITEMSTRUCT>(message)), TRUE) : Reply();
     case WM_PAINT:
         return Handled(OnPaint());
     case WM_CLOSE:

@@ -15,6 +15,7 @@
 #include "base/file.h"
 #include "base/format.h"
 #include "instrument/messages.h"
+#include "remote/remote_ids.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
@@ -50,6 +51,11 @@ constexpr Command kButtons[] = {
 /// The DISPLAY page's first item, which turns to its next part, and the Decode dialog's item on the second part.
 constexpr int kDisplayPartItem = 0;
 constexpr int kDecodeItem = 8;
+
+/// The UTILITY page's item that turns to its second part, and there the voltmeter's and the VISA monitor's items.
+constexpr int kUtilityPartItem = 9;
+constexpr int kVoltmeterItem = 3;
+constexpr int kVisaMonitorItem = 6;
 
 constexpr int kKeys[] = {
     VK_LEFT,  VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_RETURN, VK_ESCAPE,
@@ -293,6 +299,7 @@ public:
         };
         (this->*kOperations[Below(std::size(kOperations))])();
         CloseWhatOpened();
+        KeepOnTheDesktop();
         Settle(m_main);
     }
 
@@ -302,6 +309,10 @@ public:
     /// measurement table, the monitor), so that each reading of what the program holds finds the same windows.
     void CloseOtherWindows()
     {
+        // The VISA monitor logs every command, up to its longest list, while it is hidden too; the log is emptied, so
+        // that its filling does not look like growth.
+        if (const win::WindowRef monitor = m_program.WindowTitled("VISA Monitor"))
+            monitor.Post(WM_COMMAND, MAKEWPARAM(IDC_MONITOR_CLEAR, BN_CLICKED), monitor.Item(IDC_MONITOR_CLEAR).Hwnd());
         for (const win::WindowRef window : m_program.Windows())
         {
             if (window != m_main && window.IsEnabled())
@@ -320,6 +331,24 @@ public:
             m_main.Post(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(page), kNotifyLeftClick));
             CloseWhatOpened();
             Settle(m_main);
+        }
+    }
+
+    /// Opens the windows that the program builds the first time they are asked for and then keeps, hidden, when they
+    /// are closed: the voltmeter and the VISA monitor. Otherwise the first of them to come up late in a run, after the
+    /// first readings, would look like windows that are never given back.
+    void OpenEveryKeptWindow()
+    {
+        ShowPanelWhereTheClicksGo();
+        m_peer.Ask("*RST"); // which turns the UTILITY page back to its first part
+        m_panel.ShowPage(PanelPage::Utility);
+        m_panel.ClickItem(kUtilityPartItem);
+        // Each is closed before the next is pressed: it would stand in front of the panel.
+        for (const int item : {kVoltmeterItem, kVisaMonitorItem})
+        {
+            m_panel.ClickItem(item);
+            Settle(m_main);
+            CloseOtherWindows();
         }
     }
 
@@ -372,6 +401,24 @@ private:
             test::PressKey(key, {modifiers[0]});
     }
 
+    /// A resized window draws its panel elsewhere: the pages and items that an operation means to press are where
+    /// the window of the usual size has them.
+    void ShowPanelWhereTheClicksGo()
+    {
+        m_peer.Ask("DISPLAY:PANELSIZE 3");
+        Settle(m_main);
+    }
+
+    /// A drag that misses the size grip moves the window, as a user's would, and the user then brings it back: a
+    /// window that has left the desktop takes no more clicks.
+    void KeepOnTheDesktop()
+    {
+        const Rect bounds = m_main.Bounds();
+        if (bounds.left < 0 || bounds.top < 0 || bounds.right > GetSystemMetrics(SM_CXSCREEN) ||
+            bounds.bottom > GetSystemMetrics(SM_CYSCREEN))
+            SetWindowPos(m_main, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     std::string_view AnyCommand() { return kCommands[Below(std::size(kCommands))]; }
     void SendCommand() { m_peer.Ask(AnyCommand()); }
 
@@ -389,6 +436,7 @@ private:
     /// commands, and has a peer take the link and go away.
     void WorkBesideADialog()
     {
+        ShowPanelWhereTheClicksGo();
         if (Below(2) == 0)
         {
             m_panel.ShowPage(PanelPage::Display);
@@ -478,6 +526,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
         if (operation == warmUp)
         {
             user.ShowEveryPage();
+            user.OpenEveryKeptWindow();
             user.CloseOtherWindows();
             const Holdings& warm = readings.emplace_back(HoldingsOf(kiv.Process()));
             // A count that cannot be read would let any leak pass.
@@ -532,6 +581,30 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     EXPECT_LT(last.handles, warm.handles + 100);
     EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
     EXPECT_EQ(user.Quit(), 0);
+}
+
+// A list view tells its parent of a key in a packed notification, whose header may stand at an address that is not
+// aligned for it; the build with undefined-behaviour traps stopped the program where one was read in place. Here in
+// the VISA monitor's list, where the random keys once reached one.
+TEST(RandomOperations, KeysInTheMonitorsListReachTheMonitor)
+{
+    const Installation installation;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    panel.ShowPage(PanelPage::Utility);
+    panel.ClickItem(kUtilityPartItem);
+    panel.ClickItem(kVisaMonitorItem);
+    const win::WindowRef monitor = kiv.WaitForWindow("VISA Monitor");
+    Click(monitor.Item(IDC_MONITOR_LIST));
+    for (const int key : {VK_SHIFT, VK_DOWN, VK_UP, VK_HOME, VK_END, VK_SPACE, int{'D'}})
+    {
+        PressKey(key);
+        Settle(monitor);
+        Program::ThrowIfAnyCrashed();
+    }
+    monitor.Post(WM_CLOSE);
+    WaitUntil("the monitor hidden", [&] { return !monitor.IsVisible(); });
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, RandomOperations,
