@@ -69,7 +69,7 @@ bool FromOwnControl(const Message& message)
 }
 
 // Some notifications are packed (a list view's key, for one), so that what they point to may stand at any address:
-// where it is not aligned, it is read through a copy.
+// where it is not aligned, its header is read through a copy, and a handler of such a notification sees only that.
 template <class T>
 T CopyOf(const Message& message)
 {
