@@ -128,9 +128,9 @@ bool AppendQuickly(std::string& out, double value, std::chars_format style, int 
     // The scaled value stays below 10^15, and so exact in a double, up to 13 digits before rounding, and up to 14
     // while the estimate of the exponent falls one short.
     constexpr int kMostDigits = 15;
-    constexpr int kMostDecimals = 12;
+    constexpr int kMostQuickDecimals = 12;
     const double magnitude = std::abs(value);
-    if (precision > kMostDecimals || !std::isfinite(value) ||
+    if (precision > kMostQuickDecimals || !std::isfinite(value) ||
         (magnitude != 0 && magnitude < std::numeric_limits<double>::min()))
         return false;
 

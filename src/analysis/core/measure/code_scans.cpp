@@ -156,13 +156,13 @@ int CountAbove(std::span<const std::int16_t> codes, std::int64_t threshold)
     int above = 0;
 #if defined(__SSE2__)
     // Each lane counts down by one for a code above, and is emptied before it can wrap.
-    constexpr std::size_t kGroupsPerFlush = 1 << 15;
+    constexpr std::size_t kCountingGroupsPerFlush = 1 << 15;
     const __m128i levels = _mm_set1_epi16(level);
     const std::size_t groups = codes.size() / 8;
-    for (std::size_t first = 0; first < groups; first += kGroupsPerFlush)
+    for (std::size_t first = 0; first < groups; first += kCountingGroupsPerFlush)
     {
         __m128i counts = _mm_setzero_si128();
-        const std::size_t last = std::min(groups, first + kGroupsPerFlush);
+        const std::size_t last = std::min(groups, first + kCountingGroupsPerFlush);
         for (std::size_t group = first; group < last; ++group)
         {
             const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&codes[group * 8]));
