@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 namespace kiv
 {
@@ -92,10 +93,16 @@ void Interpolate(std::span<const std::int16_t> codes, int firstSample, int facto
         input[i] = codes[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, std::ssize(codes) - 1))];
     }
 
-    // The capture thread and the painting both come here.
-    thread_local SincInterpolator interpolator;
+    // The capture thread and the painting both come here, one at a time, as the interpolator keeps the kernel of the
+    // last factor. It is not thread-local: where thread-local storage is emulated, as in the Windows builds, a thread
+    // that ends frees that storage before it destroys the objects in it, which would then free whatever it held.
+    static std::mutex shared;
+    static SincInterpolator interpolator;
     std::array<double, kScreens * kInterpolatedSpan> output{};
-    interpolator.SincUpsample(std::span(input).first(kScreens * perScreen), output, factor);
+    {
+        const std::scoped_lock lock(shared);
+        interpolator.SincUpsample(std::span(input).first(kScreens * perScreen), output, factor);
+    }
     for (int i = 0; i < kInterpolatedCount; ++i)
         values[i] =
             static_cast<std::int32_t>(std::lround(kThousandths * output[kInterpolatedSpan - kInterpolatedFirst + i]));

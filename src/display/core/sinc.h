@@ -9,7 +9,7 @@ namespace kiv
 {
 
 /// Upsamples with a sin(x)/x kernel under a four-term Blackman-Harris window. Not thread-safe: it keeps the kernel
-/// of the last factor, so each thread uses an interpolator of its own.
+/// of the last factor, so threads that share one take turns.
 class SincInterpolator
 {
 public:
