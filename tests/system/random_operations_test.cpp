@@ -29,6 +29,7 @@
 #include <random>
 #include <ranges>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -269,6 +270,23 @@ std::size_t Rises(const std::vector<Holdings>& readings, Count Holdings::* count
     return rises;
 }
 
+/// The lowest that a count came to in some of the readings.
+template <typename Count>
+Count FloorOf(std::span<const Holdings> readings, Count Holdings::* count)
+{
+    return std::ranges::min(readings | std::views::transform(count));
+}
+
+/// A count at each reading, for the message of a check that failed.
+template <typename Count>
+std::string Series(const std::vector<Holdings>& readings, Count Holdings::* count, Count unit = 1)
+{
+    std::string series;
+    for (const Holdings& reading : readings)
+        series += Format(" %llu", static_cast<unsigned long long>(reading.*count / unit));
+    return series;
+}
+
 int FromEnvironment(const char* name, int otherwise)
 {
     const char* text = std::getenv(name);
@@ -319,6 +337,14 @@ public:
                 window.Post(WM_CLOSE);
         }
         CloseWhatOpened();
+        Settle(m_main);
+    }
+
+    /// Brings the capture back to its first settings, so that each reading of what the program holds finds buffers of
+    /// the same lengths: memory otherwise follows the record length and the spectrum of the moment.
+    void ComeToRest()
+    {
+        m_peer.Ask("*RST");
         Settle(m_main);
     }
 
@@ -542,6 +568,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
         else if (operation > warmUp && (operation - warmUp) % step == 0)
         {
             user.CloseOtherWindows();
+            user.ComeToRest();
             readings.push_back(HoldingsOf(kiv.Process()));
         }
         user.Operate();
@@ -558,21 +585,27 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     }
     SaveScreenshot(Format("random-%s", GetParam().name), user.Main());
     user.CloseOtherWindows();
+    user.ComeToRest();
     readings.push_back(HoldingsOf(kiv.Process()));
 
     // A leak raises the counts from one reading to the next. A page or window that is built the first time it is
-    // needed and then kept raises them once, in a step, so a few rises are allowed; the windows that a dialog keeps
-    // open for a while come and go, so for them the floor of the last readings is held against that of the first.
+    // needed and then kept raises them once, in a step, so a few rises are allowed.
     const std::size_t allowedRises = (readings.size() - 1) / 3;
-    EXPECT_LE(Rises(readings, &Holdings::gdiObjects, 4), allowedRises) << "GDI objects";
-    EXPECT_LE(Rises(readings, &Holdings::handles, 4), allowedRises) << "handles";
-    EXPECT_LE(Rises(readings, &Holdings::privateBytes, std::size_t{1} << 20), allowedRises) << "committed bytes";
+    EXPECT_LE(Rises(readings, &Holdings::gdiObjects, 4), allowedRises)
+        << "GDI objects:" << Series(readings, &Holdings::gdiObjects);
+    EXPECT_LE(Rises(readings, &Holdings::handles, 4), allowedRises)
+        << "handles:" << Series(readings, &Holdings::handles);
+    // Other counts swing. The windows that a dialog keeps open for a while come and go; the committed bytes go up and
+    // down by a few megabytes with what the heaps hold free at the moment, while what they hand out stays level. For
+    // these the floor of the last readings is held against that of the first, which a leak raises and a swing does not.
     const std::size_t third = std::max<std::size_t>(readings.size() / 3, 1);
-    const auto floorOf = [](std::span<const Holdings> part) {
-        return std::ranges::min(part | std::views::transform(&Holdings::userObjects));
-    };
-    EXPECT_LE(floorOf(std::span(readings).last(third)), floorOf(std::span(readings).first(third)) + 2)
-        << "USER objects";
+    const auto firstThird = std::span(readings).first(third);
+    const auto lastThird = std::span(readings).last(third);
+    EXPECT_LE(FloorOf(lastThird, &Holdings::userObjects), FloorOf(firstThird, &Holdings::userObjects) + 2)
+        << "USER objects:" << Series(readings, &Holdings::userObjects);
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+    EXPECT_LE(FloorOf(lastThird, &Holdings::privateBytes), FloorOf(firstThird, &Holdings::privateBytes) + 8 * kMegabyte)
+        << "committed bytes, KB:" << Series(readings, &Holdings::privateBytes, std::size_t{1} << 10);
     // However the steps fall, what all of them add stays small beside what a leak would add in so many operations.
     const Holdings& warm = readings.front();
     const Holdings& last = readings.back();
