@@ -260,6 +260,12 @@ Holdings HoldingsOf(HANDLE process)
 /// How many readings a run takes after warming up.
 constexpr int kReadings = 12;
 
+constexpr std::size_t kKilobyte = 1024;
+constexpr std::size_t kMegabyte = 1024 * kKilobyte;
+/// How far the floor of the committed bytes may rise over a run. The runs that held no leak raised it by up to 6 MB,
+/// as their heaps kept more free space; a leak of 1 KB an operation raises it by 10 MB in 20,000 operations.
+constexpr std::size_t kCommittedFloorRise = 8 * kMegabyte;
+
 /// In how many steps from one reading to the next a count grew by more than `tolerance`.
 template <typename Count>
 std::size_t Rises(const std::vector<Holdings>& readings, Count Holdings::* count, std::type_identity_t<Count> tolerance)
@@ -578,7 +584,7 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
         {
             const Holdings now = HoldingsOf(kiv.Process());
             std::printf("%d operations: %zu KB private, %lu handles, %lu GDI and %lu USER objects\n", operation + 1,
-                        now.privateBytes >> 10, static_cast<unsigned long>(now.handles),
+                        now.privateBytes / kKilobyte, static_cast<unsigned long>(now.handles),
                         static_cast<unsigned long>(now.gdiObjects), static_cast<unsigned long>(now.userObjects));
             std::fflush(stdout);
         }
@@ -603,16 +609,16 @@ TEST_P(RandomOperations, NeitherCrashNorHangNorGrow)
     const auto lastThird = std::span(readings).last(third);
     EXPECT_LE(FloorOf(lastThird, &Holdings::userObjects), FloorOf(firstThird, &Holdings::userObjects) + 2)
         << "USER objects:" << Series(readings, &Holdings::userObjects);
-    constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-    EXPECT_LE(FloorOf(lastThird, &Holdings::privateBytes), FloorOf(firstThird, &Holdings::privateBytes) + 8 * kMegabyte)
-        << "committed bytes, KB:" << Series(readings, &Holdings::privateBytes, std::size_t{1} << 10);
+    EXPECT_LE(FloorOf(lastThird, &Holdings::privateBytes),
+              FloorOf(firstThird, &Holdings::privateBytes) + kCommittedFloorRise)
+        << "committed bytes, KB:" << Series(readings, &Holdings::privateBytes, kKilobyte);
     // However the steps fall, what all of them add stays small beside what a leak would add in so many operations.
     const Holdings& warm = readings.front();
     const Holdings& last = readings.back();
     EXPECT_LT(last.gdiObjects, warm.gdiObjects + 300);
     EXPECT_LT(last.userObjects, warm.userObjects + 60);
     EXPECT_LT(last.handles, warm.handles + 100);
-    EXPECT_LT(last.privateBytes, warm.privateBytes + (std::size_t{256} << 20));
+    EXPECT_LT(last.privateBytes, warm.privateBytes + 256 * kMegabyte);
     EXPECT_EQ(user.Quit(), 0);
 }
 
