@@ -38,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static test::FileBench<test::OnBoardInstrument> bench(2);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto blocks = ReadSetupText(text, bench.instrument);
-    if (!blocks)
-        return 0;
     Setups setups(bench.links);
-    for (const SetupBlock& block : *blocks)
-    {
+    bool handed = false;
+    const bool read = ReadSetupText(text, bench.instrument, [&](const SetupBlock& block) {
+        handed = true;
         RequireUsable(bench.instrument, block.setup);
         if (block.number == kCurrentSetupNumber)
             setups.RecallSetup(block.setup);
-    }
+    });
+    // A refused file hands over nothing, since the import applies blocks as they come.
+    Require(read || !handed);
     bench.controls.calls.clear();
     bench.instrument.shell.Clear();
     bench.instrument.hardware = {};

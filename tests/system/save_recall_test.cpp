@@ -1,4 +1,5 @@
 #include "files/save_load_ids.h"
+#include "instrument/channel_settings.h"
 #include "instrument/file_key.h"
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace kiv::test
 {
@@ -116,6 +118,39 @@ TEST(SaveRecall, ASetupNamedOnTheCommandLineIsAppliedAtStart)
     EXPECT_EQ(kiv.Close(), 0);
     const std::string unit = ContentsOf(installation.SettingsFolder() / "Environment" / "Demo.ybr");
     EXPECT_EQ(ValueOf(unit, "[i64TimeDiv]\r\n"), "5000000"); // a tenth in that version
+}
+
+// A slot's block that follows the current setup in a file begins from that setup once it is applied.
+TEST(SaveRecall, ASetupFileStoresItsSlotFromTheCurrentSetupBeforeIt)
+{
+    const Installation installation;
+    const std::filesystem::path file = installation.DocumentsFolder() / "slots.set";
+    std::ofstream(file, std::ios::binary) << "Zorva Technology Inc. SETUP V1.03;\r\nSetupNumber=-1;\r\n"
+                                             "TimeDiv=1000000;\r\nCurCh=1;\r\nGnd=12000, 20000;\r\n"
+                                             "VoltDiv=500, 8000;\r\nProbe=10, 1;\r\nSetupNumber=2;\r\n"
+                                             "Time=1591020309;\r\n";
+    const std::filesystem::path slotFile = installation.SettingsFolder() / "Environment" / "Setup2.ybr";
+    {
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        RunFileCommand(kiv, panel.Main(), Command::ImportAllSetups, file, "Open");
+        WaitUntil("the slot", [&] { return ValueOf(ContentsOf(slotFile), "[Time]\r\n") == "1591020309"; });
+        SaveScreenshot("imported-setups", panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+    // 20000 is off the screen, so the second channel keeps its first ground; 8000 is eight times the 1 V code.
+    CWoFileKey key(installation.DocumentsFolder());
+    ASSERT_NE(key.Create(SetupSlotKey(2)), KeyState::Unusable);
+    EXPECT_EQ(key.QueryQWORDValue("i64TimeDiv", 0), 1'000'000);
+    EXPECT_EQ(key.QueryDWORDValue("iCurCh", -1), 1);
+    const auto firstTwo = [&](std::string_view name) {
+        PerChannel<std::int32_t> values{};
+        EXPECT_TRUE(key.QueryRecord(name, values)) << name;
+        return std::pair(values[0], values[1]);
+    };
+    EXPECT_EQ(firstTwo("iVoltDiv"), std::pair(500, 1000));
+    EXPECT_EQ(firstTwo("iGnd"), std::pair(12000, ChannelSettings{}.iGnd[1]));
+    EXPECT_EQ(firstTwo("iProbe"), std::pair(10, 1));
 }
 
 TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)

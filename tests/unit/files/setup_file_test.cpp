@@ -30,7 +30,19 @@ struct SetupFile : testing::Test
     OnBoardInstrument& instrument = bench.instrument;
     Setups setups{bench.links};
 
-    std::vector<SetupBlock> Read(std::string_view text) const { return ReadSetupText(text, instrument).value(); }
+    std::vector<SetupBlock> Read(std::string_view text) const
+    {
+        std::vector<SetupBlock> blocks;
+        EXPECT_TRUE(ReadSetupText(text, instrument, [&](const SetupBlock& block) { blocks.push_back(block); }));
+        return blocks;
+    }
+
+    // Refused before a single block was handed over.
+    bool Refuses(std::string_view text) const
+    {
+        bool handed = false;
+        return !ReadSetupText(text, instrument, [&](const SetupBlock&) { handed = true; }) && !handed;
+    }
 
     // A V1.03 file with one block of the current setup holding these lines.
     static std::string CurrentBlock(std::string_view lines)
@@ -167,7 +179,7 @@ TEST_F(SetupFile, RefusesWhatIsNotAWholeSetupFile)
     for (const std::string& text : {"\xEF\xBB\xBF" + good, " " + good, good.substr(0, good.size() - 75),
                                     "Zorva Technology Inc. SETUP V1.04;\r\n" + good.substr(35),
                                     good + std::string("\0", 1), std::string("Zorva Technology Inc. SETUP V1.03")})
-        EXPECT_FALSE(ReadSetupText(text, instrument)) << text;
+        EXPECT_TRUE(Refuses(text)) << text;
 }
 
 TEST_F(SetupFile, EndsItsLastBlockAtTheEndOfTheFileUnlessThatCutsALine)
@@ -182,8 +194,51 @@ TEST_F(SetupFile, EndsItsLastBlockAtTheEndOfTheFileUnlessThatCutsALine)
         EXPECT_EQ(blocks[0].setup.iGnd[1], 2000) << end;
     }
     // Cut inside the value or inside the next line.
-    for (const std::string_view end : {"", "0", ";\r\nProbe=1", ";\r\nFluke=*R", ";\r\n//=====\r\nSetupNum"})
-        EXPECT_FALSE(ReadSetupText(head + std::string(end), instrument)) << end;
+    for (const std::string_view end :
+         {"", "0", ";\r\nProbe=1", ";\r\nFluke=*R", ";\r\n//=====\r\nSetupNum", ";\r\nSetupNumber=2;\r\nTime=15"})
+        EXPECT_TRUE(Refuses(head + std::string(end))) << end;
+}
+
+// A slot's block that follows the current setup begins from the settings that the current setup has brought.
+TEST_F(SetupFile, StoresASlotThatFollowsTheCurrentSetupFromThatSetup)
+{
+    instrument.timeBase.i64TimeDiv = 2'000'000;
+    instrument.channels.iCurCh = 0;
+    instrument.channels.imvVoltDiv = ForEveryChannel(200);
+    instrument.channels.iGnd[0] = 10000;
+    instrument.channels.iGnd[1] = 4000;
+    instrument.channels.iProbe[0] = 1;
+    instrument.channels.iProbe[1] = 10;
+    const std::string text = "Zorva Technology Inc. SETUP V1.03;\r\nSetupNumber=-1;\r\nTimeDiv=1000000;\r\n"
+                             "CurCh=1;\r\nGnd=12000, 20000;\r\nVoltDiv=500, 8000;\r\nProbe=10, 1;\r\n"
+                             "SetupNumber=2;\r\nTime=1591020309;\r\n";
+    ASSERT_TRUE(WriteWholeFile(bench.folder / "slot.set", text));
+    ASSERT_TRUE(setups.ImportSetupFile(bench.folder / "slot.set", SetupScope::WithSlots));
+
+    // 20000 is off the screen, so the second channel keeps its ground; 8000 is eight times the 1 V code.
+    EXPECT_EQ(instrument.timeBase.i64TimeDiv, 1'000'000);
+    EXPECT_EQ(instrument.channels.iCurCh, 1);
+    EXPECT_THAT(First4(instrument.channels.imvVoltDiv), ElementsAre(500, 1000, 200, 200));
+    EXPECT_EQ(instrument.channels.iGnd[0], 12000);
+    EXPECT_EQ(instrument.channels.iGnd[1], 4000);
+    const SetupRecord slot = *setups.LoadSetupSlot(2);
+    EXPECT_EQ(slot.Time, 1'591'020'309);
+    EXPECT_EQ(instrument.files.m_i64SetupTime[2], 1'591'020'309);
+    EXPECT_EQ(slot.i64TimeDiv, 1'000'000);
+    EXPECT_EQ(slot.iCurCh, 1);
+    EXPECT_THAT(First4(slot.iVoltDiv), ElementsAre(500, 1000, 200, 200));
+    EXPECT_THAT(First4(slot.iGnd), ElementsAre(12000, 4000, instrument.channels.iGnd[2], instrument.channels.iGnd[3]));
+    EXPECT_THAT(First4(slot.iProbe), ElementsAre(10, 1, instrument.channels.iProbe[2], instrument.channels.iProbe[3]));
+
+    // Cut inside the slot's block, the same file applies and stores nothing, although the current setup had ended.
+    instrument.timeBase.i64TimeDiv = 2'000'000;
+    setups.DeleteSetupSlot(2);
+    bench.controls.calls.clear();
+    ASSERT_TRUE(WriteWholeFile(bench.folder / "slot.set", text.substr(0, text.size() - 6)));
+    EXPECT_FALSE(setups.ImportSetupFile(bench.folder / "slot.set", SetupScope::WithSlots, true));
+    EXPECT_TRUE(bench.controls.calls.empty());
+    EXPECT_EQ(instrument.timeBase.i64TimeDiv, 2'000'000);
+    EXPECT_EQ(setups.LoadSetupSlot(2)->Time, 0);
 }
 
 TEST_F(SetupFile, RefusedOnImportChangesNothingAndSaysSo)

@@ -11,6 +11,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace kiv
 {
@@ -190,17 +192,16 @@ std::uint32_t ReadSourceWord(std::int64_t stored, int unitCount)
 class SetupParser
 {
 public:
-    SetupParser(const Instrument& current, SetupVersion version)
+    // `current` is the instrument in force, which `take` may change between one block and the next.
+    SetupParser(const Instrument& current, SetupVersion version, const SetupBlockSink& take)
         : m_current(current), m_version(version), m_channelCount(current.devices.ChannelCount()),
-          m_working(CurrentSetup(current))
+          m_working(CurrentSetup(current)), m_take(take)
     {
     }
 
     void Read(std::string_view token);
     /// Ends the last block, which the end of the file ends as well as a "//" line.
     void Finish() { EndBlock(); }
-
-    std::vector<SetupBlock> blocks;
 
 private:
     using Handler = void (SetupParser::*)(std::string_view value);
@@ -276,6 +277,7 @@ private:
     int m_channelCount;
     std::optional<std::int32_t> m_number; // of the block being read
     SetupRecord m_working;
+    const SetupBlockSink& m_take;
 };
 
 void SetupParser::Read(std::string_view token)
@@ -304,8 +306,9 @@ void SetupParser::EndBlock()
     if (!m_number)
         return;
     FitToInstrument(m_working, m_current);
-    blocks.push_back({*m_number, m_working});
+    const SetupBlock block{*m_number, m_working};
     m_number.reset();
+    m_take(block);
 }
 
 void SetupParser::BeginBlock(std::string_view value)
@@ -529,25 +532,30 @@ std::string WriteSetupText(std::span<const SetupBlock> blocks, int channelCount)
     return out;
 }
 
-std::optional<std::vector<SetupBlock>> ReadSetupText(std::string_view text, const Instrument& current)
+bool ReadSetupText(std::string_view text, const Instrument& current, const SetupBlockSink& take)
 {
+    constexpr std::string_view kSeparators = ";\r\n";
     if (text.find('\0') != std::string_view::npos)
-        return std::nullopt;
+        return false;
     const std::size_t headerEnd = text.find(';');
     const std::optional<SetupVersion> version =
         VersionOf(text.substr(0, headerEnd == std::string_view::npos ? text.size() : headerEnd));
     if (!version || headerEnd == std::string_view::npos)
-        return std::nullopt;
+        return false;
 
-    SetupParser parser(current, *version);
+    // A file that ends inside a line was cut short: its last value may be cut too. It is refused before any of its
+    // blocks is handed over, since those may be applied at once.
     std::string_view rest = text.substr(headerEnd + 1);
+    const std::size_t lastSeparator = rest.find_last_of(kSeparators);
+    const std::string_view tail = lastSeparator == std::string_view::npos ? rest : rest.substr(lastSeparator + 1);
+    if (!tail.starts_with(kBlockEnd) && !Trim(tail).empty())
+        return false;
+
+    SetupParser parser(current, *version, take);
     while (!rest.empty())
     {
-        const std::size_t end = rest.find_first_of(";\r\n");
+        const std::size_t end = rest.find_first_of(kSeparators);
         const std::string_view token = rest.substr(0, end);
-        // A file that ends inside a line was cut short: its last value may be cut too.
-        if (end == std::string_view::npos && !token.starts_with(kBlockEnd) && !Trim(token).empty())
-            return std::nullopt;
         if (!token.empty())
             parser.Read(token);
         if (end == std::string_view::npos)
@@ -555,7 +563,7 @@ std::optional<std::vector<SetupBlock>> ReadSetupText(std::string_view text, cons
         rest.remove_prefix(end + 1);
     }
     parser.Finish();
-    return std::move(parser.blocks);
+    return true;
 }
 
 } // namespace kiv

@@ -4,11 +4,10 @@
 
 #include "files/core/setup/setup_record.h"
 
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kiv
 {
@@ -29,8 +28,12 @@ void JoinInt64List(std::string& out, std::span<const std::int64_t> values);
 /// The whole file, whose lists hold the first `channelCount` channels.
 [[nodiscard]] std::string WriteSetupText(std::span<const SetupBlock> blocks, int channelCount);
 
-/// The blocks of a file, each begun from the settings in force and fitted to this instrument, in the order of the
-/// file. Nothing for a file of another kind, one that is cut short, or one that is not text.
-[[nodiscard]] std::optional<std::vector<SetupBlock>> ReadSetupText(std::string_view text, const Instrument& current);
+/// Takes each block of a file as it ends, fitted to this instrument.
+using SetupBlockSink = std::function<void(const SetupBlock& block)>;
+
+/// Hands `take` the blocks of a file in the order of the file. Each block begins from the settings in force when it
+/// begins, so what `take` applies of one block reaches those after it. False, before any block is handed over, for a
+/// file of another kind, one that is cut short, or one that is not text.
+[[nodiscard]] bool ReadSetupText(std::string_view text, const Instrument& current, const SetupBlockSink& take);
 
 } // namespace kiv

@@ -279,19 +279,18 @@ bool Setups::ExportSetupFile(const std::filesystem::path& path, SetupScope scope
 bool Setups::ImportSetupFile(const std::filesystem::path& path, SetupScope scope, bool quiet)
 {
     const std::optional<std::string> text = ReadWholeText(path, kLargestSetupFile);
-    const auto blocks = text ? ReadSetupText(*text, m_links.instrument) : std::nullopt;
-    if (!blocks)
-    {
-        if (!quiet)
-            m_links.shell.ShowMessage("Data Error.", BoxStyle::Ok, kCaption);
-        return false;
-    }
-    for (const SetupBlock& block : *blocks)
-    {
+    // The current setup is applied as soon as its block ends, so that the blocks after it begin from it.
+    const auto take = [&](const SetupBlock& block) {
         if (block.number == kCurrentSetupNumber)
             RecallSetup(block.setup);
         else if (block.number >= 0 && block.number < kUndoSetupSlot && scope == SetupScope::WithSlots)
             SaveSetupSlot(block.number, block.setup);
+    };
+    if (!text || !ReadSetupText(*text, m_links.instrument, take))
+    {
+        if (!quiet)
+            m_links.shell.ShowMessage("Data Error.", BoxStyle::Ok, kCaption);
+        return false;
     }
     m_links.shell.Repaint();
     return true;
