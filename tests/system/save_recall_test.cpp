@@ -1,6 +1,7 @@
 #include "files/save_load_ids.h"
 #include "instrument/channel_settings.h"
 #include "instrument/file_key.h"
+#include "instrument/file_state.h"
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
 #include "system/harness/front_panel.h"
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 namespace kiv::test
@@ -106,6 +108,40 @@ TEST(SaveRecall, ASetupSavedInAFileAndASlotComesBack)
     Settle(panel.Main());
     EXPECT_EQ(kiv.Close(), 0);
     EXPECT_EQ(pageShownAtExit(), PanelPage::Trigger);
+}
+
+// A slot of a setup key, and the undo slot, hold the page that was shown when they were saved, and bring it back.
+TEST(SaveRecall, ASetupOfAKeyOrOfTheUndoSlotBringsBackItsOwnPage)
+{
+    const Installation installation;
+    const auto storeSlot = [&](int slot, PanelPage page) {
+        CWoFileKey key(installation.DocumentsFolder());
+        ASSERT_NE(key.Create(SetupSlotKey(slot)), KeyState::Unusable);
+        key.SetDWORDValue("Time", 1'591'020'309);
+        key.SetDWORDValue("iFlowFunc", static_cast<std::int32_t>(page));
+        ASSERT_TRUE(key.Close());
+    };
+    storeSlot(4, PanelPage::Cursor);
+    storeSlot(kUndoSetupSlot, PanelPage::Acquire);
+    const auto pageAfter = [&](const std::function<void(win::WindowRef main)>& recall) {
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        panel.ShowPage(PanelPage::Display);
+        const Rect items = FrontPanel::ItemArea(0).Union(FrontPanel::ItemArea(kPanelItemCount - 1));
+        const Picture before(panel.Main());
+        recall(panel.Main());
+        WaitUntil("another page", [&] { return Picture(panel.Main()).Differs(before, items); });
+        Settle(panel.Main());
+        EXPECT_EQ(kiv.Close(), 0);
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        return static_cast<PanelPage>(key.QueryDWORDValue("iFlowFunc", -1));
+    };
+    EXPECT_EQ(pageAfter([](win::WindowRef main) {
+                  main.Post(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(Command::SetupKey), '1'));
+              }),
+              PanelPage::Cursor);
+    EXPECT_EQ(pageAfter([](win::WindowRef) { PressKey('Z', {VK_CONTROL}); }), PanelPage::Acquire);
 }
 
 TEST(SaveRecall, ASetupNamedOnTheCommandLineIsAppliedAtStart)
