@@ -403,7 +403,7 @@ TEST_F(Capture, AUnitThatTheFactoryDidNotMeasureWorksOnNominalValues)
         {"CH1:VOLTS 2V", "TRIG:A:THRES -30V", 1969},   // 2200 − 1000 × 3000 / 3250 × 500 / 2000
         {"CH1:VOLTS 5MV", "TRIG:A:THRES 100MV", 2353}, // 2200 + 1000 × 10 / 3250 × 500 / 10
     };
-    UseUnits("[unit]\nmodel = 0xABCE\nid = RA\nfactory-block = nominal\nch1 = compensation\n");
+    UseUnits(ContentsOf(ProjectFolder() / "rigs" / "software-nominal.ini"));
     for (const bool saved : {false, true})
     {
         SCOPED_TRACE(saved ? "the next start" : "the first start");
