@@ -387,6 +387,48 @@ TEST_F(Capture, TheFirstStartOffersACalibrationWhichIsThenSaved)
     EXPECT_TRUE(key.HasValue("CalibrateSw11"));
 }
 
+// Until it is calibrated, a unit whose factory block holds no measurements works on nominal values: both offset
+// converters at 1350, and a comparator whose zero is 2200 in every range and which moves 1000 codes for 3.25 V at
+// 500 mV per division. That holds at the first start and at the next, from the saved settings.
+TEST_F(Capture, AUnitThatTheFactoryDidNotMeasureWorksOnNominalValues)
+{
+    struct Case
+    {
+        std::string_view voltDiv;
+        std::string_view level; // at the tip of the 10x probe
+        int comparator;
+    };
+    const Case cases[] = {
+        {"CH1:VOLTS 500MV", "TRIG:A:THRES 10V", 2507}, // 2200 + 1000 × 1000 / 3250
+        {"CH1:VOLTS 2V", "TRIG:A:THRES -30V", 1969},   // 2200 − 1000 × 3000 / 3250 × 500 / 2000
+        {"CH1:VOLTS 5MV", "TRIG:A:THRES 100MV", 2353}, // 2200 + 1000 × 10 / 3250 × 500 / 10
+    };
+    UseUnits(ContentsOf(ProjectFolder() / "rigs" / "software-nominal.ini"));
+    for (const bool saved : {false, true})
+    {
+        SCOPED_TRACE(saved ? "the next start" : "the first start");
+        std::filesystem::remove(installation.RigFile().parent_path() / "calls.log");
+        Program kiv(installation);
+        Peer peer(kiv.WaitUntilReady());
+        // The first settings: 200 mV per division and a level of 167 mV, so 2200 + 1000 × 167 / 3250 × 500 / 200.
+        WaitUntil("the nominal offsets and trigger level", [&] {
+            return CallCount("KivThreshold(0, 1, 1, 1350)") > 0 && CallCount("KivThreshold(0, 2, 1, 1350)") > 0 &&
+                   CallCount("KivThreshold(0, 4, 1, 2328)") > 0;
+        });
+        peer.Register();
+        for (const Case& c : cases)
+        {
+            peer.Ask(c.voltDiv);
+            peer.Ask(c.level);
+            const std::string call = Format("KivThreshold(0, 4, 1, %d)", c.comparator);
+            WaitUntil(call, [&] { return CallCount(call) > 0; });
+        }
+        peer.Ask("CH1:VOLTS 200MV");
+        peer.Ask("TRIG:A:THRES 1.67V");
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+}
+
 TEST_F(Capture, TheGeneratorCalibrationSendsItsValueOrLeaves)
 {
     UseUnits(kDemo.units);

@@ -72,6 +72,20 @@ std::string ParseName(Text text, std::size_t longest)
     return std::string(text);
 }
 
+FactoryBlock ParseFactoryBlock(Text text)
+{
+    if (text != "measured" && text != "nominal")
+        throw RigError("expected measured or nominal");
+    return text == "nominal" ? FactoryBlock::Nominal : FactoryBlock::Measured;
+}
+
+// Only a block with measured values can tell the program that the unit is the variant.
+void CheckVariantBlock(const RigUnit& unit)
+{
+    if (unit.variant && unit.factoryBlock == FactoryBlock::Nominal)
+        throw RigError("the variant's factory block is a measured one");
+}
+
 double ParseProbeGain(Text text)
 {
     return text == "ref" ? 0 : 1 / ParseQuantity(text, {"x", 1, 10'000});
@@ -94,7 +108,16 @@ constexpr Key<RigUnit> kUnitKeys[] = {
     {"model", [](RigUnit& unit, Text text) { unit.model = ParseModel(text); }},
     {"name", [](RigUnit& unit, Text text) { unit.name = ParseName(text, sizeof DeviceRecord::modelName - 1); }},
     {"id", [](RigUnit& unit, Text text) { unit.id = ParseName(text, sizeof DeviceRecord::deviceId); }},
-    {"variant", [](RigUnit& unit, Text text) { unit.variant = ParseYesNo(text); }},
+    {"variant",
+     [](RigUnit& unit, Text text) {
+         unit.variant = ParseYesNo(text);
+         CheckVariantBlock(unit);
+     }},
+    {"factory-block",
+     [](RigUnit& unit, Text text) {
+         unit.factoryBlock = ParseFactoryBlock(text);
+         CheckVariantBlock(unit);
+     }},
     {"ch1", [](RigUnit& unit, Text text) { unit.inputs[0].signal = ParseSignal(text); }},
     {"ch2", [](RigUnit& unit, Text text) { unit.inputs[1].signal = ParseSignal(text); }},
     {"ext", [](RigUnit& unit, Text text) { unit.external = ParseSignal(text); }},

@@ -19,12 +19,20 @@ struct RigInput
     double probeGain = 1.0 / 10; ///< what reaches the input; 0 with the probe switched to REF
 };
 
+/// What the factory wrote about a unit that is calibrated by software.
+enum class FactoryBlock
+{
+    Measured, ///< the zero levels that it measured
+    Nominal,  ///< its marks only, so that the program takes the nominal values, which the unit meets within tolerance
+};
+
 struct RigUnit
 {
     ModelCode model = ModelCode::OnBoard64M;
     std::string name;
     std::string id;
     bool variant = false; ///< the extended hardware of a unit that is calibrated by software
+    FactoryBlock factoryBlock = FactoryBlock::Measured;
     std::array<RigInput, kChannelsPerUnit> inputs;
     Signal external;
     std::int64_t keyPresses = 0; ///< raising it presses the Run/Stop key

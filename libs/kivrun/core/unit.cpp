@@ -12,7 +12,9 @@ constexpr std::int64_t kFactoryDate = 1'709'283'600; // 1 March 2024
 
 // Units that are calibrated by software.
 constexpr int kNominalGainCode = 24;
-constexpr int kNominalZeroDac = 1500;
+constexpr int kMeasuredBlockBase = 1500; ///< a block of thresholds only holds this less the zero's code
+constexpr int kZeroDacOfMeasuredUnits = 1500;
+constexpr int kZeroDacOfNominalUnits = 1350; ///< what the program assumes without measured values
 constexpr int kNominalComparatorZero = 2200;
 constexpr int kComparatorSpan = 1000;          ///< codes for the compensation signal at 500 mV/div ...
 constexpr double kCompensationDivisions = 6.5; ///< ... where it is so high
@@ -71,27 +73,36 @@ void Unit::DrawTolerances()
     std::seed_seq seed(m_rig.id.begin(), m_rig.id.end());
     std::mt19937 random(seed);
     const auto within = [&](double tolerance) { return (static_cast<double>(random()) * 0x1p-31 - 1) * tolerance; };
+    const bool measured = m_rig.factoryBlock == FactoryBlock::Measured;
     for (Input& input : m_inputs)
     {
         input.gainCode = kNominalGainCode + within(3);
-        input.zeroDac = kNominalZeroDac + within(60);
+        input.zeroDac = (measured ? kZeroDacOfMeasuredUnits : kZeroDacOfNominalUnits) + within(60);
         input.comparatorZero = kNominalComparatorZero + within(40);
     }
 }
 
-/// The factory has measured the zero levels, and leaves the gains (within 1.2 %) to the user's calibration.
+/// The factory has measured the zero levels, and leaves the gains (within 1.2 %) to the user's calibration. Or it has
+/// measured nothing, and the block holds its marks only.
 void Unit::WriteFactoryBlock()
 {
+    for (Input& input : m_inputs)
+        input.offsetDac = static_cast<int>(std::lround(input.zeroDac));
     m_record.factoryMarker1 = DeviceRecord::kFactoryMarker1;
     m_record.factoryMarker2 = DeviceRecord::kFactoryMarker2;
-    m_record.hardwareVersion = m_rig.variant ? 4 : DeviceRecord::kThresholdsOnly;
     m_record.firmwareVersion = m_rig.variant ? 2 : 1;
+    if (m_rig.factoryBlock == FactoryBlock::Nominal)
+    {
+        m_record.hardwareVersion = DeviceRecord::kNoFactoryValues;
+        return;
+    }
+
+    m_record.hardwareVersion = m_rig.variant ? 4 : DeviceRecord::kThresholdsOnly;
     m_record.thresholds.fill(kComparatorSpan);
     for (std::size_t i = 0; i < m_inputs.size(); ++i)
     {
-        Input& input = m_inputs[i];
-        input.offsetDac = static_cast<int>(std::lround(input.zeroDac));
-        m_record.offsetDac[i] = m_rig.variant ? input.offsetDac : kNominalZeroDac - input.offsetDac;
+        const Input& input = m_inputs[i];
+        m_record.offsetDac[i] = m_rig.variant ? input.offsetDac : kMeasuredBlockBase - input.offsetDac;
         m_record.gainCode[i] = kNominalGainCode;
         for (std::size_t rangeClass = 0; rangeClass < 3; ++rangeClass)
             m_record.thresholds[2 * rangeClass + i] = static_cast<std::uint16_t>(std::lround(input.comparatorZero));

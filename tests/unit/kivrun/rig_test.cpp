@@ -30,6 +30,7 @@ TEST(Rig, MistakesNameTheirLine)
         {"model = 7A53", "expected a model code"},
         {"id = 12345678901234567", "1 to 16 characters"},
         {"plugged = maybe", "yes or no"},
+        {"factory-block = none", "expected measured or nominal"},
         {"ch1 = sawtooth", "unknown signal \"sawtooth\""},
         {"ch1 = sine", "\"frequency\" is missing"},
         {"ch1 = sine frequency=0", "0 is out of range"},
@@ -43,6 +44,9 @@ TEST(Rig, MistakesNameTheirLine)
         EXPECT_THAT(parse, testing::ThrowsMessage<RigError>(AllOf(HasSubstr("line 3: "), HasSubstr(message))));
     }
     EXPECT_THROW(ParseRig("[unit]\n[unit]\n[unit]\n[unit]\n[unit]\n[unit]\n[unit]"), RigError);
+    // Only a block with measured values tells the program that a unit is the variant.
+    EXPECT_THAT([] { ParseRig("[unit]\nfactory-block = nominal\nvariant = yes"); },
+                testing::ThrowsMessage<RigError>(HasSubstr("line 3: the variant's factory block is a measured one")));
 }
 
 TEST(RigFile, ShippedRigsLoad)
