@@ -22,14 +22,9 @@ namespace
 
 constexpr int kProgressScale = 1000;
 
-void ShowError(Shell& shell, const std::string& text, std::string_view caption = {})
+void ShowCannotOverwrite(const ReportJob& job, const std::filesystem::path& path)
 {
-    shell.ShowMessage(text, BoxStyle::Error | BoxStyle::Topmost, caption);
-}
-
-void ShowCannotOverwrite(Shell& shell, const std::filesystem::path& path)
-{
-    ShowError(shell, PathToUtf8(path) + " Can't Overwrite!");
+    job.ShowError(PathToUtf8(path) + " Can't Overwrite!");
 }
 
 /// What the user or the remote command chose.
@@ -121,7 +116,7 @@ void ConvertPart(const ReportJob& job, WoExcel& excel, const ReportSamples& samp
     if (csv.empty() || written.empty() || !SaveReportCsv(csv, samples, range, progress))
     {
         RemoveFile(csv);
-        ShowCannotOverwrite(job.shell, written.empty() ? path : csv);
+        ShowCannotOverwrite(job, written.empty() ? path : csv);
         return;
     }
     const bool converted =
@@ -130,7 +125,7 @@ void ConvertPart(const ReportJob& job, WoExcel& excel, const ReportSamples& samp
     const bool closed = excel.Quit();
     RemoveFile(csv);
     if (converted && closed && PathExists(written) && !ReplaceWithWritten(written, path))
-        ShowCannotOverwrite(job.shell, path);
+        ShowCannotOverwrite(job, path);
     RemoveFile(written);
 }
 
@@ -150,7 +145,7 @@ void WriteParts(const ReportJob& job, WoExcel& excel, const ReportSamples& sampl
         {
             if (!SaveReportCsv(path, samples, plan.parts[part], progress))
             {
-                ShowCannotOverwrite(job.shell, path);
+                ShowCannotOverwrite(job, path);
                 break;
             }
         }
@@ -175,7 +170,7 @@ void ExcelReport(const ReportJob& job, bool html)
     const std::optional<ReportRecord> record = DescribeReportRecord(job.instrument, job.logMap);
     if (!record)
     {
-        ShowError(job.shell, "No recording to export: load a logger file first.", "Error");
+        job.ShowError("No recording to export: load a logger file first.", "Error");
         return;
     }
     const std::optional<ExcelPlan> plan = AskPlan(job, *record, excel.Version(), html);
@@ -189,12 +184,12 @@ void ExcelReport(const ReportJob& job, bool html)
     {
         if (std::ranges::any_of(plan->parts, [&](const SampleRange& part) { return part.Count() > rowLimit; }))
         {
-            ShowError(job.shell, Format("Your Excel version can't over %d records.", rowLimit));
+            job.ShowError(Format("Your Excel version can't over %d records.", rowLimit));
             return;
         }
         if (excel.Version() == 0)
         {
-            ShowError(job.shell, "Run EXCEL.exe Error.", "Error");
+            job.ShowError("Run EXCEL.exe Error.", "Error");
             return;
         }
     }

@@ -46,8 +46,17 @@ private:
 
 } // namespace
 
+void ReportJob::ShowError(const std::string& text, std::string_view caption) const
+{
+    constexpr BoxStyle kStyle = BoxStyle::Error | BoxStyle::Topmost;
+    if (IsUnattended())
+        notices.Show(text, kStyle, std::string(caption));
+    else
+        shell.ShowMessage(text, kStyle, caption);
+}
+
 OfficeReports::OfficeReports(Instrument& instrument, Shell& shell, const LogMapFile& logMap)
-    : m_instrument(instrument), m_shell(shell), m_logMap(logMap)
+    : m_instrument(instrument), m_shell(shell), m_logMap(logMap), m_notices(shell)
 {
 }
 
@@ -72,7 +81,7 @@ template <class Report>
 void OfficeReports::Start(Report report)
 {
     FileState& files = m_instrument.files;
-    ReportJob job{m_instrument, m_shell, m_logMap, m_pictures, m_owner, {}, files.m_fRemoteExport};
+    ReportJob job{m_instrument, m_shell, m_logMap, m_pictures, m_notices, m_owner, {}, files.m_fRemoteExport};
     if (!files.m_strExportPath.empty())
         job.target = std::filesystem::absolute(files.m_strExportPath);
     files.m_strExportPath.clear();

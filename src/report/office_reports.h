@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/loan_desk.h"
+#include "report/report_notices.h"
 #include "win/window_ref.h"
 
 #include <atomic>
@@ -25,9 +26,15 @@ struct ReportJob
     Shell& shell;
     const LogMapFile& logMap;
     PictureRequests& pictures;
+    ReportNotices& notices;
     win::WindowRef owner;
     std::filesystem::path target; ///< absolute; empty: ask the user
     bool mayReplace = false;      ///< the remote command that named the target may replace it
+
+    /// Only a remote command names the target in advance, and nobody need be at the instrument then.
+    bool IsUnattended() const { return !target.empty(); }
+    /// Says why the report writes nothing more. Unattended, the box does not hold the report.
+    void ShowError(const std::string& text, std::string_view caption = {}) const;
 };
 
 /// On the report's worker thread, which has started OLE.
@@ -52,8 +59,8 @@ public:
     void OnStartWordReport();
     void OnStartExcelReport(std::intptr_t mode);
 
-    /// A report thread is still alive. Closing waits until it is not.
-    bool IsRunning() const { return m_running; }
+    /// A report thread is still alive, or a box of an unattended report is open. Closing waits until neither is.
+    bool IsRunning() const { return m_running || m_notices.AnyOpen(); }
 
     /// The pictures that the running report waits for, by the ticket that UM_RENDER_REPORT_PICTURE carries.
     const PictureRequests& Pictures() const { return m_pictures; }
@@ -68,6 +75,7 @@ private:
     win::WindowRef m_owner;
     std::atomic<bool> m_running = false;
     PictureRequests m_pictures;
+    ReportNotices m_notices;
     std::thread m_worker;
 };
 

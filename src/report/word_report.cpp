@@ -20,11 +20,6 @@ namespace
 
 constexpr int kExpectedDurationMs = 6000;
 
-void ShowError(Shell& shell, const std::string& text, std::string_view caption = {})
-{
-    shell.ShowMessage(text, BoxStyle::Error | BoxStyle::Topmost, caption);
-}
-
 std::optional<std::filesystem::path> ChooseTarget(const ReportJob& job, bool& mayReplace)
 {
     mayReplace = job.mayReplace;
@@ -68,9 +63,9 @@ bool WriteDocument(const ReportJob& job, const std::filesystem::path& written, c
     if (!word.Create(written))
     {
         if (word.GetStatus() == WoWord::Status::NotStarted)
-            ShowError(job.shell, "Run WORD.exe Error.", "Error");
+            job.ShowError("Run WORD.exe Error.", "Error");
         else if (word.GetStatus() == WoWord::Status::FileExists)
-            ShowError(job.shell, "File Exist!", "Error");
+            job.ShowError("File Exist!", "Error");
         return false;
     }
     const WordReportText text = ComposeWordReport(job.instrument, SoftwareVersion());
@@ -93,7 +88,7 @@ void WordReport(const ReportJob& job)
     const std::filesystem::path written = UnusedSiblingName(*target);
     if (written.empty())
     {
-        ShowError(job.shell, Format("\"%s\" Can't Overwrite!", PathToUtf8(*target)));
+        job.ShowError(Format("\"%s\" Can't Overwrite!", PathToUtf8(*target)));
         return;
     }
 
@@ -104,7 +99,7 @@ void WordReport(const ReportJob& job)
     const bool complete = WriteDocument(job, written, picture);
     RemoveFile(picture);
     if (complete && !ReplaceWithWritten(written, *target))
-        ShowError(job.shell, Format("\"%s\" Can't Overwrite!", PathToUtf8(*target)));
+        job.ShowError(Format("\"%s\" Can't Overwrite!", PathToUtf8(*target)));
     RemoveFile(written);
 
     job.shell.Send(UM_SET_MODE, static_cast<std::intptr_t>(PanelPage::Utility), TRUE);

@@ -130,6 +130,46 @@ TEST_F(RemoteExports, EveryExportWordWritesItsFile)
     EXPECT_EQ(kiv->Close(), 0);
 }
 
+// Nobody need be at the instrument to answer the box that says why: the request ends, the capture runs again and the
+// old file stays, while the box waits for whoever comes by.
+TEST_F(RemoteExports, WithoutOfficeAReportEndsAtOnceAndKeepsTheOldFile)
+{
+    constexpr int kRunStateBits = 0xF;
+    constexpr int kStopped = 4;
+    const fs::path documents = installation.DocumentsFolder();
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"word R.DOC", "Run WORD.exe Error."},
+        {"html R.HTM", "Run EXCEL.exe Error."},
+        {"excel R.XLSX", "Run EXCEL.exe Error."},
+    };
+    for (const auto& [arguments, message] : rows)
+        ASSERT_TRUE(WriteWholeFile(documents / arguments.substr(arguments.find(' ') + 1), std::string_view("old")));
+    Start();
+    const auto isCapturing = [&] { return (LeadingInt(peer->Reply("*STB?")) & kRunStateBits) != kStopped; };
+    ASSERT_TRUE(isCapturing());
+    for (const auto& [arguments, message] : rows)
+    {
+        const std::string_view word = arguments.substr(0, arguments.find(' '));
+        const std::string_view name = arguments.substr(word.size() + 1);
+        Run("EXPORT " + std::string(word) + " " + Folder() + std::string(name));
+        WaitUntil("the capture to run again", isCapturing);
+        const win::WindowRef box = kiv->WaitForMessage(message);
+        EXPECT_EQ(ContentsOf(documents / name), "old") << name;
+        Click(box.Item(IDOK));
+        WaitUntilGone(box);
+    }
+    EXPECT_EQ(std::ranges::count_if(fs::directory_iterator(documents),
+                                    [](const auto& entry) { return entry.is_regular_file(); }),
+              std::ssize(rows))
+        << "no file beside them";
+
+    // Nor does a box that nobody answers keep the program from closing.
+    Run("EXPORT word " + Folder() + "R.DOC");
+    kiv->WaitForMessage("Run WORD.exe Error.");
+    SaveScreenshot("report-notice", kiv->MainWindow());
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
 TEST_F(RemoteExports, PrintAndPreviewEndTheirRequest)
 {
     const fs::path job = installation.DocumentsFolder() / "remote.ps";

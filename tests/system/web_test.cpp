@@ -208,6 +208,7 @@ TEST_F(WebServer, AnswersEveryBadRequestWithItsStatus)
         {"GET /svradmin?..\\..\\..\\windows\\system32\\cmd.exe HTTP/1.0\r\n\r\n", "400"},
         {"GET /a%00b HTTP/1.0\r\n\r\n", "400"},
         {"POST /cgi-bin/KivCgi2.exe HTTP/1.0\r\nContent-Length: -5\r\n\r\n", "400"},
+        {"POST /cgi-bin/KivCgi2.exe HTTP/1.0\r\nContent-Length: 5\r\nContent-Length: 100\r\n\r\nKIV=0", "400"},
         {"GET /missing.htm HTTP/1.0\r\n\r\n", "404"},
         {"PUT /Index.htm HTTP/1.0\r\nContent-Length: 1\r\n\r\nx", "501"},
         {"POST /cgi-bin/KivCgi.exe HTTP/1.0\r\n\r\n", "501"},

@@ -60,6 +60,9 @@ TEST(HttpRequest, RefusesHostileInput)
              std::string("POST /x HTTP/1.0\r\nContent-Length: 12x\r\n\r\n"),
              std::string("POST /x HTTP/1.0\r\nContent-Length: 99999999999999999999\r\n\r\n"),
              std::string("POST /x HTTP/1.0\r\nContent-Length: 1048577\r\n\r\n"),
+             std::string("POST /x HTTP/1.0\r\nContent-Length: 5\r\nContent-Length: 100\r\n\r\nhello"),
+             std::string("POST /x HTTP/1.0\r\nContent-Length: 100\r\ncontent-length: 5\r\n\r\nhello"),
+             std::string("POST /x HTTP/1.0\r\nContent-Length: x\r\nContent-Length: 5\r\n\r\nhello"),
              longHeader,
          })
     {
@@ -68,6 +71,11 @@ TEST(HttpRequest, RefusesHostileInput)
         EXPECT_EQ(reader.Refusal(), 400) << text.substr(0, 60);
     }
     EXPECT_FALSE(Read("GET / HTTP/1.0\r\nX: a\tb\r\n\r\n").Refusal());
+
+    // The same length twice is one length.
+    const RequestReader repeated = Read("POST /x HTTP/1.0\r\nContent-Length: 5\r\ncontent-length:  5 \r\n\r\nhello!");
+    EXPECT_FALSE(repeated.Refusal());
+    EXPECT_EQ(repeated.Request().body, "hello");
 }
 
 TEST(HttpRequest, IgnoresWhatFollowsTheRequest)

@@ -12,6 +12,7 @@ namespace
 {
 
 constexpr int kBadRequest = 400;
+constexpr std::string_view kContentLength = "content-length";
 
 std::string_view SkipBlanks(std::string_view text)
 {
@@ -32,6 +33,14 @@ std::optional<std::int64_t> ContentLength(std::string_view text)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// Two lengths that differ leave the end of the body in doubt, and whoever passed the request on may have taken the
+// other one; a repeated equal length says nothing new.
+bool ContradictsEarlierLength(const HttpRequest& request, std::string_view value)
+{
+    const auto earlier = request.headers.find(std::string(kContentLength));
+    return earlier != request.headers.end() && Trim(earlier->second, " \t") != Trim(value, " \t");
 }
 
 } // namespace
@@ -123,7 +132,10 @@ void RequestReader::TakeHeader(std::string_view line)
     std::ranges::replace(withoutTabs, '\t', ' ');
     if (HasControlBytes(line.substr(0, colon)) || HasControlBytes(withoutTabs))
         return Refuse();
-    m_request.headers[ToLower(line.substr(0, colon))] = std::string(value);
+    std::string name = ToLower(line.substr(0, colon));
+    if (name == kContentLength && ContradictsEarlierLength(m_request, value))
+        return Refuse();
+    m_request.headers[std::move(name)] = std::string(value);
 }
 
 void RequestReader::EndHeaders()

@@ -26,7 +26,9 @@ struct HttpRequest
     std::string version;
     std::string query; ///< as received, after the first '?'
     bool hasQuery = false;
-    std::map<std::string, std::string> headers; ///< by lower-case name; a later header replaces an earlier one
+    /// By lower-case name; a later header replaces an earlier one, except that a Content-Length that differs from an
+    /// earlier one refuses the request.
+    std::map<std::string, std::string> headers;
     std::string body;
     std::int64_t contentLength = 0;
 };

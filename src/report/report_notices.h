@@ -1,0 +1,48 @@
+// The boxes of reports whose target a remote command named: nobody need be at the instrument to answer them, so
+// each waits on a thread of its own and holds neither the report nor the command that asked for it.
+#pragma once
+
+#include "instrument/shell.h"
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kiv
+{
+
+class ReportNotices
+{
+public:
+    explicit ReportNotices(Shell& shell) : m_shell(shell) {}
+    /// Waits for the boxes still open: the main window answers them when it closes.
+    ~ReportNotices();
+    ReportNotices(const ReportNotices&) = delete;
+    ReportNotices& operator=(const ReportNotices&) = delete;
+
+    /// Opens the box and returns at once. From any thread.
+    void Show(std::string text, BoxStyle style, std::string caption);
+
+    /// A box is still open.
+    bool AnyOpen() const;
+
+private:
+    struct Notice
+    {
+        std::thread thread;
+        std::atomic<bool> answered = false;
+    };
+
+    /// Joins the threads whose boxes have been answered. Call with m_lock held.
+    void ForgetAnswered();
+
+    Shell& m_shell;
+    /// Guards m_notices. Held only to add, count and forget entries, never across a box; no other lock is taken under
+    /// it.
+    mutable std::mutex m_lock;
+    std::list<Notice> m_notices; ///< a list, since each thread refers to its own entry
+};
+
+} // namespace kiv
