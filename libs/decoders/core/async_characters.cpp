@@ -58,7 +58,8 @@ bool CharacterReader::LevelOfBit(Sample start, double bit) const
     const Sample middle = SampleAt(MiddleOfBit(start, bit));
     if (m_format.bitLength < kVotingBitLength || middle < 1 || middle + 1 >= m_line.Size())
         return m_line.At(middle);
-    return int{m_line.At(middle - 1)} + int{m_line.At(middle)} + int{m_line.At(middle + 1)} >= 2;
+    const bool before = m_line.At(middle - 1);
+    return before == m_line.At(middle + 1) ? before : m_line.At(middle);
 }
 
 std::optional<Character> CharacterReader::Next()
