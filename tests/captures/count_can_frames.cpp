@@ -136,9 +136,9 @@ int Run(const std::string& name, int least)
         return kExitSkipped;
     }
     const std::optional<Recording> recording = ReadRecording(edges);
-    if (!recording)
+    if (!recording || recording->Number("baud") <= 0)
     {
-        std::cerr << name << ".edges: not a recording\n";
+        std::cerr << name << ".edges: not a recording of a known bit rate\n";
         return 1;
     }
     const BitStream stream{recording->words, static_cast<double>(recording->Number("rate"))};
