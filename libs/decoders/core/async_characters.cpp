@@ -50,6 +50,18 @@ double CharacterReader::MiddleOfBit(Sample start, double bit) const
     return static_cast<double>(start) + (bit + 0.5) * m_format.bitLength;
 }
 
+bool CharacterReader::LevelOfBit(Sample start, double bit) const
+{
+    // A bit this long is read, as a UART does, by a vote of the sample in its middle and the two beside it, which a
+    // glitch of one sample cannot turn.
+    constexpr double kVotingBitLength = 8;
+    const Sample middle = SampleAt(MiddleOfBit(start, bit));
+    if (m_format.bitLength < kVotingBitLength || middle < 1 || middle + 1 >= m_line.Size())
+        return m_line.At(middle);
+    const bool before = m_line.At(middle - 1);
+    return before == m_line.At(middle + 1) ? before : m_line.At(middle);
+}
+
 std::optional<Character> CharacterReader::Next()
 {
     const int stopBit = BitsBeforeStop(m_format);
@@ -58,7 +70,7 @@ std::optional<Character> CharacterReader::Next()
         const Sample start = m_line.NextFall(m_from);
         if (SampleAt(MiddleOfBit(start, stopBit + LastStopCheck(m_format))) >= m_line.Size())
             return std::nullopt;
-        const bool isGlitch = m_line.At(SampleAt(MiddleOfBit(start, 0)));
+        const bool isGlitch = LevelOfBit(start, 0);
         if (!isGlitch)
         {
             m_from = SampleAt(MiddleOfBit(start, stopBit));
@@ -70,7 +82,7 @@ std::optional<Character> CharacterReader::Next()
 
 Character CharacterReader::Read(Sample start) const
 {
-    const auto bitAt = [&](double bit) { return m_line.At(SampleAt(MiddleOfBit(start, bit))); };
+    const auto bitAt = [&](double bit) { return LevelOfBit(start, bit); };
 
     Character character;
     character.begin = start;

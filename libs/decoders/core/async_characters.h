@@ -40,6 +40,8 @@ public:
 
 private:
     double MiddleOfBit(Sample start, double bit) const;
+    // The level of a bit of the character that begins at `start`, which must end inside the record.
+    bool LevelOfBit(Sample start, double bit) const;
     Character Read(Sample start) const;
 
     Line m_line;

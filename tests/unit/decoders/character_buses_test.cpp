@@ -62,6 +62,30 @@ TEST(Uart, LettersThatMeanIdleKeepTheirBox)
     EXPECT_THAT(out.Positions(), testing::ElementsAre(196, 359, 522));
 }
 
+/// A line of 17 samples a bit, with a sample of the other level at each of `glitches`, counted in bits.
+std::vector<std::uint16_t> GlitchedLine(std::string_view bits, std::initializer_list<double> glitches)
+{
+    constexpr int kSamples = 17;
+    std::vector<std::uint16_t> words;
+    for (const char half : sim::ExpandPattern(bits, "nrz"))
+        words.insert(words.end(), (words.size() % kSamples == 0 ? kSamples / 2 + 1 : kSamples / 2), half == 'H');
+    for (const double bit : glitches)
+        words[static_cast<std::size_t>(bit * kSamples)] ^= 1U;
+    return words;
+}
+
+TEST(Uart, OutvotesAGlitch)
+{
+    const auto rows = [](std::string_view bits, std::initializer_list<double> glitches) {
+        const std::vector<std::uint16_t> words = GlitchedLine(bits, glitches);
+        return RowTexts(kUartDecoder.Run({words, 9600 * 17}, ProtocolWords::Of(UartProtocol{.bitRate = 9600})));
+    };
+    // On the middle of the fourth data bit.
+    EXPECT_EQ(rows("1*12,0,00010010,1,1*3", {16.5}), (Texts{"48"}));
+    // In the stop bit of the second character, a glitch made a start from inside the first character frame better.
+    EXPECT_EQ(rows("1*2,0,10110010,1,0,11111111,1,0,00010010,1,1*3", {21.5}), (Texts{"4D", "FF", "48"}));
+}
+
 TEST(Lin, ChecksHeaderChecksumAndVersion)
 {
     const std::string header = "1*20,0*13,1,0,10101010,1,";

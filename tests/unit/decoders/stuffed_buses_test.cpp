@@ -44,6 +44,29 @@ TEST(Can, DecodesFramesAndMarksFaults)
         EXPECT_EQ(Waveform(125'000).Line(0, each.bits).Rows(kCanDecoder, each.protocol), each.rows) << each.what;
 }
 
+TEST(Can, ReadsTwoSamplesABitFromUnevenTransceivers)
+{
+    // The transmitter's edges back to recessive come half a bit early, and a receiver's acknowledge reaches half a
+    // bit into its delimiter.
+    const std::string halves = sim::ExpandPattern("1*12,0,00100010000,0100,0010,000010000,010010001,"
+                                                  "1001100000110010,1,0,1*11",
+                                                  "nrz");
+    const std::size_t acknowledge = halves.rfind('L');
+    std::string uneven = halves;
+    for (std::size_t half = 2; half < acknowledge; half += 2)
+    {
+        if (halves[half - 1] == 'L' && halves[half] == 'H')
+            uneven[half - 1] = 'H';
+    }
+    uneven[acknowledge + 1] = 'L';
+
+    std::vector<std::uint16_t> words;
+    for (const std::string& line : {uneven, uneven})
+        std::ranges::transform(line, std::back_inserter(words), [](char half) { return half == 'H' ? 1 : 0; });
+    const Output out = kCanDecoder.Run({words, 250'000}, ProtocolWords::Of(CanProtocol{.bitRate = 125'000}));
+    EXPECT_EQ(RowTexts(out), (Texts{"Data,110,2,00 11,4C12,ACK", "Data,110,2,00 11,4C12,ACK"}));
+}
+
 /// `bits` has J for half a bit of idle. At full speed the bus idles with D+ high.
 Waveform UsbWaveform(std::string_view bits, bool isFullSpeed)
 {

@@ -28,6 +28,70 @@ constexpr std::uint32_t kMostDataBytes = 8;
 // Longer than any recessive run inside a frame, and shorter than the pause between two.
 constexpr double kIdleBits = 7.5;
 
+// Follows the bits of a frame as a CAN controller does. The start of frame sets the bit time (hard
+// synchronisation); after that only an edge from recessive to dominant that follows a recessive bit moves it, and
+// by no more than the jump width. Uneven transceivers delay one kind of edge more than the other, so the edges back to
+// recessive say little about the bit time.
+class ControllerClock
+{
+public:
+    ControllerClock(const Line& line, Sample startOfFrame, double bitLength)
+        : m_line(line), m_bitBegin(static_cast<double>(startOfFrame)), m_bitLength(bitLength),
+          m_samplePoint(std::min(bitLength / 2, bitLength - kPhaseAfterSamplePoint)),
+          m_lateSamplePoint(std::max(m_samplePoint, bitLength * kLateSamplePointBits - kEdgeSeenLate)),
+          m_jumpWidth(bitLength * kJumpWidthBits)
+    {
+    }
+
+    // The sample point of the next bit; nothing once the record ends. Defined here, where callers see it, so that
+    // what it returns stays in registers: a decoder calls it for every bit.
+    std::optional<Sample> Next() { return Step(m_samplePoint); }
+
+    // The same, late in the bit, where the transmitter's controller looks for the bits that the receivers write: they
+    // reach it a propagation delay after its own, and each receiver's a different one.
+    std::optional<Sample> NextLate() { return Step(m_lateSamplePoint); }
+
+    // Where the bit that Next() will give begins.
+    Sample Position() const { return std::min(SampleAt(m_bitBegin), m_line.Size()); }
+
+private:
+    // The bit begins at the first sample that shows its edge; it happened up to a sample before.
+    static constexpr double kEdgeSeenLate = 0.5;
+    // The sample point lies in the middle of the bit, but no later than this many samples before its end: as the
+    // phase segment that a controller keeps after its sample point, this leaves room for the next edge to come early,
+    // seen up to a sample late as it is. It matters only below three samples a bit, and at two it reads the first
+    // sample after the edge.
+    static constexpr double kPhaseAfterSamplePoint = 1.5;
+    // Where the controllers of a bus of this kind commonly sample, in bits.
+    static constexpr double kLateSamplePointBits = 0.875;
+    // The largest correction at an edge. A quarter of a bit follows any bit rate within the bus's tolerance, while
+    // an edge that is far off, a glitch or another node's, moves the clock only part of the way.
+    static constexpr double kJumpWidthBits = 0.25;
+
+    std::optional<Sample> Step(double samplePoint)
+    {
+        const Sample at = SampleAt(m_bitBegin + samplePoint);
+        if (at >= m_line.Size())
+            return std::nullopt;
+        m_bitBegin += m_bitLength;
+        if (m_line.At(at))
+        {
+            // The edge begins the next bit, early or late, up to the sample point of that bit.
+            const Sample limit = std::min(SampleAt(m_bitBegin + m_samplePoint) + 1, m_line.Size());
+            if (const Sample edge = m_line.NextEdge(at, limit); edge < limit)
+                m_bitBegin += std::clamp(static_cast<double>(edge) - m_bitBegin, -m_jumpWidth, m_jumpWidth);
+        }
+        return at;
+    }
+
+    Line m_line;
+    double m_bitBegin;
+    double m_bitLength;
+    double m_samplePoint;     // samples after the beginning of a bit
+    double m_lateSamplePoint; // the same
+    double m_jumpWidth;       // samples
+};
+
 // Reads one frame. After a stuffing error or the end of the record, whatever follows is left out.
 class Frame
 {
@@ -98,10 +162,11 @@ private:
         crcFaults.AddIf(!ReadLevel(), Fault::Framing); // the delimiter
         m_crcText = EndField("C=", HexText(crc, kCrcBits), crcFaults);
 
-        const bool isAcknowledged = !ReadLevel();
+        // The receivers write the acknowledge slot, and their bit may reach into its delimiter.
+        const bool isAcknowledged = !ReadLevel(SamplePoint::Late);
         Faults ackFaults;
         ackFaults.AddIf(!isAcknowledged, Fault::NoAck);
-        ackFaults.AddIf(!ReadLevel() || !IsEndOfFrameIntact(), Fault::Framing);
+        ackFaults.AddIf(!ReadLevel(SamplePoint::Late) || !IsEndOfFrameIntact(), Fault::Framing);
         m_acknowledge = EndField("", isAcknowledged ? "ACK" : "NAK", ackFaults);
     }
 
@@ -110,7 +175,7 @@ private:
     bool IsEndOfFrameIntact() const
     {
         constexpr int kCheckedBits = 6;
-        BitClock clock = m_clock;
+        ControllerClock clock = m_clock;
         for (int bit = 0; bit < kCheckedBits; ++bit)
         {
             if (const std::optional<Sample> at = clock.Next(); at && !m_line.At(*at))
@@ -151,9 +216,17 @@ private:
             Abandon(Fault::Stuffing);
     }
 
-    bool ReadLevel()
+    enum class SamplePoint
     {
-        const std::optional<Sample> at = m_isAbandoned ? std::nullopt : m_clock.Next();
+        Usual,
+        Late
+    };
+
+    bool ReadLevel(SamplePoint point = SamplePoint::Usual)
+    {
+        const std::optional<Sample> at = m_isAbandoned                ? std::nullopt
+                                         : point == SamplePoint::Late ? m_clock.NextLate()
+                                                                      : m_clock.Next();
         if (!at)
             Abandon(Fault::CutOff);
         return !at || m_line.At(*at);
@@ -166,7 +239,7 @@ private:
     }
 
     Line m_line;
-    BitClock m_clock;
+    ControllerClock m_clock;
     Sample m_start;
     Sample m_fieldBegin;
     bool m_isStuffed;
