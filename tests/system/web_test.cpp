@@ -421,6 +421,25 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     EXPECT_EQ(viewer.Close(), 0);
 }
 
+TEST_F(WebServer, TheSettingsDialogEndsWithEscapeAndEnter)
+{
+    kiv.emplace(installation);
+    panel.emplace(*kiv);
+    port = std::uniform_int_distribution(20'000, 60'000)(random);
+    panel->ShowPage(PanelPage::Utility);
+    for (const int key : {VK_ESCAPE, VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        panel->ClickItem(kTcpIpItem); // opens the dialog only while TCP/IP is off
+        const auto dialog = kiv->WaitForWindow("TCP/IP Settings");
+        ReplaceText(dialog.Item(IDC_TCPIP_SERVER_PORT), std::to_string(port));
+        PressKey(key);
+        WaitUntilGone(dialog);
+        Settle(panel->Main());
+    }
+    WaitFor("the server's title", [&] { return panel->Main().Text() == "KIV TCP/IP Server"; });
+}
+
 // The dialog's template exists in four languages. There is none in Spanish, so that choice gets the user's language,
 // which is English on the test desktop.
 TEST(TcpipSettings, OpenInTheLanguageChosenLast)
