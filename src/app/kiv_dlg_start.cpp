@@ -64,6 +64,7 @@ void CKivDlg::AdoptProcessInfo()
     m_instrument.remote.m_fVisa = m_process.commandLine.visa;
     m_instrument.devices.m_iVerExe = win::FileVersion(win::ProgramFile());
     m_instrument.devices.m_iVerLib = win::FileVersion(m_process.g_szExeFolder / "KIVRUN.DLL");
+    woSys::ConnectThreadLanguage([](Language language) { win::ApplyThreadLanguage(static_cast<LANGID>(language)); });
     woSys::LoadLanguage(m_process.documentsFolder, GetSystemDefaultLangID());
 }
 

@@ -363,7 +363,10 @@ void PointerWiring::SetTopMost(bool topMost)
         SetWindowPos(m_main, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
     else
     {
+        // Windows ends the topmost state at the bottom of the z-order, Wine does not, so it is ended in so many words.
+        // Then the window comes in front of the ordinary windows.
         SetWindowPos(m_main, HWND_BOTTOM, 0, 0, 0, 0, kKeepPlace);
+        SetWindowPos(m_main, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
         SetWindowPos(m_main, HWND_TOP, 0, 0, 0, 0, kKeepPlace);
     }
 }

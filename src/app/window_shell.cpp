@@ -1,6 +1,7 @@
 #include "app/window_shell.h"
 
 #include "instrument/wo_sys.h"
+#include "win/system.h"
 
 #include <array>
 #include <string_view>
@@ -11,14 +12,6 @@ namespace
 {
 
 constexpr int kStopTimer = -1;
-
-// The system labels a box's buttons in the thread's language.
-void ApplyLanguageToThread()
-{
-    const auto language = static_cast<LANGID>(woSys::CurrentLanguage());
-    SetThreadUILanguage(language);
-    SetThreadLocale(language);
-}
 
 BOOL CALLBACK DismissIfWorkerDialog(HWND window, LPARAM windowThread)
 {
@@ -111,7 +104,8 @@ std::intptr_t WindowShell::SendToWindow(unsigned message, std::intptr_t wParam, 
 
 BoxAnswer WindowShell::RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption)
 {
-    ApplyLanguageToThread();
+    // A box may come from a thread other than the one on which the language was chosen.
+    win::ApplyThreadLanguage(static_cast<LANGID>(woSys::CurrentLanguage()));
     // Owned by the dialog in front, if there is one, so that the box blocks that dialog too.
     const win::WindowRef owner = Window() ? GetLastActivePopup(Window()) : nullptr;
     const bool behindDialog = !Window().IsEnabled() && owner.IsVisible();

@@ -30,6 +30,7 @@ constexpr LanguageEntry kOtherLanguages[] = {
 };
 
 std::atomic<Language> g_currentLanguage = Language::English;
+std::atomic<woSys::ThreadLanguage> g_threadLanguage = nullptr;
 
 const LanguageEntry& EntryOf(Language language)
 {
@@ -56,6 +57,13 @@ Language woSys::CurrentLanguage()
 void woSys::ApplyLanguage(Language language)
 {
     g_currentLanguage = EntryOf(language).language;
+    if (const ThreadLanguage apply = g_threadLanguage)
+        apply(g_currentLanguage);
+}
+
+void woSys::ConnectThreadLanguage(ThreadLanguage apply)
+{
+    g_threadLanguage = apply;
 }
 
 TextId woSys::GetLanguageNameId(Language language)

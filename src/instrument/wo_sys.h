@@ -35,7 +35,13 @@ public:
     woSys() = delete;
 
     static Language CurrentLanguage();
+    /// Makes the language the current one and applies it to the calling thread, whose language decides in which of
+    /// its languages a dialog opens and in which the system's own texts appear.
     static void ApplyLanguage(Language language);
+
+    /// Gives a thread a language. The program's start connects it; without one, only the current language changes.
+    using ThreadLanguage = void (*)(Language language);
+    static void ConnectThreadLanguage(ThreadLanguage apply);
 
     /// The text that names a language.
     static TextId GetLanguageNameId(Language language = CurrentLanguage());

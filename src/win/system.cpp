@@ -81,6 +81,12 @@ bool IsProcessRunning(unsigned long processId)
     return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
 }
 
+void ApplyThreadLanguage(unsigned short languageId)
+{
+    SetThreadUILanguage(languageId);
+    SetThreadLocale(languageId);
+}
+
 Point PointerPosition()
 {
     POINT point{};

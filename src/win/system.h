@@ -28,6 +28,10 @@ bool IsUserAdmin();
 /// Whether a process of that id runs now; false where it has ended or cannot be asked.
 bool IsProcessRunning(unsigned long processId);
 
+/// The calling thread's language, in which the system labels a box's buttons and chooses among the languages of a
+/// dialog's template. Windows reads the thread's interface language for both, Wine its locale, so both are set.
+void ApplyThreadLanguage(unsigned short languageId);
+
 /// In screen coordinates.
 Point PointerPosition();
 /// As it was when the message in hand was queued.

@@ -213,6 +213,22 @@ TEST_F(Pointer, ARecordedHotKeySurvivesARestart)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+TEST_F(Pointer, AlwaysOnTopEndsWithTheSecondPress)
+{
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    const win::WindowRef main = panel.Main();
+    const auto isTopmost = [](HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    PressKey('T', {VK_CONTROL});
+    WaitUntil("a topmost window", [&] { return isTopmost(main.Hwnd()); });
+    PressKey('T', {VK_CONTROL});
+    WaitUntil("an ordinary window", [&] { return !isTopmost(main.Hwnd()); });
+    // In front of every other ordinary window.
+    for (HWND above = GetWindow(main.Hwnd(), GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+        EXPECT_TRUE(!IsWindowVisible(above) || isTopmost(above)) << ClassOf(win::WindowRef(above));
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(Pointer, TheSetupKeyPromptAndTheProbeDialogsOpen)
 {
     constexpr int kLoadSetupExtensionRow = 5;

@@ -1,4 +1,6 @@
+#include "base/format.h"
 #include "display/core/skin_layout.h"
+#include "instrument/wo_sys.h"
 #include "remote/core/web/bridge_blocks.h"
 #include "remote/core/web/tcpip_settings.h"
 #include "remote/web/tcpip_ids.h"
@@ -418,6 +420,58 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     SaveScreenshot("viewer-left", main);
     EXPECT_EQ(viewer.WindowSaying("Connection to Server Failed"), win::WindowRef());
     EXPECT_EQ(viewer.Close(), 0);
+}
+
+TEST_F(WebServer, TheSettingsDialogEndsWithEscapeAndEnter)
+{
+    kiv.emplace(installation);
+    panel.emplace(*kiv);
+    port = std::uniform_int_distribution(20'000, 60'000)(random);
+    panel->ShowPage(PanelPage::Utility);
+    for (const int key : {VK_ESCAPE, VK_RETURN})
+    {
+        SCOPED_TRACE(key);
+        panel->ClickItem(kTcpIpItem); // opens the dialog only while TCP/IP is off
+        const auto dialog = kiv->WaitForWindow("TCP/IP Settings");
+        ReplaceText(dialog.Item(IDC_TCPIP_SERVER_PORT), std::to_string(port));
+        PressKey(key);
+        WaitUntilGone(dialog);
+        Settle(panel->Main());
+    }
+    WaitFor("the server's title", [&] { return panel->Main().Text() == "KIV TCP/IP Server"; });
+}
+
+// The dialog's template exists in four languages. There is none in Spanish, so that choice gets the user's language,
+// which is English on the test desktop.
+TEST(TcpipSettings, OpenInTheLanguageChosenLast)
+{
+    const struct
+    {
+        Language language;
+        std::string_view title;
+        std::string_view defaults;
+    } cases[] = {
+        {Language::ChineseTraditional, "TCP/IP 設定", "預設"}, {Language::ChineseSimplified, "TCP/IP 设置", "默认"},
+        {Language::English, "TCP/IP Settings", "Default"},     {Language::Spanish, "TCP/IP Settings", "Default"},
+        {Language::French, "Paramètres TCP/IP", "Défaut"},     {Language::English, "TCP/IP Settings", "Default"},
+    };
+    const Installation installation;
+    Program kiv(installation);
+    const FrontPanel panel(kiv);
+    for (const auto& [language, title, defaults] : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(language));
+        panel.ShowPage(PanelPage::Utility);
+        panel.Choose(0, static_cast<int>(std::ranges::find(kLanguages, language) - kLanguages.begin()),
+                     std::ssize(kLanguages));
+        panel.ClickItem(kTcpIpItem);
+        const auto dialog = kiv.WaitForWindow(title);
+        EXPECT_EQ(dialog.Item(IDC_TCPIP_DEFAULT).Text(), defaults);
+        SaveScreenshot(Format("tcpip-%d", static_cast<int>(language)), dialog);
+        Click(dialog.Item(IDCANCEL));
+        WaitUntilGone(dialog);
+    }
+    EXPECT_EQ(kiv.Close(), 0);
 }
 
 TEST_F(WebServer, StaysOffWhenItsPortIsTaken)

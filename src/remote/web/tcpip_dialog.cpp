@@ -15,6 +15,14 @@ constexpr int kClientControls[] = {IDC_TCPIP_ADDRESS_LABEL, IDC_TCPIP_ADDRESS,  
                                    IDC_TCPIP_CLIENT_PORT,   IDC_TCPIP_SPEED_LABEL, IDC_TCPIP_SPEED};
 constexpr int kPeriodControls[] = {IDC_TCPIP_PERIOD_LABEL, IDC_TCPIP_PERIOD, IDC_TCPIP_PERIOD_UNIT};
 
+// Whether the control with the focus has a use of its own for the key: a push button presses itself, an open list
+// closes.
+bool TakesKeyItself(const MSG& message)
+{
+    constexpr LRESULT kOwnUses = DLGC_DEFPUSHBUTTON | DLGC_WANTMESSAGE | DLGC_WANTALLKEYS;
+    return SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) & kOwnUses;
+}
+
 } // namespace
 
 Tcpip::Tcpip(RemoteState& remote) : Dialog(IDD_TCPIP), m_remote(remote) {}
@@ -81,6 +89,19 @@ void Tcpip::OnDefault()
     const std::string port = std::to_string(web::kDefaultPort);
     Item(IDC_TCPIP_SERVER_PORT).SetText(port);
     Item(IDC_TCPIP_CLIENT_PORT).SetText(port);
+}
+
+// The four fields of the address control carry the id of OK, and Wine's dialog manager looks for the default button
+// among the controls' own children as well: it finds the first field, which is disabled in server mode, and Enter then
+// does nothing. So Enter presses OK here.
+bool Tcpip::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !TakesKeyItself(message))
+    {
+        Send(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), Item(IDOK).Hwnd());
+        return true;
+    }
+    return Dialog::PreTranslateMessage(message);
 }
 
 void Tcpip::OnOK()

@@ -17,6 +17,7 @@ private:
     void OnInitDialog() override;
     bool OnCommand(int id, int notification) override;
     void OnOK() override;
+    bool PreTranslateMessage(MSG& message) override;
     void UpdateControls();
     void OnDefault();
     bool IsServerChecked() const;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace kiv
 {
@@ -60,6 +61,18 @@ protected:
     test::ScratchFolder documents;
     std::filesystem::path file = documents / "Morvik/KIV/Environment.ybr";
 };
+
+std::vector<Language> g_threadLanguages;
+
+TEST_F(LanguageTest, GivesTheThreadTheLanguageAtTheStartAndAtEachChoice)
+{
+    woSys::ConnectThreadLanguage([](Language language) { g_threadLanguages.push_back(language); });
+    StartOn(1036); // French, with nothing stored
+    woSys::ApplyLanguage(Language::ChineseTraditional);
+    woSys::ApplyLanguage(Language::English);
+    woSys::ConnectThreadLanguage(nullptr);
+    EXPECT_EQ(g_threadLanguages, (std::vector{Language::French, Language::ChineseTraditional, Language::English}));
+}
 
 TEST_F(LanguageTest, FollowsTheSystemUntilAChoiceIsStored)
 {
