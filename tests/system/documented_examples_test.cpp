@@ -106,6 +106,8 @@ std::vector<Step> StepsOf(std::string_view cell)
         else
             arrow = Answer::Exactly;
     }
+    if (arrow)
+        throw std::runtime_error(Format("an arrow without an answer: %s", cell));
     return steps;
 }
 
