@@ -299,7 +299,8 @@ void RollStream::ShowRings()
     roll.m_iRollFirst = index - kept;
     roll.m_i64RollStart = roll.m_i64RollEnd - kept * m_instrument.timeBase.m_i64SamplePeriod;
     roll.m_iRollLength = kept == 0 || kept == kRollRingLength ? kRollRingLength : kept - 1;
-    m_instrument.frame.m_AcqBlock.sampleCount = roll.m_iRollLength;
+    m_instrument.frame.m_AcqBlock.sampleCount =
+        std::min(roll.m_iRollLength.load(), m_instrument.frame.buffers.SamplesPerHalf());
 }
 
 void RollStream::EndLogger()
