@@ -149,6 +149,9 @@ struct RollState
     AtomicFlag m_fRollMode; // also set while a logger file is shown
     AtomicFlag m_fRollNewData;
     Atomic<int> m_iRollIndex; // samples stored since the stream began; not wrapped
+    // The samples that the view moves over: those of the ring, or of a whole recording that is replayed. A recording
+    // is read from its file, and the sample buffers hold far fewer, so this is not the block's count.
+    Atomic<int> m_iRollLength;
 
     // Under the drawing lock. The first three describe what is kept after a stop.
     std::int64_t m_i64RollStart = 0; // time of the first sample, in picoseconds

@@ -83,7 +83,7 @@ void FrameState::Adopt(SampleBuffers&& samples, const AcqParamBlock& block)
 void FrameState::DescribeRecording(std::int64_t sampleRate, int sampleCount)
 {
     m_AcqBlock.sampleRate = sampleRate;
-    m_AcqBlock.sampleCount = sampleCount;
+    m_AcqBlock.sampleCount = std::min(sampleCount, buffers.SamplesPerHalf());
 }
 
 } // namespace kiv

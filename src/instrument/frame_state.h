@@ -82,7 +82,8 @@ struct FrameState
     void AdoptDescription(const AcqParamBlock& block);
     // Takes a frame that a file brought, with its buffers.
     void Adopt(SampleBuffers&& samples, const AcqParamBlock& block);
-    // A logger recording replayed as a roll record.
+    // A logger recording replayed as a roll record: its samples come from its file, not from the buffers, whose count
+    // never goes beyond what they hold.
     void DescribeRecording(std::int64_t sampleRate, int sampleCount);
     // The converter bits of the roll stream, which a logger file brings.
     void SetStreamBits(int bits) { m_AcqBlock.adcBits = bits; }

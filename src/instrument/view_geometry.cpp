@@ -44,7 +44,7 @@ std::int64_t RecordSampleCount(const Instrument& instrument)
 {
     const AcqParamBlock& block = instrument.frame.m_AcqBlock;
     if (instrument.roll.m_fRollMode)
-        return block.sampleCount;
+        return instrument.roll.m_iRollLength;
     if (instrument.devices.IsOnBoardCal())
         return block.RecordLength();
     return block.sampleCount - 12 * (block.sampleCount / 512);

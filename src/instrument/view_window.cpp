@@ -189,7 +189,7 @@ void RecalcViewWindow(Instrument& instrument, Shell& shell)
         return;
     }
     const std::int64_t duration = instrument.roll.m_fRollMode ? SaturatingMul(instrument.timeBase.m_i64SamplePeriod,
-                                                                              instrument.frame.m_AcqBlock.sampleCount)
+                                                                              instrument.roll.m_iRollLength.load())
                                                               : GetRecordDuration(instrument, Of::Record);
     SetViewWindow(instrument, instrument.timeBase.i64TimeDiv, duration);
 }

@@ -92,12 +92,13 @@ void KeyInput::MoveView(int key, bool shift)
     Instrument& instrument = Context().instrument;
     const std::int64_t span = GetScreenSpan(instrument, Of::View);
     const std::int64_t period = instrument.timeBase.m_i64SamplePeriod;
-    const std::int64_t length = LiveFrameView(instrument).Block().sampleCount;
+    const bool rolling = instrument.roll.m_fRollMode;
+    const std::int64_t length =
+        rolling ? instrument.roll.m_iRollLength.load() : LiveFrameView(instrument).Block().sampleCount;
     const std::int64_t duration = SaturatingMul(period, length);
     // 12 of every 512 samples are not part of the record.
     const std::int64_t counted = SaturatingMul(length - 12 * (length / 512), period);
     const bool atSixteenth = instrument.devices.m_iModelCode == ModelCode::Software512K && length == 524'288;
-    const bool rolling = instrument.roll.m_fRollMode;
 
     std::int64_t& position = instrument.view.m_i64HorzPos;
     const std::int64_t step = shift ? span : period;

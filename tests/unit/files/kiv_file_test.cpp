@@ -134,6 +134,7 @@ TEST(KivFile, IsSavedOnlyFromUnitsThatDescribeTheirFrames)
     EXPECT_EQ(demo.windows.questions, 0);
 
     FileBench<OnBoardInstrument> bench;
+    bench.instrument.KvTrig.recordLength = 1000;
     bench.instrument.SetFrame(2000, kRate);
     bench.windows.answers = {bench.folder / "asked.kiv", bench.folder / "no folder" / "asked.kiv"};
     SaveKivFrame(bench.links);
@@ -145,6 +146,29 @@ TEST(KivFile, IsSavedOnlyFromUnitsThatDescribeTheirFrames)
     SaveKivFrame(bench.links);
     EXPECT_TRUE(PathExists(bench.folder / "named.kiv"));
     EXPECT_EQ(bench.windows.questions, 2);
+}
+
+// A frame that could not be loaded again is not saved over the file that is there.
+TEST(KivFile, OfARollRecordOrOfAFrameTheReaderWouldRefuseIsNotWritten)
+{
+    FileBench<OnBoardInstrument> bench;
+    OnBoardInstrument& instrument = bench.instrument;
+    instrument.KvTrig.recordLength = 1000;
+    instrument.SetFrame(2000, kRate);
+    const std::filesystem::path named = bench.folder / "named.kiv";
+    ASSERT_TRUE(WriteWholeFile(named, "kept"));
+    instrument.files.m_strExportPath = named;
+
+    // As a replay leaves it: the ring in the buffers, and the count of the recording.
+    instrument.roll.m_fRollMode = true;
+    SaveKivFrame(bench.links);
+    instrument.roll.m_fRollMode = false;
+    instrument.frame.m_AcqBlock.sampleCount = instrument.frame.m_AcqBlock.trigger.bufferLength + 1;
+    SaveKivFrame(bench.links);
+    EXPECT_THAT(instrument.shell.Log().boxes,
+                ElementsAre("Save function is not available in roll mode", "File Save Error!"));
+    EXPECT_EQ(ReadWholeText(named), "kept");
+    EXPECT_EQ(bench.windows.questions, 0);
 }
 
 TEST(KivFile, HandWrittenOneLoads)

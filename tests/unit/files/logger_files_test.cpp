@@ -2,6 +2,8 @@
 #include "base/file.h"
 #include "files/core/logger/logger_files.h"
 #include "files/core/logger/logger_formats.h"
+#include "instrument/frame_view.h"
+#include "instrument/view_geometry.h"
 #include "unit/files/file_stage.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +96,23 @@ TEST(LoggerFiles, BinaryFileHoldsTheRecordingBehindItsBlocksAndReplaysIt)
     EXPECT_EQ(scope.roll.m_i64RollStart, -kCount * 10'000'000);
     EXPECT_EQ(scope.roll.m_iRollIndex, kCount - 1);
     EXPECT_EQ(stage.logMap.GetSample(1, 5), -6);
+}
+
+TEST(LoggerFiles, AReplayLongerThanTheBuffersIsViewedWholeWhileTheFrameClaimsOnlyWhatTheyHold)
+{
+    constexpr std::int64_t kCount = 5000;
+    LoggerStage stage;
+    Instrument& scope = stage.scope;
+    ASSERT_TRUE(scope.frame.buffers.Allocate(1, 3000));
+    AttachSampleBuffers(scope);
+    stage.Save("rec.log", kCount, RollLoggerFileType::Binary);
+
+    EXPECT_EQ(scope.roll.m_iRollLength, kCount - 1);
+    EXPECT_EQ(GetRecordDuration(scope, Of::Record), (kCount - 1) * 10'000'000);
+    EXPECT_EQ(scope.frame.m_AcqBlock.sampleCount, 3000);
+    // What reads the frame as one in the buffers stays within them, also once roll mode is off.
+    scope.roll.m_fRollMode = false;
+    EXPECT_EQ(LiveFrameView(scope).Samples(0).size(), 3000U);
 }
 
 TEST(LoggerFiles, TextFileListsEachChannelInMicrovoltsAndReadsBack)

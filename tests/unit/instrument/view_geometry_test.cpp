@@ -79,6 +79,7 @@ TEST(ViewGeometry, TheRecordLeavesOutTheUnsettledSamplesExceptInRollMode)
     instrument.SetFrame(2048, 1'000'000);
     EXPECT_EQ(GetRecordDuration(instrument, Of::Record), 2000'000'000);
     instrument.roll.m_fRollMode = true;
+    instrument.roll.m_iRollLength = 2048;
     EXPECT_EQ(GetRecordDuration(instrument, Of::View), 2048'000'000);
 }
 
@@ -131,7 +132,8 @@ TEST(ViewWindow, ARollRecordScrollsOnlyAfterStopAndOnlyIntoThePast)
     DemoInstrument instrument;
     instrument.roll.m_fRollMode = true;
     instrument.timeBase.i64TimeDiv = 500;
-    instrument.SetFrame(10'000, 1000); // 10 s, of which the screen shows 2
+    instrument.SetFrame(10'000, 1000);
+    instrument.roll.m_iRollLength = 10'000; // 10 s, of which the screen shows 2
     instrument.view.m_i64HorzPos = 5;
     RecalcViewWindow(instrument, instrument.shell);
     EXPECT_EQ(instrument.view.m_i64HorzPos, 0);

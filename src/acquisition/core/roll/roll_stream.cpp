@@ -169,6 +169,7 @@ void RollStream::DescribeStream(std::int64_t rate)
 {
     const std::scoped_lock lock(m_instrument.m_hDrawSem);
     m_instrument.roll.m_iRollIndex = 0;
+    m_instrument.roll.m_iRollLength = kStreamingSampleCount;
     m_instrument.roll.m_fRollNewData = false;
     m_instrument.logger.m_fLogLoaded = false;
     m_instrument.timeBase.m_i64SamplePeriod = PeriodOfRate(rate);
@@ -283,7 +284,8 @@ bool RollStream::ShowRecording()
     roll.m_iRollFirst = 0;
     roll.m_i64RollStart = -SaturatingMul(count, m_instrument.timeBase.m_i64SamplePeriod);
     roll.m_iRollIndex = count - 1;
-    m_instrument.frame.m_AcqBlock.sampleCount = count - 1;
+    roll.m_iRollLength = count - 1;
+    m_instrument.frame.DescribeRecording(m_instrument.frame.m_AcqBlock.sampleRate, count - 1);
     return true;
 }
 
@@ -296,7 +298,9 @@ void RollStream::ShowRings()
     roll.m_i64RollEnd = PixelToTime(m_instrument, m_instrument.layout.Columns() - 1);
     roll.m_iRollFirst = index - kept;
     roll.m_i64RollStart = roll.m_i64RollEnd - kept * m_instrument.timeBase.m_i64SamplePeriod;
-    m_instrument.frame.m_AcqBlock.sampleCount = kept == 0 || kept == kRollRingLength ? kRollRingLength : kept - 1;
+    roll.m_iRollLength = kept == 0 || kept == kRollRingLength ? kRollRingLength : kept - 1;
+    m_instrument.frame.m_AcqBlock.sampleCount =
+        std::min(roll.m_iRollLength.load(), m_instrument.frame.buffers.SamplesPerHalf());
 }
 
 void RollStream::EndLogger()

@@ -159,6 +159,7 @@ void ShowRecording(const FileLinks& links, std::int64_t periodPs)
         roll.m_i64RollStart = -count * period;
         const int lastIndex = static_cast<int>(std::min<std::int64_t>(count - 1, INT32_MAX));
         roll.m_iRollIndex = lastIndex;
+        roll.m_iRollLength = lastIndex;
         instrument.frame.DescribeRecording(instrument.timeBase.m_i64SampleRate, lastIndex);
         roll.m_fRollMode = true;
         instrument.frame.m_fNewData = true;

@@ -235,6 +235,12 @@ void SaveKivFrame(const FileLinks& links)
         links.shell.ShowMessage("Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
         return;
     }
+    // In roll mode the buffers hold a ring, and a replayed recording lies in its file: neither is a frame.
+    if (instrument.roll.m_fRollMode)
+    {
+        links.shell.ShowMessage("Save function is not available in roll mode", BoxStyle::Ok, kCaption);
+        return;
+    }
     std::optional<std::filesystem::path> path = instrument.files.m_strExportPath;
     if (path->empty())
         path = links.windows.AskFileToSave(kKivFileKind);
@@ -242,8 +248,10 @@ void SaveKivFrame(const FileLinks& links)
         return;
     bool written = false;
     {
+        // A file that would be refused on loading is not written: the one already there is worth more.
         const std::scoped_lock drawing(instrument.m_hDrawSem);
-        written = WriteKivFile(instrument, *path);
+        written = DescribesAFrame(SettingsOf(instrument), LiveFrameView(instrument).Block()) &&
+                  WriteKivFile(instrument, *path);
     }
     if (!written)
         links.shell.ShowMessage("File Save Error!", BoxStyle::Ok, kCaption);

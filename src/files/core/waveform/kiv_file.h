@@ -27,7 +27,8 @@ struct KivFile
 [[nodiscard]] bool WriteKivFile(const Instrument& instrument, const std::filesystem::path& path);
 
 /// Saves the frame into the file that a remote command named, or else one that the user chooses, and tells the user
-/// when that cannot be done. Only units with on-board calibration describe their frames fully enough.
+/// when that cannot be done. Only units with on-board calibration describe their frames fully enough, and only a
+/// triggered frame lies in the buffers; a frame that the reader would refuse is not written.
 void SaveKivFrame(const FileLinks& links);
 
 /// Nothing when the file is foreign, cut short, inconsistent or too large for the memory. A setting that does not
