@@ -230,9 +230,11 @@ void SaveKivFrame(const FileLinks& links)
 {
     constexpr std::string_view kCaption = "KIV";
     const Instrument& instrument = links.instrument;
+    // A remote request names its file, and nobody need be there to answer why it was not written.
+    const bool unattended = !instrument.files.m_strExportPath.empty();
     if (!instrument.devices.IsOnBoardCal())
     {
-        links.shell.ShowMessage("Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
+        links.shell.Tell(unattended, "Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
         return;
     }
     std::optional<std::filesystem::path> path = instrument.files.m_strExportPath;
@@ -246,7 +248,7 @@ void SaveKivFrame(const FileLinks& links)
         written = WriteKivFile(instrument, *path);
     }
     if (!written)
-        links.shell.ShowMessage("File Save Error!", BoxStyle::Ok, kCaption);
+        links.shell.Tell(unattended, "File Save Error!", BoxStyle::Ok, kCaption);
 }
 
 std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current)

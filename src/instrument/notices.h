@@ -1,5 +1,5 @@
-// The boxes of reports whose target a remote command named: nobody need be at the instrument to answer them, so
-// each waits on a thread of its own and holds neither the report nor the command that asked for it.
+// Boxes that only tell, for work that a remote command asked for: nobody need be at the instrument to answer them,
+// so each waits on a thread of its own and holds neither the work nor the command that asked for it.
 #pragma once
 
 #include "instrument/shell.h"
@@ -13,16 +13,16 @@
 namespace kiv
 {
 
-class ReportNotices
+class Notices
 {
 public:
-    explicit ReportNotices(Shell& shell) : m_shell(shell) {}
+    explicit Notices(Shell& shell) : m_shell(shell) {}
     /// Waits for the boxes still open: the main window answers them when it closes.
-    ~ReportNotices();
-    ReportNotices(const ReportNotices&) = delete;
-    ReportNotices& operator=(const ReportNotices&) = delete;
+    ~Notices();
+    Notices(const Notices&) = delete;
+    Notices& operator=(const Notices&) = delete;
 
-    /// Opens the box and returns at once. From any thread.
+    /// Opens the box with the shell's ShowMessage and returns at once. From any thread.
     void Show(std::string text, BoxStyle style, std::string caption);
 
     /// A box is still open.
