@@ -42,13 +42,17 @@ private:
     std::intptr_t SendToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
     BoxAnswer RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption) override;
     void OpenNotice(std::string_view text, BoxStyle style, std::string_view caption) override;
+    static void RunUnownedBox(std::string_view text, BoxStyle style, std::string_view caption);
     void PlayBeep(BoxStyle sound) override;
 
     win::WindowRef Window() const { return m_window.load(); }
     void RequestTimer(TimerId timer, int periodMs) const;
 
     std::atomic<HWND> m_window = nullptr;
-    Notices m_notices{*this}; ///< last, since its boxes use the rest
+    /// Last, since its boxes use the rest. They have no owner, so that they hold no window either.
+    Notices m_notices{[this](const std::string& text, BoxStyle style, const std::string& caption) {
+        RunUnownedBox(text, style, caption);
+    }};
 };
 
 } // namespace kiv

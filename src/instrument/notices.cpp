@@ -17,7 +17,7 @@ void Notices::Show(std::string text, BoxStyle style, std::string caption)
     ForgetAnswered();
     Notice& notice = m_notices.emplace_back();
     notice.thread = std::thread([this, &notice, text = std::move(text), style, caption = std::move(caption)] {
-        m_shell.ShowMessage(text, style, caption);
+        m_box(text, style, caption);
         notice.answered = true;
     });
 }

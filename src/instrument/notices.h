@@ -5,10 +5,12 @@
 #include "instrument/shell.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace kiv
 {
@@ -16,13 +18,16 @@ namespace kiv
 class Notices
 {
 public:
-    explicit Notices(Shell& shell) : m_shell(shell) {}
+    /// How a box is shown and waited for.
+    using Box = std::function<void(const std::string& text, BoxStyle style, const std::string& caption)>;
+
+    explicit Notices(Box box) : m_box(std::move(box)) {}
     /// Waits for the boxes still open: the main window answers them when it closes.
     ~Notices();
     Notices(const Notices&) = delete;
     Notices& operator=(const Notices&) = delete;
 
-    /// Opens the box with the shell's ShowMessage and returns at once. From any thread.
+    /// Opens the box and returns at once. From any thread.
     void Show(std::string text, BoxStyle style, std::string caption);
 
     /// A box is still open.
@@ -38,7 +43,7 @@ private:
     /// Joins the threads whose boxes have been answered. Call with m_lock held.
     void ForgetAnswered();
 
-    Shell& m_shell;
+    Box m_box;
     /// Guards m_notices. Held only to add, count and forget entries, never across a box; no other lock is taken under
     /// it.
     mutable std::mutex m_lock;

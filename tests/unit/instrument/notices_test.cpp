@@ -52,7 +52,9 @@ TEST(Notices, StayOpenWithoutHoldingWhoeverOpenedThem)
     FakeShell shell;
     LateUser user(shell);
     {
-        Notices notices(shell);
+        Notices notices([&](const std::string& text, BoxStyle style, const std::string& caption) {
+            shell.ShowMessage(text, style, caption);
+        });
         EXPECT_FALSE(notices.AnyOpen());
         notices.Show("File Format Error!", BoxStyle::Ok, "KIV");
         notices.Show("FFT function not enabled!", BoxStyle::Error, "");
