@@ -49,7 +49,7 @@ private:
     void RequestTimer(TimerId timer, int periodMs) const;
 
     std::atomic<HWND> m_window = nullptr;
-    /// Last, since its boxes use the rest. They have no owner, so that they hold no window either.
+    /// Its boxes have no owner, so that they hold no window either; closing the main window answers them.
     Notices m_notices{[this](const std::string& text, BoxStyle style, const std::string& caption) {
         RunUnownedBox(text, style, caption);
     }};
