@@ -111,7 +111,7 @@ bool CKivDlg::OnClose()
 bool CKivDlg::StopWorkers()
 {
     const bool captureEnded = m_acquisition.StopWorkers();
-    return captureEnded && !m_printing.IsBusy();
+    return captureEnded && !m_printing.IsBusy() && !m_shell.AnyNoticeOpen();
 }
 
 void CKivDlg::OnDestroy()

@@ -113,6 +113,18 @@ BoxAnswer WindowShell::RunMessageBox(std::string_view text, BoxStyle style, std:
         (behindDialog ? owner : Window()).ShowMessage(text, caption, static_cast<UINT>(style)));
 }
 
+void WindowShell::OpenNotice(std::string_view text, BoxStyle style, std::string_view caption)
+{
+    m_notices.Show(std::string(text), style, std::string(caption));
+}
+
+void WindowShell::RunUnownedBox(std::string_view text, BoxStyle style, std::string_view caption)
+{
+    win::ApplyThreadLanguage(static_cast<LANGID>(woSys::CurrentLanguage()));
+    // In front, since no window of the program brings it there.
+    win::WindowRef().ShowMessage(text, caption, static_cast<UINT>(style | BoxStyle::Topmost | BoxStyle::SetForeground));
+}
+
 void WindowShell::PlayBeep(BoxStyle sound)
 {
     MessageBeep(static_cast<UINT>(sound));

@@ -1,6 +1,7 @@
 // The main window as portable code sees it.
 #pragma once
 
+#include "instrument/notices.h"
 #include "instrument/shell.h"
 #include "win/window_ref.h"
 
@@ -29,6 +30,9 @@ public:
     /// Call it on the window's thread.
     void DismissWorkerDialogs() const;
 
+    /// A box that ShowNotice opened waits for its OK. Closing waits until none does.
+    bool AnyNoticeOpen() const { return m_notices.AnyOpen(); }
+
     /// Serves the timer requests that other threads post, since only a window's own thread may set its timers.
     static constexpr unsigned kSetTimerMessage = WM_APP;
     void OnSetTimer(WPARAM timer, LPARAM periodMs) const;
@@ -37,12 +41,18 @@ private:
     void PostToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
     std::intptr_t SendToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
     BoxAnswer RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption) override;
+    void OpenNotice(std::string_view text, BoxStyle style, std::string_view caption) override;
+    static void RunUnownedBox(std::string_view text, BoxStyle style, std::string_view caption);
     void PlayBeep(BoxStyle sound) override;
 
     win::WindowRef Window() const { return m_window.load(); }
     void RequestTimer(TimerId timer, int periodMs) const;
 
     std::atomic<HWND> m_window = nullptr;
+    /// Its boxes have no owner, so that they hold no window either; closing the main window answers them.
+    Notices m_notices{[this](const std::string& text, BoxStyle style, const std::string& caption) {
+        RunUnownedBox(text, style, caption);
+    }};
 };
 
 } // namespace kiv

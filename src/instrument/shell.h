@@ -21,6 +21,7 @@ enum class BoxStyle : unsigned
     Question = 0x20,
     Warning = 0x30,
     Information = 0x40,
+    SetForeground = 0x10000,
     Topmost = 0x40000,
 };
 
@@ -39,7 +40,7 @@ enum class BoxAnswer
 };
 
 // Every operation may be called from any thread. Send, SendCommand, UpdateNow and ShowMessage wait for the
-// user-interface thread or the user, so hold no lock across them.
+// user-interface thread or the user, so hold no lock across them; ShowNotice waits for neither.
 class Shell
 {
 public:
@@ -96,6 +97,20 @@ public:
     {
         return RunMessageBox(text, style, caption);
     }
+    // The same box for work that a remote command asked for, where nobody need be at the instrument to answer it: it
+    // stays open for whoever comes by, and this returns at once. For boxes that only tell, with OK alone.
+    void ShowNotice(std::string_view text, BoxStyle style = BoxStyle::Ok, std::string_view caption = {})
+    {
+        OpenNotice(text, style, caption);
+    }
+    // A notice when `unattended`, else a box that waits for its OK.
+    void Tell(bool unattended, std::string_view text, BoxStyle style = BoxStyle::Ok, std::string_view caption = {})
+    {
+        if (unattended)
+            ShowNotice(text, style, caption);
+        else
+            ShowMessage(text, style, caption);
+    }
     // The system's sound for a message box of that style.
     void Beep(BoxStyle sound = BoxStyle::Ok) { PlayBeep(sound); }
 
@@ -115,6 +130,7 @@ private:
     virtual void PostToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) = 0;
     virtual std::intptr_t SendToWindow(unsigned message, std::intptr_t wParam, std::intptr_t lParam) = 0;
     virtual BoxAnswer RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption) = 0;
+    virtual void OpenNotice(std::string_view text, BoxStyle style, std::string_view caption) = 0;
     virtual void PlayBeep(BoxStyle sound) = 0;
 };
 

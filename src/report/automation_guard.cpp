@@ -1,6 +1,8 @@
 #include "report/automation_guard.h"
 
 #include "base/format.h"
+#include "instrument/shell.h"
+#include "report/unattended_automation.h"
 #include "win/window_ref.h"
 
 namespace kiv
@@ -8,10 +10,12 @@ namespace kiv
 namespace
 {
 
-// No owner: the wrappers run on a report's worker thread, which has no window.
 void Show(const std::string& text, std::string_view caption)
 {
-    win::WindowRef().ShowMessage(text, caption, MB_OK | MB_SETFOREGROUND);
+    if (Shell* const shell = UnattendedAutomation::Current())
+        shell->ShowNotice(text, BoxStyle::Ok | BoxStyle::SetForeground, caption);
+    else // no owner: the wrappers run on a report's worker thread, which has no window
+        win::WindowRef().ShowMessage(text, caption, MB_OK | MB_SETFOREGROUND);
 }
 
 } // namespace

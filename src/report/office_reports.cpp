@@ -2,6 +2,7 @@
 
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
+#include "report/unattended_automation.h"
 #include "win/com.h"
 
 #include <chrono>
@@ -48,15 +49,11 @@ private:
 
 void ReportJob::ShowError(const std::string& text, std::string_view caption) const
 {
-    constexpr BoxStyle kStyle = BoxStyle::Error | BoxStyle::Topmost;
-    if (IsUnattended())
-        notices.Show(text, kStyle, std::string(caption));
-    else
-        shell.ShowMessage(text, kStyle, caption);
+    shell.Tell(IsUnattended(), text, BoxStyle::Error | BoxStyle::Topmost, caption);
 }
 
 OfficeReports::OfficeReports(Instrument& instrument, Shell& shell, const LogMapFile& logMap)
-    : m_instrument(instrument), m_shell(shell), m_logMap(logMap), m_notices(shell)
+    : m_instrument(instrument), m_shell(shell), m_logMap(logMap)
 {
 }
 
@@ -81,7 +78,7 @@ template <class Report>
 void OfficeReports::Start(Report report)
 {
     FileState& files = m_instrument.files;
-    ReportJob job{m_instrument, m_shell, m_logMap, m_pictures, m_notices, m_owner, {}, files.m_fRemoteExport};
+    ReportJob job{m_instrument, m_shell, m_logMap, m_pictures, m_owner, {}, files.m_fRemoteExport};
     if (!files.m_strExportPath.empty())
         job.target = std::filesystem::absolute(files.m_strExportPath);
     files.m_strExportPath.clear();
@@ -96,6 +93,7 @@ void OfficeReports::Start(Report report)
     m_worker = std::thread([this, report, job = std::move(job)] {
         {
             const win::Ole ole;
+            const UnattendedAutomation unattended(job.IsUnattended() ? &m_shell : nullptr);
             const ReportCapturePause pause(m_instrument.run);
             report(job);
         }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "base/loan_desk.h"
-#include "report/report_notices.h"
 #include "win/window_ref.h"
 
 #include <atomic>
@@ -26,7 +25,6 @@ struct ReportJob
     Shell& shell;
     const LogMapFile& logMap;
     PictureRequests& pictures;
-    ReportNotices& notices;
     win::WindowRef owner;
     std::filesystem::path target; ///< absolute; empty: ask the user
     bool mayReplace = false;      ///< the remote command that named the target may replace it
@@ -59,8 +57,8 @@ public:
     void OnStartWordReport();
     void OnStartExcelReport(std::intptr_t mode);
 
-    /// A report thread is still alive, or a box of an unattended report is open. Closing waits until neither is.
-    bool IsRunning() const { return m_running || m_notices.AnyOpen(); }
+    /// A report thread is still alive. Closing waits until it is not.
+    bool IsRunning() const { return m_running; }
 
     /// The pictures that the running report waits for, by the ticket that UM_RENDER_REPORT_PICTURE carries.
     const PictureRequests& Pictures() const { return m_pictures; }
@@ -75,7 +73,6 @@ private:
     win::WindowRef m_owner;
     std::atomic<bool> m_running = false;
     PictureRequests m_pictures;
-    ReportNotices m_notices;
     std::thread m_worker;
 };
 

@@ -170,6 +170,57 @@ TEST_F(RemoteExports, WithoutOfficeAReportEndsAtOnceAndKeepsTheOldFile)
     EXPECT_EQ(kiv->Close(), 0);
 }
 
+// The same holds for every box that only tells why an export or an import wrote or loaded nothing: it stays open for
+// whoever comes by, while the request ends, the capture runs on and the old file stays.
+TEST_F(RemoteExports, ABoxThatOnlyTellsWhyHoldsNeitherTheRequestNorTheCapture)
+{
+    constexpr int kRunStateBits = 0xF;
+    constexpr int kStopped = 4;
+    const FakeOffice office(installation, {"Word", "Excel"}, "fail Word 0x6C\nfail Excel 0x11C\n");
+    const fs::path documents = installation.DocumentsFolder();
+    struct Row
+    {
+        std::string_view command;
+        std::string_view file; ///< holds "old" beforehand unless it is missing
+        std::string_view message;
+        bool missing = false;
+    };
+    const Row rows[] = {
+        {"EXPORT fft", "SPECTRUM.CSV", "FFT function not enabled!"},
+        {"EXPORT kiv", "FRAME.KIV", "Save function for Model-D Series is not available"},
+        {"EXPORT csv", "NONE\\VALUES.CSV", "VALUES-CH1.CSV Can't Overwrite!", true},
+        {"EXPORT word", "R.DOC", "COleDispatchException. SCODE: 000003ec"},
+        {"EXPORT excel", "R.XLSX", "COleDispatchException. SCODE: 000003ec"},
+        {"IMPORT kiv", "BAD.KIV", "File Format Error!"},
+        {"IMPORT kiv", "MISSING.KIV", "File Load Error!", true},
+    };
+    for (const Row& row : rows)
+    {
+        if (!row.missing)
+        {
+            ASSERT_TRUE(WriteWholeFile(documents / row.file, std::string_view("old")));
+        }
+    }
+    Start();
+    const auto hasEnded = [&] {
+        const int status = LeadingInt(peer->Reply("*STB?"));
+        return (status & kExportBusy) == 0 && (status & kRunStateBits) != kStopped;
+    };
+    ASSERT_TRUE(hasEnded());
+    for (const Row& row : rows)
+    {
+        peer->Ask(std::string(row.command) + " " + Folder() + std::string(row.file));
+        const win::WindowRef box = kiv->WaitForMessage(row.message);
+        WaitUntil("the request to end and the capture to run", hasEnded);
+        EXPECT_TRUE(box.Exists() && box.IsVisible()) << row.message;
+        EXPECT_EQ(fs::exists(documents / row.file), !row.missing) << row.file;
+        EXPECT_EQ(ContentsOf(documents / row.file), row.missing ? "" : "old") << row.file;
+        Click(box.Item(IDOK));
+        WaitUntilGone(box);
+    }
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
 TEST_F(RemoteExports, PrintAndPreviewEndTheirRequest)
 {
     const fs::path job = installation.DocumentsFolder() / "remote.ps";

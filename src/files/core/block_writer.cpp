@@ -43,10 +43,9 @@ void RowProgress::Show()
     m_nextMark = (step + 1) * m_rowCount / kProgressSteps;
 }
 
-void ShowCannotOverwrite(Shell& shell, const std::filesystem::path& path, bool quoted)
+void ShowCannotOverwrite(Shell& shell, const std::filesystem::path& path, bool unattended)
 {
-    const std::string name = PathToUtf8(path);
-    shell.ShowMessage((quoted ? "\"" + name + "\"" : name) + " Can't Overwrite!", BoxStyle::Error);
+    shell.Tell(unattended, PathToUtf8(path) + " Can't Overwrite!", BoxStyle::Error);
 }
 
 } // namespace kiv

@@ -59,7 +59,7 @@ private:
     std::int64_t m_nextMark = 0;
 };
 
-/// Tells the user that a file could not be written; `quoted` puts its name in quotation marks.
-void ShowCannotOverwrite(Shell& shell, const std::filesystem::path& path, bool quoted = false);
+/// Tells the user that a file could not be written; with a box that holds nobody when the work is `unattended`.
+void ShowCannotOverwrite(Shell& shell, const std::filesystem::path& path, bool unattended = false);
 
 } // namespace kiv

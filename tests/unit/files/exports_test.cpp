@@ -176,6 +176,13 @@ TEST(DataExport, AsksBeforeReplacingAFileAndReportsOneThatCannotBeWritten)
     stage.windows.answers.push_back({"", 0});
     stage.Run(Command::ExportCsv);
     EXPECT_EQ(stage.scope.shell.Log().boxes.size(), 2U) << "an empty name is refused without a word";
+    EXPECT_TRUE(stage.scope.shell.Log().notices.empty()) << "whoever chose the file is there to answer";
+
+    // A remote request that named its file is not held by the box.
+    stage.scope.files.m_strExportPath = stage.folder / "missing" / "remote.csv";
+    stage.Run(Command::ExportCsv);
+    EXPECT_THAT(stage.scope.shell.Log().notices, ElementsAre(HasSubstr("Can't Overwrite!")));
+    EXPECT_FALSE(stage.scope.files.m_fExportBusy);
 }
 
 TEST(DataExport, MatlabLeavesHiddenChannelsOutAndTakesTheOneFileScopeForAll)
@@ -232,7 +239,7 @@ TEST(SpectrumExport, WritesHalfABinPerLineAndRefusesWhenTheFftIsOff)
     ExportStage stage;
     stage.scope.files.m_strExportPath = stage.folder / "fft.csv";
     stage.Run(Command::ExportFft);
-    EXPECT_THAT(stage.scope.shell.Log().boxes, ElementsAre("FFT function not enabled!"));
+    EXPECT_THAT(stage.scope.shell.Log().notices, ElementsAre("FFT function not enabled!"));
     EXPECT_FALSE(stage.scope.files.m_fExportBusy);
 
     stage.scope.spectrum.m_iFftSrc = 1;

@@ -132,6 +132,11 @@ TEST(KivFile, IsSavedOnlyFromUnitsThatDescribeTheirFrames)
     SaveKivFrame(demo.links);
     EXPECT_THAT(demo.instrument.shell.Log().boxes, ElementsAre("Save function for Model-D Series is not available"));
     EXPECT_EQ(demo.windows.questions, 0);
+    EXPECT_TRUE(demo.instrument.shell.Log().notices.empty()) << "asked at the instrument, answered there";
+    demo.instrument.files.m_strExportPath = demo.folder / "named.kiv";
+    SaveKivFrame(demo.links);
+    EXPECT_THAT(demo.instrument.shell.Log().notices, ElementsAre("Save function for Model-D Series is not available"))
+        << "a remote request is not held";
 
     FileBench<OnBoardInstrument> bench;
     bench.instrument.KvTrig.recordLength = 1000;
@@ -230,6 +235,7 @@ TEST_F(Review, OfARefusedFileChangesNothingAndSaysWhy)
     Load(viewer.folder / "short.kiv");
     Load(viewer.folder / "missing.kiv");
     EXPECT_THAT(instrument.shell.Log().boxes, ElementsAre("File Format Error!", "File Load Error!"));
+    EXPECT_EQ(instrument.shell.Log().notices, instrument.shell.Log().boxes) << "a named file is a remote request's";
     EXPECT_FALSE(instrument.review.m_bReviewSaved);
     EXPECT_EQ(instrument.devices.m_iDevCount, 1);
     EXPECT_EQ(instrument.frame.m_AcqBlock.sampleCount, samples);

@@ -32,6 +32,7 @@ struct ShellLog
     std::map<TimerId, int> timers; // the running ones, with their periods
     std::vector<std::string> boxes;
     std::vector<std::string> captions; // one for each box
+    std::vector<std::string> notices;  // those of the boxes that held nobody
     int beeps = 0;
 };
 
@@ -126,6 +127,14 @@ private:
             const BoxAnswer answer = m_answers.front();
             m_answers.pop_front();
             return answer;
+        });
+    }
+    void OpenNotice(std::string_view text, BoxStyle, std::string_view caption) override
+    {
+        Locked([&](ShellLog& log) {
+            log.boxes.emplace_back(text);
+            log.captions.emplace_back(caption);
+            log.notices.emplace_back(text);
         });
     }
     void PlayBeep(BoxStyle) override

@@ -179,7 +179,7 @@ void Exports::ExportText(Command command)
                                  : SaveChannelText(source, path, chosen->layout, channel, &progress);
         if (!written)
         {
-            ShowCannotOverwrite(m_links.shell, path);
+            ShowCannotOverwrite(m_links.shell, path, IsUnattended());
             return;
         }
     }
@@ -209,7 +209,7 @@ void Exports::ExportMedia(Command command)
         return;
     const bool written = isWav ? SaveWav(source, *target, channels) : SaveMatlab(source, *target, channels);
     if (!written)
-        ShowCannotOverwrite(m_links.shell, *target);
+        ShowCannotOverwrite(m_links.shell, *target, IsUnattended());
 }
 
 void Exports::ExportImage()
@@ -224,7 +224,7 @@ void Exports::ExportImage()
     if (onWhite)
         m_links.controls.BuildPanelPage(PanelPage::Measure);
     if (!m_links.windows.SaveImage(*target, onWhite))
-        ShowCannotOverwrite(m_links.shell, *target);
+        ShowCannotOverwrite(m_links.shell, *target, IsUnattended());
 }
 
 void Exports::ExportFftCsv()
@@ -234,7 +234,7 @@ void Exports::ExportFftCsv()
         return;
     if (!instrument.spectrum.IsOn())
     {
-        m_links.shell.ShowMessage("FFT function not enabled!", BoxStyle::Topmost | BoxStyle::Error);
+        m_links.shell.Tell(IsUnattended(), "FFT function not enabled!", BoxStyle::Topmost | BoxStyle::Error);
         return;
     }
     const std::optional<Path> target = NamedOrAskedFile(kSpectrumKind, false);
@@ -247,7 +247,7 @@ void Exports::ExportFftCsv()
         sampleRate = LiveFrameView(instrument).Block().sampleRate;
     }
     if (!WriteSpectrumCsv(*target, static_cast<int>(instrument.spectrum.iFFTType), sampleRate, magnitudes))
-        ShowCannotOverwrite(m_links.shell, *target);
+        ShowCannotOverwrite(m_links.shell, *target, IsUnattended());
 }
 
 std::optional<Exports::Path> Exports::NamedOrAskedFile(const FileKind& kind, bool withChannels)
@@ -262,10 +262,15 @@ std::optional<Exports::Path> Exports::NamedOrAskedFile(const FileKind& kind, boo
     return answer;
 }
 
+bool Exports::IsUnattended() const
+{
+    return !m_links.instrument.files.m_strExportPath.empty();
+}
+
 bool Exports::MayReplace(std::span<const Path> targets)
 {
     // A remote request has named its target; the user is asked once for all the files that exist.
-    if (!m_links.instrument.files.m_strExportPath.empty())
+    if (IsUnattended())
         return true;
     std::string existing;
     for (const Path& target : targets)

@@ -36,6 +36,9 @@ private:
 
     /// The remote target, or the user's; `withChannels` asks with the export target dialog.
     std::optional<Path> NamedOrAskedFile(const FileKind& kind, bool withChannels);
+    /// A remote request has named the target, and nobody need be at the instrument: a box that only tells holds
+    /// nobody (Shell::ShowNotice).
+    bool IsUnattended() const;
     /// Asks before existing files are replaced, unless a remote request named them.
     bool MayReplace(std::span<const Path> targets);
 

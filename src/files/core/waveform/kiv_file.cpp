@@ -230,9 +230,11 @@ void SaveKivFrame(const FileLinks& links)
 {
     constexpr std::string_view kCaption = "KIV";
     const Instrument& instrument = links.instrument;
+    // A remote request names its file, and nobody need be there to answer why it was not written.
+    const bool unattended = !instrument.files.m_strExportPath.empty();
     if (!instrument.devices.IsOnBoardCal())
     {
-        links.shell.ShowMessage("Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
+        links.shell.Tell(unattended, "Save function for Model-D Series is not available", BoxStyle::Ok, kCaption);
         return;
     }
     // In roll mode the buffers hold a ring, and a replayed recording lies in its file: neither is a frame.
@@ -254,7 +256,7 @@ void SaveKivFrame(const FileLinks& links)
                   WriteKivFile(instrument, *path);
     }
     if (!written)
-        links.shell.ShowMessage("File Save Error!", BoxStyle::Ok, kCaption);
+        links.shell.Tell(unattended, "File Save Error!", BoxStyle::Ok, kCaption);
 }
 
 std::optional<KivFile> ReadKivFile(std::istream& file, const Instrument& current)

@@ -47,6 +47,8 @@ void WaveformReview::LoadKivFile()
     if (instrument.roll.m_fRollMode || m_waiting)
         return;
     std::filesystem::path path = std::exchange(instrument.files.m_strImportPath, {});
+    // A remote request names its file, and nobody need be there to answer why it was not loaded.
+    const bool unattended = !path.empty();
     if (path.empty())
     {
         const std::optional<std::filesystem::path> asked = m_links.windows.AskFileToOpen(kKivFileKind);
@@ -58,13 +60,13 @@ void WaveformReview::LoadKivFile()
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        m_links.shell.ShowMessage("File Load Error!", BoxStyle::Ok, kCaption);
+        m_links.shell.Tell(unattended, "File Load Error!", BoxStyle::Ok, kCaption);
         return;
     }
     m_waiting = ReadKivFile(file, instrument);
     if (!m_waiting)
     {
-        m_links.shell.ShowMessage("File Format Error!", BoxStyle::Ok, kCaption);
+        m_links.shell.Tell(unattended, "File Format Error!", BoxStyle::Ok, kCaption);
         return;
     }
     m_pause.Begin();

@@ -1,26 +1,31 @@
-// The boxes of reports whose target a remote command named: nobody need be at the instrument to answer them, so
-// each waits on a thread of its own and holds neither the report nor the command that asked for it.
+// Boxes that only tell, for work that a remote command asked for: nobody need be at the instrument to answer them,
+// so each waits on a thread of its own and holds neither the work nor the command that asked for it.
 #pragma once
 
 #include "instrument/shell.h"
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace kiv
 {
 
-class ReportNotices
+class Notices
 {
 public:
-    explicit ReportNotices(Shell& shell) : m_shell(shell) {}
+    /// How a box is shown and waited for.
+    using Box = std::function<void(const std::string& text, BoxStyle style, const std::string& caption)>;
+
+    explicit Notices(Box box) : m_box(std::move(box)) {}
     /// Waits for the boxes still open: the main window answers them when it closes.
-    ~ReportNotices();
-    ReportNotices(const ReportNotices&) = delete;
-    ReportNotices& operator=(const ReportNotices&) = delete;
+    ~Notices();
+    Notices(const Notices&) = delete;
+    Notices& operator=(const Notices&) = delete;
 
     /// Opens the box and returns at once. From any thread.
     void Show(std::string text, BoxStyle style, std::string caption);
@@ -38,7 +43,7 @@ private:
     /// Joins the threads whose boxes have been answered. Call with m_lock held.
     void ForgetAnswered();
 
-    Shell& m_shell;
+    Box m_box;
     /// Guards m_notices. Held only to add, count and forget entries, never across a box; no other lock is taken under
     /// it.
     mutable std::mutex m_lock;

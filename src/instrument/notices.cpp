@@ -1,34 +1,34 @@
-#include "report/report_notices.h"
+#include "instrument/notices.h"
 
 #include <algorithm>
 
 namespace kiv
 {
 
-ReportNotices::~ReportNotices()
+Notices::~Notices()
 {
     for (Notice& notice : m_notices)
         notice.thread.join();
 }
 
-void ReportNotices::Show(std::string text, BoxStyle style, std::string caption)
+void Notices::Show(std::string text, BoxStyle style, std::string caption)
 {
     const std::lock_guard guard(m_lock);
     ForgetAnswered();
     Notice& notice = m_notices.emplace_back();
     notice.thread = std::thread([this, &notice, text = std::move(text), style, caption = std::move(caption)] {
-        m_shell.ShowMessage(text, style, caption);
+        m_box(text, style, caption);
         notice.answered = true;
     });
 }
 
-bool ReportNotices::AnyOpen() const
+bool Notices::AnyOpen() const
 {
     const std::lock_guard guard(m_lock);
     return std::ranges::any_of(m_notices, [](const Notice& notice) { return !notice.answered; });
 }
 
-void ReportNotices::ForgetAnswered()
+void Notices::ForgetAnswered()
 {
     // An answered box's thread has nothing left to do but end, so joining it does not wait.
     std::erase_if(m_notices, [](Notice& notice) {
