@@ -170,8 +170,10 @@ TEST(KivFile, OfARollRecordOrOfAFrameTheReaderWouldRefuseIsNotWritten)
     instrument.roll.m_fRollMode = false;
     instrument.frame.m_AcqBlock.sampleCount = instrument.frame.m_AcqBlock.trigger.bufferLength + 1;
     SaveKivFrame(bench.links);
-    EXPECT_THAT(instrument.shell.Log().boxes,
+    // A remote command named the file, so neither box waits for anybody.
+    EXPECT_THAT(instrument.shell.Log().notices,
                 ElementsAre("Save function is not available in roll mode", "File Save Error!"));
+    EXPECT_EQ(instrument.shell.Log().boxes, instrument.shell.Log().notices);
     EXPECT_EQ(ReadWholeText(named), "kept");
     EXPECT_EQ(bench.windows.questions, 0);
 }

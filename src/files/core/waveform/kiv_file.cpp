@@ -240,7 +240,7 @@ void SaveKivFrame(const FileLinks& links)
     // In roll mode the buffers hold a ring, and a replayed recording lies in its file: neither is a frame.
     if (instrument.roll.m_fRollMode)
     {
-        links.shell.ShowMessage("Save function is not available in roll mode", BoxStyle::Ok, kCaption);
+        links.shell.Tell(unattended, "Save function is not available in roll mode", BoxStyle::Ok, kCaption);
         return;
     }
     std::optional<std::filesystem::path> path = instrument.files.m_strExportPath;
