@@ -26,12 +26,12 @@ constexpr std::int64_t kRollRate = 10'000;   // S/s of the stream at that time b
 
 /// A recording of a 100 ms/div roll run that holds `samples` codes of each channel, all 0: they are left to the file
 /// system, so that a long one takes no room on the disk.
-void WriteRecording(const fs::path& path, std::int64_t samples)
+void WriteRecording(const fs::path& path, std::int64_t samples, std::int32_t voltDivMv = 1000, std::int32_t probe = 1)
 {
     LoggerRecording recording{.timeDiv = kRollTimeDiv, .sampleRate = kRollRate, .adcBits = 8};
-    recording.voltDivMv = {1000, 1000};
+    recording.voltDivMv = {voltDivMv, voltDivMv};
     recording.ground = {8000, 8000};
-    recording.probe = {1, 1};
+    recording.probe = {probe, probe};
     recording.scale.gainMv = {40, 40};
     recording.scale.zeroCode = {0, 50}; // CH2 two divisions low, to leave CH1 in sight
     std::ofstream file(path, std::ios::binary);
@@ -139,6 +139,33 @@ TEST_F(Replay, AFrameFileIsRefusedDuringAReplayAndRoundTripsOnceTheTriggeredFram
     EXPECT_FALSE(kiv->WindowSaying("File Format Error!"));
     AwaitFirstTrace("the frame of the file", false);
     SaveScreenshot("reviewed-frame", main);
+    EXPECT_EQ(kiv->Close(), 0);
+}
+
+// The replay stops the stream before it sets the recording's ranges, and leaving roll mode restores the time base while
+// stopped: the unit takes the next frames with what the program shows all the same.
+TEST_F(Replay, TheFramesAfterAReplayAreTakenWithTheScalesThatTheProgramShows)
+{
+    const fs::path log = installation.DocumentsFolder() / "scaled.log";
+    WriteRecording(log, 20'000, 200, 10);
+    Start();
+    ASSERT_EQ(peer->Reply("CH1:PROBE?"), "10");
+    const std::string timeBase = peer->Reply("HOR:SCALE?");
+    peer->Ask("CH1:VOLTS 20MV"); // which cuts the rig's sine of 6 V from peak to peak off at 1.6 V
+    Import(log);
+    AwaitFirstTrace("the replay", true);
+    ToggleRollMode();
+    AwaitFirstTrace("triggered frames", false);
+    EXPECT_EQ(peer->Reply("CH1:VOLTS?"), "200 mV");
+
+    peer->Ask("DATA:SOURCE:CH1");
+    WaitUntil("the whole sine in a frame", [&] {
+        const std::string reply = peer->Reply("MEAS:VPP?");
+        const double volts = LeadingDouble(reply) / (Contains(reply, "mV") ? 1000 : 1);
+        return std::abs(volts - 6) < 0.6;
+    });
+    EXPECT_EQ(peer->Reply("HOR:SCALE?"), timeBase);
+    SaveScreenshot("after-scaled-replay", main);
     EXPECT_EQ(kiv->Close(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "acquisition/core/scroll_bar.h"
 #include "acquisition/core/worker.h"
 #include "base/local_time.h"
+#include "hwapi/hardware_calls.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 
@@ -121,6 +122,11 @@ void CaptureLoop::RunRoll()
     // Neither was sent while the stream ran.
     ApplyRelays(m_instrument, m_hardware);
     ApplyTriggerLevel(m_instrument, m_hardware);
+    // Nor what was set while the stream stood still: the ranges of a replayed recording, and the time base that
+    // leaving roll mode has just restored (which, in the zoom window, is the view's alone).
+    if (!m_instrument.view.m_fZoom)
+        SendTimeDiv(m_hardware, m_instrument.timeBase.i64TimeDiv);
+    ApplyVoltDivs(m_instrument, m_hardware);
 }
 
 void CaptureLoop::RunTriggered()

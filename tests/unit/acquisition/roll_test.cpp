@@ -84,6 +84,26 @@ TEST(Roll, LeavingItInStopRunsTheTriggeredCapture)
     EXPECT_THAT(calls, ElementsAre("roll on", "roll off", "decode"));
 }
 
+// As a replayed recording sets its scales, and leaving roll mode its time base: in Stop, where nothing is sent.
+TEST(Roll, TheFramesAfterItAreTakenWithTheScalesSetInStop)
+{
+    TestScope scope;
+    StartRolling(scope);
+    scope.Until([&] { return scope.roll.m_iRollIndex > 10; });
+    scope.PressRunStop();
+    const PerChannel<std::int32_t> voltDivs{1000, 50};
+    scope.channels.imvVoltDiv = voltDivs;
+    scope.timeBase.i64TimeDiv = 50'000'000;
+    scope.roll.m_fRollMode = false;
+    scope.AwaitFrames(1);
+    scope.Halt();
+
+    const AcqParamBlock& frame = LiveFrameView(scope).Block();
+    EXPECT_EQ(frame.voltDivMv[0], voltDivs[0]);
+    EXPECT_EQ(frame.voltDivMv[1], voltDivs[1]);
+    EXPECT_EQ(frame.timeDiv, 50'000'000);
+}
+
 TEST(Roll, TheLoggerKeepsMoreThanTheRingsAndCleansUp)
 {
     TestScope scope(OneUnit(kOnBoard, "dc level=300mV", "dc level=-200mV"));
