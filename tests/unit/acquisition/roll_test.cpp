@@ -92,8 +92,12 @@ TEST(Roll, TheFramesAfterItAreTakenWithTheScalesSetInStop)
     scope.Until([&] { return scope.roll.m_iRollIndex > 10; });
     scope.PressRunStop();
     const PerChannel<std::int32_t> voltDivs{1000, 50};
-    scope.channels.imvVoltDiv = voltDivs;
-    scope.timeBase.i64TimeDiv = 50'000'000;
+    {
+        // The stop may still be redrawing the scroll bar, which reads the time base under this lock.
+        const std::scoped_lock lock(scope.m_hDrawSem);
+        scope.channels.imvVoltDiv = voltDivs;
+        scope.timeBase.i64TimeDiv = 50'000'000;
+    }
     scope.roll.m_fRollMode = false;
     scope.AwaitFrames(1);
     scope.Halt();
