@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
+#include "system/harness/console.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
 
@@ -260,28 +261,23 @@ std::pair<DWORD, std::string> RunBatchFile(const Installation& installation, std
     const auto folder = installation.DocumentsFolder();
     const auto batch = folder / Format("example-%d.cmd", number);
     std::ofstream(batch, std::ios::binary) << text;
-    const auto output = folder / Format("example-%d.txt", number);
-    SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
-    const win::Handle file(
-        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr));
-    std::wstring path(32'767, L'\0');
-    path.resize(GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size())));
-    SetEnvironmentVariableW(L"PATH", (installation.ProgramFolder().native() + L";" + path).c_str());
-    std::wstring commandLine = L"cmd.exe /c \"" + batch.native() + L"\"";
-    STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
-    startup.hStdOutput = startup.hStdError = file;
-    PROCESS_INFORMATION started{};
-    const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        folder.c_str(), &startup, &started);
-    SetEnvironmentVariableW(L"PATH", path.c_str());
-    if (!created)
-        throw std::runtime_error("cannot start cmd.exe");
-    const win::Handle process(started.hProcess);
-    const win::Handle thread(started.hThread);
-    WaitUntil("the batch file's end", [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; });
-    DWORD code = 0;
-    GetExitCodeProcess(process, &code);
-    return {code, ReplaceAll(ContentsOf(output), "\r\n", "\n")};
+    // The batch file inherits the path that is in force when it starts; the test's own comes back afterwards.
+    struct PathWithPrograms
+    {
+        explicit PathWithPrograms(const std::filesystem::path& programs)
+        {
+            saved.resize(GetEnvironmentVariableW(L"PATH", saved.data(), static_cast<DWORD>(saved.size())));
+            SetEnvironmentVariableW(L"PATH", (programs.native() + L";" + saved).c_str());
+        }
+        ~PathWithPrograms() { SetEnvironmentVariableW(L"PATH", saved.c_str()); }
+        PathWithPrograms(const PathWithPrograms&) = delete;
+        PathWithPrograms& operator=(const PathWithPrograms&) = delete;
+
+        std::wstring saved = std::wstring(32'767, L'\0'); // the longest value that an environment variable can have
+    };
+    const PathWithPrograms onPath(installation.ProgramFolder());
+    ConsoleRun run = RunConsole(L"cmd.exe /c \"" + batch.native() + L"\"", folder);
+    return {run.exitCode, std::move(run.output)};
 }
 
 /// The files that the batch file's "--samples" name.

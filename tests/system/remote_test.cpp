@@ -5,6 +5,7 @@
 #include "base/parse.h"
 #include "base/text.h"
 #include "instrument/messages.h"
+#include "system/harness/console.h"
 #include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
@@ -27,30 +28,10 @@ constexpr WPARAM kTrayIconId = 420;
 std::pair<DWORD, std::string> RunBridge(const Installation& installation, std::string_view arguments,
                                         std::string_view input = {})
 {
-    static int s_runs = 0;
-    const auto output = installation.DocumentsFolder() / Format("bridge-output-%d.txt", ++s_runs);
-    SECURITY_ATTRIBUTES inherited{.nLength = sizeof inherited, .bInheritHandle = TRUE};
-    const win::Handle file(
-        CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, 0, nullptr));
-    const auto inputFile = installation.DocumentsFolder() / Format("bridge-input-%d.txt", s_runs);
-    std::ofstream(inputFile, std::ios::binary) << input;
-    const win::Handle inputHandle(
-        CreateFileW(inputFile.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr));
     const auto program = installation.ProgramFolder() / "KivBridge.exe";
-    std::wstring commandLine = L'"' + program.native() + L"\" " + win::ToWide(arguments);
-    STARTUPINFOW startup{.cb = sizeof startup, .dwFlags = STARTF_USESTDHANDLES};
-    startup.hStdOutput = startup.hStdError = file;
-    startup.hStdInput = inputHandle;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        installation.DocumentsFolder().c_str(), &startup, &started))
-        throw std::runtime_error("cannot start KivBridge.exe");
-    const win::Handle process(started.hProcess);
-    const win::Handle thread(started.hThread);
-    WaitUntil("the bridge program's end", [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; });
-    DWORD code = 0;
-    GetExitCodeProcess(process, &code);
-    return {code, ReplaceAll(ContentsOf(output), "\r\n", "\n")};
+    ConsoleRun run =
+        RunConsole(L'"' + program.native() + L"\" " + win::ToWide(arguments), installation.DocumentsFolder(), input);
+    return {run.exitCode, std::move(run.output)};
 }
 
 /// A command that sets something and the query that reads it back; either may be empty.
