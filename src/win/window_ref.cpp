@@ -1,6 +1,8 @@
 #include "win/window_ref.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace kiv::win
 {
@@ -98,8 +100,53 @@ void WindowRef::Invalidate(const Rect& area, bool erase) const
     InvalidateRect(m_window, &native, erase);
 }
 
+namespace
+{
+
+// Wine shows a box asked for with MB_TOPMOST as an ordinary window, which another of the program's windows then covers
+// as soon as it is activated, and a box that holds no window would stay behind it. This puts the box in front of every
+// window that is not topmost itself when it first comes up, as Windows does. Only the first window activated is the
+// box: the ones activated after it, as it goes, are those that it leaves.
+thread_local bool t_boxToComeUp = false;
+
+LRESULT CALLBACK KeepInFront(int code, WPARAM window, LPARAM details)
+{
+    if (code == HCBT_ACTIVATE && std::exchange(t_boxToComeUp, false))
+    {
+        constexpr UINT kOnlyTheOrder = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+        SetWindowPos(reinterpret_cast<HWND>(window), HWND_TOPMOST, 0, 0, 0, 0, kOnlyTheOrder);
+    }
+    return CallNextHookEx(nullptr, code, window, details);
+}
+
+/// Puts the next window that this thread activates in its scope in front.
+class InFrontWhileActivated
+{
+public:
+    InFrontWhileActivated() : m_hook(SetWindowsHookExW(WH_CBT, KeepInFront, nullptr, GetCurrentThreadId()))
+    {
+        t_boxToComeUp = true;
+    }
+    InFrontWhileActivated(const InFrontWhileActivated&) = delete;
+    InFrontWhileActivated& operator=(const InFrontWhileActivated&) = delete;
+    ~InFrontWhileActivated()
+    {
+        t_boxToComeUp = false;
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
+    }
+
+private:
+    HHOOK m_hook;
+};
+
+} // namespace
+
 int WindowRef::ShowMessage(std::string_view text, std::string_view caption, UINT style) const
 {
+    std::optional<InFrontWhileActivated> inFront;
+    if ((style & MB_TOPMOST) != 0)
+        inFront.emplace();
     return MessageBoxW(m_window, ToWide(text).c_str(), ToWide(caption).c_str(), style);
 }
 

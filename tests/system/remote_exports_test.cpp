@@ -213,6 +213,8 @@ TEST_F(RemoteExports, ABoxThatOnlyTellsWhyHoldsNeitherTheRequestNorTheCapture)
         const win::WindowRef box = kiv->WaitForMessage(row.message);
         WaitUntil("the request to end and the capture to run", hasEnded);
         EXPECT_TRUE(box.Exists() && box.IsVisible()) << row.message;
+        // It holds no window of the program, so nothing but this keeps it from going behind one.
+        WaitUntil("the box in front", [&] { return IsTopmost(box); });
         EXPECT_EQ(fs::exists(documents / row.file), !row.missing) << row.file;
         EXPECT_EQ(ContentsOf(documents / row.file), row.missing ? "" : "old") << row.file;
         Click(box.Item(IDOK));

@@ -15,8 +15,11 @@ TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
     Program kiv(installation);
     const auto splash = WaitFor("the splash", [&] { return kiv.WindowTitled("Qel_KivSplashScreen"); });
     EXPECT_EQ(splash.ScreenRect().Extent(), (Size{491, 405}));
+    const auto demo = kiv.WaitForMessage("No KIV, Enter Demo Mode.");
+    WaitUntil("the box in front of every window", [&] { return IsTopmost(demo); });
     kiv.AnswerMessage("No KIV, Enter Demo Mode.");
     const auto main = kiv.WaitUntilReady();
+    EXPECT_FALSE(IsTopmost(main)); // a box in front leaves the window that comes after it as it is
     EXPECT_FALSE(splash.Exists());
     EXPECT_EQ(ClassOf(main), "ZorvaKivClass");
 

@@ -65,6 +65,29 @@ void MovePointer(win::WindowRef window, Point to)
     Settle(window);
 }
 
+namespace
+{
+
+// The system routes a press to the window that it finds under the pointer. A window that has just been shown, such as
+// a box coming up on a thread of its own, may for a moment not be found there yet: the press then lands on the window
+// behind, which also takes the activation from the new one, and the click is lost. So the pointer waits until the
+// window it is meant for is what lies under it; a child of that window, or the window itself where a disabled control
+// lies, counts.
+
+void PointAt(win::WindowRef window, Point at)
+{
+    MovePointer(window, at);
+    const Point point = window.ToScreen(at);
+    const POINT onScreen{point.x, point.y};
+    const HWND meant = GetAncestor(window, GA_ROOT);
+    WaitUntil("the window to lie under the pointer", [&] {
+        const HWND under = WindowFromPoint(onScreen);
+        return under != nullptr && GetAncestor(under, GA_ROOT) == meant;
+    });
+}
+
+} // namespace
+
 void PressButton(MouseButton button)
 {
     Inject(MOUSEINPUT{.dwFlags = DWORD(button == MouseButton::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN)});
@@ -78,7 +101,7 @@ void ReleaseButton(MouseButton button)
 void Click(win::WindowRef window, Point at, MouseButton button)
 {
     StartNewGesture();
-    MovePointer(window, at);
+    PointAt(window, at);
     PressButton(button);
     Settle(window);
     ReleaseButton(button);
@@ -93,7 +116,7 @@ void Click(win::WindowRef control)
 void DoubleClick(win::WindowRef window, Point at)
 {
     StartNewGesture();
-    MovePointer(window, at);
+    PointAt(window, at);
     for (int click = 0; click < 2; ++click)
     {
         PressButton(MouseButton::Left);
@@ -106,7 +129,7 @@ void Drag(win::WindowRef window, Point from, Point to, MouseButton button)
 {
     constexpr int kSteps = 4;
     StartNewGesture();
-    MovePointer(window, from);
+    PointAt(window, from);
     PressButton(button);
     Settle(window);
     for (int step = 1; step <= kSteps; ++step)

@@ -272,7 +272,8 @@ std::string Program::DescribeWindows() const
     std::string description;
     for (const auto window : Windows())
     {
-        AppendFormat(description, "  %s \"%s\":", ClassOf(window), TitleOf(window));
+        AppendFormat(description, "  %s \"%s\"%s:", ClassOf(window), TitleOf(window),
+                     IsTopmost(window) ? " (topmost)" : "");
         for (const auto control : ControlsOf(window))
             AppendFormat(description, " [%s]", TitleOf(control));
         description += '\n';
@@ -291,6 +292,11 @@ void PressCloseButton(win::WindowRef dialog, int attempt)
         }
     }
     dialog.Post(attempt % 2 == 0 ? WM_CLOSE : WM_COMMAND, IDCANCEL);
+}
+
+bool IsTopmost(win::WindowRef window)
+{
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 std::string ClassOf(win::WindowRef window)

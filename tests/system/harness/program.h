@@ -72,6 +72,8 @@ private:
 };
 
 std::string ClassOf(win::WindowRef window);
+/// Whether the window lies in front of every window that is not topmost itself.
+bool IsTopmost(win::WindowRef window);
 /// Clicks Cancel, No or OK, as a user would: some dialogs ignore an Esc that does not come from their button. Without
 /// them, closes the dialog, one way or the other by the attempt.
 void PressCloseButton(win::WindowRef dialog, int attempt);
