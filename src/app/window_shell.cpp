@@ -1,7 +1,6 @@
 #include "app/window_shell.h"
 
 #include "instrument/wo_sys.h"
-#include "win/system.h"
 
 #include <array>
 #include <string_view>
@@ -105,7 +104,7 @@ std::intptr_t WindowShell::SendToWindow(unsigned message, std::intptr_t wParam, 
 BoxAnswer WindowShell::RunMessageBox(std::string_view text, BoxStyle style, std::string_view caption)
 {
     // A box may come from a thread other than the one on which the language was chosen.
-    win::ApplyThreadLanguage(static_cast<LANGID>(woSys::CurrentLanguage()));
+    woSys::ApplyLanguage();
     // Owned by the dialog in front, if there is one, so that the box blocks that dialog too.
     const win::WindowRef owner = Window() ? GetLastActivePopup(Window()) : nullptr;
     const bool behindDialog = !Window().IsEnabled() && owner.IsVisible();
@@ -120,7 +119,7 @@ void WindowShell::OpenNotice(std::string_view text, BoxStyle style, std::string_
 
 void WindowShell::RunUnownedBox(std::string_view text, BoxStyle style, std::string_view caption)
 {
-    win::ApplyThreadLanguage(static_cast<LANGID>(woSys::CurrentLanguage()));
+    woSys::ApplyLanguage();
     // In front, since no window of the program brings it there.
     win::WindowRef().ShowMessage(text, caption, static_cast<UINT>(style | BoxStyle::Topmost | BoxStyle::SetForeground));
 }

@@ -1,5 +1,7 @@
 #include "instrument/notices.h"
 
+#include "instrument/threads.h"
+
 #include <algorithm>
 
 namespace kiv
@@ -16,7 +18,7 @@ void Notices::Show(std::string text, BoxStyle style, std::string caption)
     const std::lock_guard guard(m_lock);
     ForgetAnswered();
     Notice& notice = m_notices.emplace_back();
-    notice.thread = std::thread([this, &notice, text = std::move(text), style, caption = std::move(caption)] {
+    notice.thread = StartThread([this, &notice, text = std::move(text), style, caption = std::move(caption)] {
         m_box(text, style, caption);
         notice.answered = true;
     });

@@ -57,6 +57,11 @@ Language woSys::CurrentLanguage()
 void woSys::ApplyLanguage(Language language)
 {
     g_currentLanguage = EntryOf(language).language;
+    ApplyLanguage();
+}
+
+void woSys::ApplyLanguage()
+{
     if (const ThreadLanguage apply = g_threadLanguage)
         apply(g_currentLanguage);
 }

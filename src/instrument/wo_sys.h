@@ -38,6 +38,9 @@ public:
     /// Makes the language the current one and applies it to the calling thread, whose language decides in which of
     /// its languages a dialog opens and in which the system's own texts appear.
     static void ApplyLanguage(Language language);
+    /// Applies the current language to the calling thread. Every thread of the program does so as it starts
+    /// (StartThread), and a box does again before it opens.
+    static void ApplyLanguage();
 
     /// Gives a thread a language. The program's start connects it; without one, only the current language changes.
     using ThreadLanguage = void (*)(Language language);

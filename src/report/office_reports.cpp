@@ -2,6 +2,7 @@
 
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
+#include "instrument/threads.h"
 #include "report/unattended_automation.h"
 #include "win/com.h"
 
@@ -90,7 +91,7 @@ void OfficeReports::Start(Report report)
 
     m_running = true;
     m_instrument.run.reportRunning = true;
-    m_worker = std::thread([this, report, job = std::move(job)] {
+    m_worker = StartThread([this, report, job = std::move(job)] {
         {
             const win::Ole ole;
             const UnattendedAutomation unattended(job.IsUnattended() ? &m_shell : nullptr);

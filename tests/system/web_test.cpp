@@ -441,8 +441,7 @@ TEST_F(WebServer, TheSettingsDialogEndsWithEscapeAndEnter)
     WaitFor("the server's title", [&] { return panel->Main().Text() == "KIV TCP/IP Server"; });
 }
 
-// The dialog's template exists in four languages. There is none in Spanish, so that choice gets the user's language,
-// which is English on the test desktop.
+// The dialog's template exists in every language that the user can choose.
 TEST(TcpipSettings, OpenInTheLanguageChosenLast)
 {
     const struct
@@ -451,9 +450,12 @@ TEST(TcpipSettings, OpenInTheLanguageChosenLast)
         std::string_view title;
         std::string_view defaults;
     } cases[] = {
-        {Language::ChineseTraditional, "TCP/IP 設定", "預設"}, {Language::ChineseSimplified, "TCP/IP 设置", "默认"},
-        {Language::English, "TCP/IP Settings", "Default"},     {Language::Spanish, "TCP/IP Settings", "Default"},
-        {Language::French, "Paramètres TCP/IP", "Défaut"},     {Language::English, "TCP/IP Settings", "Default"},
+        {Language::ChineseTraditional, "TCP/IP 設定", "預設"},
+        {Language::ChineseSimplified, "TCP/IP 设置", "默认"},
+        {Language::English, "TCP/IP Settings", "Default"},
+        {Language::Spanish, "Configuración TCP/IP", "Por defecto"},
+        {Language::French, "Paramètres TCP/IP", "Défaut"},
+        {Language::English, "TCP/IP Settings", "Default"},
     };
     const Installation installation;
     Program kiv(installation);

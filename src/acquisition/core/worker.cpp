@@ -1,5 +1,7 @@
 #include "acquisition/core/worker.h"
 
+#include "instrument/threads.h"
+
 #include <system_error>
 #include <utility>
 
@@ -28,7 +30,7 @@ bool Worker::Start(std::function<void()> job)
     m_running = true;
     try
     {
-        m_thread = std::thread([this, job = std::move(job)] {
+        m_thread = StartThread([this, job = std::move(job)] {
             job();
             const std::scoped_lock lock(m_lock);
             m_running = false;

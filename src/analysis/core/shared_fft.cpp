@@ -1,5 +1,7 @@
 #include "analysis/core/shared_fft.h"
 
+#include "instrument/threads.h"
+
 #include <chrono>
 #include <system_error>
 
@@ -19,7 +21,7 @@ bool SharedFft::OnStartFft(int size)
     }
     try
     {
-        m_hFftThread = std::async(std::launch::async, [this, size] {
+        m_hFftThread = StartAsync([this, size] {
             m_fft.SetSize(size);
             m_spectrum.fftSize = m_fft.Size();
         });

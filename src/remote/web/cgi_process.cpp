@@ -1,9 +1,9 @@
 #include "remote/web/cgi_process.h"
 
+#include "instrument/threads.h"
 #include "win/convert.h"
 
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace kiv::web
@@ -69,7 +69,7 @@ std::shared_ptr<CgiRun> CgiRun::Start(CgiProgram program, HANDLE output, CgiRepo
     run->m_output.Reset(copy);
     try
     {
-        std::thread([run, program = std::move(program), report] { run->CgiThreadProc(program, report); }).detach();
+        StartThread([run, program = std::move(program), report] { run->CgiThreadProc(program, report); }).detach();
     }
     catch (const std::system_error&)
     {
