@@ -18,20 +18,14 @@ void ChooseLanguage(const FrontPanel& panel, Language language)
                  std::ssize(kLanguages));
 }
 
-/// Asks until the command's first window shows. A report asked for while the last one is still ending, a moment after
-/// its dialog has closed, is ignored as one asked for while it runs; so it is asked for again, as a user whom nothing
-/// answered would. Other commands are asked for once.
+/// Reports are asked for until their first window shows; other commands are asked for once.
 win::WindowRef Open(const Program& kiv, win::WindowRef main, Command command, bool report, std::string_view title)
 {
-    constexpr int kPollsBeforeAskingAgain = 40;
-    main.Post(WM_COMMAND, static_cast<WPARAM>(command));
-    int polls = 0;
-    return WaitFor(Format("the window \"%s\"", title), [&] {
-        const win::WindowRef shown = kiv.WindowTitled(title);
-        if (!shown && report && ++polls % kPollsBeforeAskingAgain == 0)
-            main.Post(WM_COMMAND, static_cast<WPARAM>(command));
-        return shown;
-    });
+    const auto ask = [&] { main.Post(WM_COMMAND, static_cast<WPARAM>(command)); };
+    if (report)
+        return kiv.AskForWindow(title, ask);
+    ask();
+    return kiv.WaitForWindow(title);
 }
 
 // The exports and imports ask for their files on the window's thread, the reports on a thread of their own.

@@ -59,18 +59,7 @@ void AskForReport(win::WindowRef main, int command, const fs::path& target, cons
 
 void ExportExcel(win::WindowRef main, const fs::path& target, const Program& kiv, std::string_view screenshot = {})
 {
-    // A report asked for while the last one is still ending, a moment after its last box has closed, is ignored as
-    // one asked for while it runs; so it is asked for again, as a user whom nothing answered would.
-    constexpr int kPollsBeforeAskingAgain = 40;
-    main.Post(WM_COMMAND, kExcelCommand);
-    int polls = 0;
-    const auto dialog = WaitFor("the window \"Excel Export Settings\"", [&] {
-        const win::WindowRef shown = kiv.WindowTitled("Excel Export Settings");
-        if (!shown && ++polls % kPollsBeforeAskingAgain == 0)
-            main.Post(WM_COMMAND, kExcelCommand);
-        return shown;
-    });
-    Settle(dialog);
+    const auto dialog = kiv.AskForWindow("Excel Export Settings", [&] { main.Post(WM_COMMAND, kExcelCommand); });
     ReplaceText(dialog.Item(kExcelPathEdit), target.string());
     if (!screenshot.empty())
         SaveScreenshot(screenshot, dialog);
@@ -140,8 +129,7 @@ TEST(OfficeReports, HotKeysStartTheWordAndExcelReports)
     WaitUntil("the document", [&] { return ContentsOf(target).find("CH1 Information:") != std::string::npos; });
     office.WaitUntilAllReleased("Word");
 
-    PressKey('X', {VK_MENU});
-    const auto settings = kiv.WaitForWindow("Excel Export Settings");
+    const auto settings = kiv.AskForWindow("Excel Export Settings", [] { PressKey('X', {VK_MENU}); });
     Click(settings.Item(IDCANCEL));
     WaitUntilGone(settings);
     EXPECT_EQ(kiv.Close(), 0);

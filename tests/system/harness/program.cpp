@@ -155,6 +155,21 @@ win::WindowRef Program::WaitForWindow(std::string_view title) const
     return window;
 }
 
+win::WindowRef Program::AskForWindow(std::string_view title, const std::function<void()>& ask) const
+{
+    constexpr int kPollsBeforeAskingAgain = 40;
+    ask();
+    int polls = 0;
+    const auto window = WaitFor(Format("the window \"%s\"", title), [&] {
+        const win::WindowRef shown = WindowTitled(title);
+        if (!shown && ++polls % kPollsBeforeAskingAgain == 0)
+            ask();
+        return shown;
+    });
+    Settle(window);
+    return window;
+}
+
 win::WindowRef Program::WindowSaying(std::string_view text) const
 {
     return FirstOf(Windows(), [text](auto window) {

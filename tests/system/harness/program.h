@@ -7,6 +7,7 @@
 #include "win/window_ref.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     /// A visible top-level window with exactly that title, or null.
     win::WindowRef WindowTitled(std::string_view title) const;
     win::WindowRef WaitForWindow(std::string_view title) const;
+    /// Asks for a window with `ask` until it shows. A report asked for while the last one is still ending, a moment
+    /// after its last window has closed, is ignored as one asked for while it runs; so it is asked for again, as a user
+    /// whom nothing answered would.
+    win::WindowRef AskForWindow(std::string_view title, const std::function<void()>& ask) const;
     /// A visible top-level window, such as a message box, that has a control whose text contains `text`.
     win::WindowRef WindowSaying(std::string_view text) const;
     win::WindowRef WaitForMessage(std::string_view text) const;
