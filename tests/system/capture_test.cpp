@@ -474,18 +474,42 @@ TEST_F(Capture, MessagesFromOtherProgramsAnswerAsPromised)
 
     EXPECT_EQ(main.Send(UM_PING), 1);
     EXPECT_EQ(main.Send(UM_QUERY_PREVIEW, 1), 0);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 0); // no progress bar
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Open)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetRange), MAKELONG(10, 90)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetPosition), 40), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 40);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), MAKELONG(10, 90));
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Close)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), 0);
 
     // As the Run/Stop button: the single shot is taken once more.
     EXPECT_EQ(main.Send(UM_PRESS_RUN_STOP), 1);
     WaitUntil("the second shot", [&] { return CallCount("KivRead(") == 2; });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+// Another program may open the progress bar. It answers while capture runs; in Stop the capture loop closes it, so
+// that the screen under it is drawn again.
+TEST_F(Capture, AProgressBarOfAnotherProgramAnswersWhileRunningAndIsClosedInStop)
+{
+    UseUnits(kDemo.units);
+    StoreTrigger(kDemo, TriggerMode::Auto);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitTrace(main);
+    const auto progress = [&](ProgressOp operation, LPARAM argument = 0) {
+        return main.Send(UM_PROGRESS, static_cast<int>(operation), argument);
+    };
+
+    EXPECT_EQ(progress(ProgressOp::GetPosition), 0); // no progress bar
+    EXPECT_EQ(progress(ProgressOp::Open), 1);
+    EXPECT_EQ(progress(ProgressOp::SetRange, MAKELONG(10, 90)), 1);
+    EXPECT_EQ(progress(ProgressOp::SetPosition, 40), 1);
+    AwaitCalls("KivRead(", 2);
+    EXPECT_EQ(progress(ProgressOp::GetPosition), 40);
+    EXPECT_EQ(progress(ProgressOp::GetRange), MAKELONG(10, 90));
+    EXPECT_EQ(progress(ProgressOp::Close), 1);
+    EXPECT_EQ(progress(ProgressOp::GetRange), 0);
+
+    Peer peer(main);
+    peer.Register();
+    Press(main, Command::RunStop);
+    WaitUntil("Stop", [&] { return (std::stoi(peer.Reply("*STB?")) & 0xF) == static_cast<int>(RunState::Stop); });
+    EXPECT_EQ(progress(ProgressOp::Open), 1);
+    WaitUntil("the capture loop to close the progress bar", [&] { return progress(ProgressOp::GetRange) == 0; });
     EXPECT_EQ(kiv.Close(), 0);
 }
 
