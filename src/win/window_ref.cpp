@@ -1,5 +1,7 @@
 #include "win/window_ref.h"
 
+#include "win/modal.h"
+
 #include <algorithm>
 
 namespace kiv::win
@@ -100,6 +102,7 @@ void WindowRef::Invalidate(const Rect& area, bool erase) const
 
 int WindowRef::ShowMessage(std::string_view text, std::string_view caption, UINT style) const
 {
+    const ModalRun run(*this);
     return MessageBoxW(m_window, ToWide(text).c_str(), ToWide(caption).c_str(), style);
 }
 

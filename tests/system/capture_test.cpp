@@ -10,6 +10,8 @@
 #include "instrument/messages.h"
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
+#include "panel/dialogs/settings_ids.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
 #include "win/controls.h"
@@ -183,6 +185,61 @@ TEST_F(Capture, ASoftwareUnitRunsInEveryMode)
 TEST_F(Capture, AStackRunsInEveryMode)
 {
     RunsInEveryMode(kOnBoardStack);
+}
+
+// Another program closes the window while a dialog, a box in front of it or a pop-up menu waits for the user: they
+// are answered as Cancel would, and only then is the unit shut down, so that what they do as they end still reaches
+// it.
+TEST_F(Capture, ClosingFromOutsideAnswersWhatIsOpenBeforeTheUnitIsShutDown)
+{
+    const auto openHoldOff = [](const Program& kiv, const FrontPanel& panel) {
+        panel.Choose(8, 2, 3);
+        return kiv.WaitForWindow("Holdoff Settings");
+    };
+    const auto openOverRangeBox = [&](const Program& kiv, const FrontPanel& panel) {
+        const auto dialog = openHoldOff(kiv, panel);
+        Click(dialog.Item(IDC_ENABLE_HOLD_OFF));
+        Click(dialog.Item(IDC_UNIT));
+        ReplaceText(dialog.Item(IDC_VALUE), "20");
+        Click(dialog.Item(IDOK));
+        kiv.WaitForMessage("The value is over range.");
+    };
+    const auto openAreaMenu = [](const Program& kiv, const FrontPanel& panel) {
+        MovePointer(panel.Main(), {150, 120});
+        PressButton(MouseButton::Right);
+        MovePointer(panel.Main(), {260, 300});
+        ReleaseButton(MouseButton::Right);
+        WaitUntil("the pop-up menu", [&] {
+            return std::ranges::any_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
+        });
+    };
+    using Opener = std::function<void(const Program&, const FrontPanel&)>;
+    const std::array<std::pair<std::string_view, Opener>, 3> situations{{
+        {"the over-range box over its dialog", openOverRangeBox},
+        {"the hold-off dialog", [&](const Program& kiv, const FrontPanel& panel) { openHoldOff(kiv, panel); }},
+        {"a pop-up menu", openAreaMenu},
+    }};
+
+    UseUnits(ContentsOf(ProjectFolder() / "rigs" / "on-board.ini"));
+    const auto log = installation.RigFile().parent_path() / "calls.log";
+    for (const auto& [situation, open] : situations)
+    {
+        SCOPED_TRACE(situation);
+        std::filesystem::remove(log);
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        open(kiv, panel);
+        SaveScreenshot(ReplaceAll(situation, " ", "-"));
+        kiv.MainWindow().Post(WM_CLOSE);
+        EXPECT_EQ(kiv.WaitForExit(), 0);
+
+        const std::string text = ContentsOf(log);
+        std::vector<std::string_view> calls = Split(text, '\n');
+        std::erase_if(calls, [](std::string_view line) { return !line.starts_with("Kiv"); });
+        EXPECT_EQ(CallCount("KivShutdown("), 1);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "KivShutdown()") << "the unit was called after its shutdown";
+    }
 }
 
 TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
