@@ -63,12 +63,13 @@ bool AnswerModalAbove(WindowRef base)
         return true;
     }
     // A run whose window is not there yet, or no longer, ends by itself.
-    if (const WindowRef window = run->Window())
-        DismissDialog(window);
+    const WindowRef window = run->Window();
+    if (window && !DismissDialog(window))
+        window.Post(WM_CLOSE); // as its close box would, which a dialog takes as Cancel
     return true;
 }
 
-void DismissDialog(WindowRef dialog)
+bool DismissDialog(WindowRef dialog)
 {
     // A hidden button is not one that the user could press: it is taken only when no other is there.
     WindowRef chosen;
@@ -80,8 +81,7 @@ void DismissDialog(WindowRef dialog)
         if (control && control.IsVisible())
             break;
     }
-    if (chosen)
-        dialog.Post(WM_COMMAND, MAKEWPARAM(chosen.Id(), BN_CLICKED), chosen.Hwnd());
+    return chosen && dialog.Post(WM_COMMAND, MAKEWPARAM(chosen.Id(), BN_CLICKED), chosen.Hwnd());
 }
 
 bool IsDialogBox(WindowRef window)

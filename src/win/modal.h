@@ -35,12 +35,12 @@ private:
     ModalRun* m_outer;
 };
 
-/// Answers the innermost modal window that this thread runs above the modal run of `base`, as DismissDialog does, or
-/// cancels the innermost menu. False when there is none, so that `base` is the innermost.
+/// Answers the innermost modal window that this thread runs above the modal run of `base`, as DismissDialog does or
+/// else with a close, or cancels the innermost menu. False when there is none, so that `base` is the innermost.
 bool AnswerModalAbove(WindowRef base);
 
-/// Posts a click on the dialog's button that commits to least: Cancel, else No, else OK.
-void DismissDialog(WindowRef dialog);
+/// Posts a click on the dialog's button that commits to least: Cancel, else No, else OK. False when it has none.
+bool DismissDialog(WindowRef dialog);
 
 /// A dialog box of the system's own class: our dialogs, message boxes and file dialogs.
 bool IsDialogBox(WindowRef window);

@@ -213,14 +213,27 @@ TEST_F(Capture, ClosingFromOutsideAnswersWhatIsOpenBeforeTheUnitIsShutDown)
             return std::ranges::any_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
         });
     };
+    // Its own Cancel button has an id of its own.
+    const auto openDecode = [](const Program& kiv, const FrontPanel& panel) {
+        panel.ShowPage(PanelPage::Display);
+        panel.ClickItem(8);
+        kiv.WaitForWindow("Decode Settings");
+    };
     using Opener = std::function<void(const Program&, const FrontPanel&)>;
-    const std::array<std::pair<std::string_view, Opener>, 3> situations{{
+    const std::array<std::pair<std::string_view, Opener>, 4> situations{{
         {"the over-range box over its dialog", openOverRangeBox},
         {"the hold-off dialog", [&](const Program& kiv, const FrontPanel& panel) { openHoldOff(kiv, panel); }},
         {"a pop-up menu", openAreaMenu},
+        {"the decode dialog", openDecode},
     }};
 
     UseUnits(ContentsOf(ProjectFolder() / "rigs" / "on-board.ini"));
+    {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("iFuncDspStart", 10); // the DISPLAY page's second part, with the decode item
+    }
     const auto log = installation.RigFile().parent_path() / "calls.log";
     for (const auto& [situation, open] : situations)
     {
