@@ -3,6 +3,7 @@
 #include "app/core/hints.h"
 #include "app/resource_ids.h"
 #include "instrument/wo_sys.h"
+#include "win/modal.h"
 #include "win/system.h"
 
 namespace kiv
@@ -87,15 +88,19 @@ void CKivDlg::CommitMeasureText()
 }
 
 // A worker may be waiting for this thread to answer a message, so closing never blocks: it tries again on a timer.
+// A dialog or box open on this thread gets here through its own message loop, and would still use the unit and the
+// settings when it ends; so they are answered first, the innermost first, and the unit is shut down after the last.
 bool CKivDlg::OnClose()
 {
     if (m_hasShutDown)
         return true;
     SetCapture(*this);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    if (!StopWorkers())
+    const bool dialogOpen = win::AnswerModalAbove(*this);
+    if (dialogOpen || !StopWorkers())
     {
-        m_shell.DismissWorkerDialogs(); // a worker that waits for the user would never end
+        if (!dialogOpen)
+            m_shell.DismissWorkerDialogs(); // a worker that waits for the user would never end
         StartTimer(kCloseRetryTimer, kCloseRetryMs);
         return true;
     }

@@ -100,7 +100,7 @@ private:
 
     CSplashWnd& m_splash;
     HICON m_hIcon;
-    ProgressBar m_progress{m_instrument, *this};
+    ProgressBar m_progress{m_instrument, m_instrument.run.progressShown, *this};
     std::optional<OneLinePerNotch> m_wheelSetting;
     std::optional<win::InputWatch> m_inputWatch; // lets a stopped capture loop repaint what the user changed
     std::minstd_rand m_hintChoice{GetTickCount()};

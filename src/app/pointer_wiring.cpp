@@ -10,6 +10,7 @@
 #include "panel/core/region_readout.h"
 #include "panel/dialogs/hot_key.h"
 #include "win/menu.h"
+#include "win/modal.h"
 #include "win/system.h"
 
 #include <shellapi.h>
@@ -260,6 +261,7 @@ void PointerWiring::ShowAreaMenu()
 void PointerWiring::RunPopup(HMENU menu, Point screenPoint, UINT flags)
 {
     DrawMenuBar(m_main);
+    const win::ModalRun run(m_main, win::ModalKind::Menu);
     const int command = TrackPopupMenu(menu, flags | TPM_RETURNCMD, screenPoint.x, screenPoint.y, 0, m_main, nullptr);
     if (command != 0)
         m_main.Post(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(command), kNotifyMenu), 0);

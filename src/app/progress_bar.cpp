@@ -51,12 +51,14 @@ void ProgressBar::Open(int expectedMs)
     m_bar.SetGradientColors(Rgb(0, 0, 255), Rgb(255, 0, 0));
     if (expectedMs != 0)
         m_mainWindow.StartTimer(TIMER_PROGRESS_STEP, std::max(expectedMs / kSteps, kShortestStepMs));
+    m_shown = m_bar.Exists();
 }
 
 void ProgressBar::Close()
 {
     m_mainWindow.StopTimer(TIMER_PROGRESS_STEP);
     m_bar.Destroy();
+    m_shown = false;
 }
 
 void ProgressBar::Step() const

@@ -1,4 +1,5 @@
-// Serves UM_PROGRESS: the bar under the grid that any thread can open, advance and close.
+// Serves UM_PROGRESS: the bar under the grid that any thread can open, advance and close. Whether it is open is told
+// to the capture loop, which closes it in Stop.
 #pragma once
 
 #include "instrument/instrument.h"
@@ -11,8 +12,9 @@ namespace kiv
 class ProgressBar
 {
 public:
-    ProgressBar(const Instrument& instrument, const win::Window& mainWindow)
-        : m_instrument(instrument), m_mainWindow(mainWindow)
+    /// `shown` is kept true while the bar is open.
+    ProgressBar(const Instrument& instrument, AtomicFlag& shown, const win::Window& mainWindow)
+        : m_instrument(instrument), m_shown(shown), m_mainWindow(mainWindow)
     {
     }
 
@@ -27,6 +29,7 @@ private:
     Rect Under(const Rect& grid) const;
 
     const Instrument& m_instrument;
+    AtomicFlag& m_shown;
     const win::Window& m_mainWindow;
     WoProgress m_bar;
 };

@@ -1,8 +1,8 @@
 #include "app/window_shell.h"
 
 #include "instrument/wo_sys.h"
+#include "win/modal.h"
 
-#include <array>
 #include <string_view>
 
 namespace kiv
@@ -14,22 +14,11 @@ constexpr int kStopTimer = -1;
 
 BOOL CALLBACK DismissIfWorkerDialog(HWND window, LPARAM windowThread)
 {
-    constexpr std::wstring_view kDialogClass = L"#32770";
-    std::array<wchar_t, 16> className{};
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || thread == static_cast<DWORD>(windowThread) || !IsWindowVisible(window) ||
-        GetClassNameW(window, className.data(), static_cast<int>(className.size())) == 0 ||
-        className.data() != kDialogClass)
-        return TRUE;
-    for (const int button : {IDCANCEL, IDNO, IDOK})
-    {
-        if (const win::WindowRef control = GetDlgItem(window, button))
-        {
-            win::WindowRef(window).Post(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), control.Hwnd());
-            break;
-        }
-    }
+    if (process == GetCurrentProcessId() && thread != static_cast<DWORD>(windowThread) && IsWindowVisible(window) &&
+        win::IsDialogBox(window))
+        win::DismissDialog(window);
     return TRUE;
 }
 

@@ -15,9 +15,12 @@ constexpr ThresholdSlider kThreshold{IDC_DP_AUX_THRESHOLD, IDC_DP_AUX_THRESHOLD_
                                      kThresholdLimitMv};
 constexpr std::array<ThresholdField<DpAuxDecodeFields>, 1> kThresholds{
     {{&kThreshold, &DpAuxDecodeFields::thresholdUv}}};
-constexpr std::array kControls = {
-    IDC_DP_AUX_LINE_CAPTION, IDC_DP_AUX_SOURCE, IDC_SOURCE_CAPTION, IDC_THRESHOLD_CAPTION,     IDC_DP_AUX_THRESHOLD,
-    IDC_I2C_FORMAT_CAPTION,  IDC_DATA_FORMAT,   IDC_LABEL_NAME,     IDC_DP_AUX_THRESHOLD_TEXT, IDC_PAGE_DEFAULT};
+// "Same as Trigger Settings." and "Copy Settings To Trigger" are there as on the other pages, but do nothing: the
+// bus has no trigger to follow or to fill.
+constexpr std::array kControls = {IDC_DP_AUX_LINE_CAPTION,   IDC_DP_AUX_SOURCE,    IDC_SOURCE_CAPTION,
+                                  IDC_THRESHOLD_CAPTION,     IDC_DP_AUX_THRESHOLD, IDC_I2C_FORMAT_CAPTION,
+                                  IDC_DATA_FORMAT,           IDC_SAME_AS_TRIGGER,  IDC_LABEL_NAME,
+                                  IDC_DP_AUX_THRESHOLD_TEXT, IDC_COPY_TO_TRIGGER,  IDC_PAGE_DEFAULT};
 
 } // namespace
 
@@ -36,6 +39,7 @@ void DecodeDpAux::OnCreated()
 void DecodeDpAux::OnShown()
 {
     auto fields = Stored<DpAuxDecodeFields>();
+    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), fields.source);
     SelectIndex(Item<win::ComboBox>(IDC_DATA_FORMAT), static_cast<int>(fields.format));
     fields.thresholdUv = kThreshold.Show(*this, fields.thresholdUv);
@@ -60,6 +64,7 @@ void DecodeDpAux::StoreAll()
 
 void DecodeDpAux::OnDefault()
 {
+    Item<win::Button>(IDC_SAME_AS_TRIGGER).Check(false);
     SelectIndex(Item<win::ComboBox>(IDC_DP_AUX_SOURCE), 0);
     kThreshold.Show(*this, kDefaultThresholdUv);
     StoreAll();

@@ -1,4 +1,5 @@
-// The DisplayPort AUX page: one line with its threshold and the data format. The bus has no trigger.
+// The DisplayPort AUX page: one line with its threshold and the data format. The bus has no trigger, so the links
+// to it that the other pages have are there but do nothing.
 #pragma once
 
 #include "bus/decode_page.h"

@@ -1,5 +1,6 @@
 #include "win/dialog.h"
 
+#include "win/modal.h"
 #include "win/system.h"
 
 namespace kiv::win
@@ -46,8 +47,10 @@ int Dialog::DoModal(WindowRef owner)
     if (const HWND capturing = GetCapture())
         SendMessageW(capturing, WM_CANCELMODE, 0, 0);
 
+    ModalRun run(owner);
     if (Create(owner))
     {
+        run.SetWindow(m_window);
         // The owner is enabled again before the dialog goes, or Windows would activate another program.
         const Disabled disabled(owner);
         RunMessageLoop();

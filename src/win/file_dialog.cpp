@@ -1,5 +1,7 @@
 #include "win/file_dialog.h"
 
+#include "win/modal.h"
+
 #include <algorithm>
 #include <cderr.h>
 #include <commdlg.h>
@@ -37,6 +39,7 @@ std::optional<FileAnswer> Ask(WindowRef owner, const FileQuestion& question, dec
         .Flags = flags | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
         .lpstrDefExt = OrNull(extension),
     };
+    const ModalRun modal(owner);
     bool chosen = run(&dialog);
     if (!chosen && CommDlgExtendedError() == FNERR_INVALIDFILENAME)
     {

@@ -1,6 +1,7 @@
 #include "win/tray_icon.h"
 
 #include "win/convert.h"
+#include "win/modal.h"
 #include "win/system.h"
 
 #include <shellapi.h>
@@ -44,6 +45,7 @@ void ResourceMenu::TrackPopup(int index, WindowRef owner) const
     const Point at = PointerPosition();
     // The owner must be in front, or the menu stays open when the user clicks elsewhere.
     SetForegroundWindow(owner);
+    const ModalRun run(owner, ModalKind::Menu);
     TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
     owner.Post(WM_NULL);
 }

@@ -186,6 +186,11 @@ bool Window::PreTranslate(MSG& message)
     return false;
 }
 
+bool Window::HasObject(HWND window)
+{
+    return Objects().Find(window) != nullptr;
+}
+
 LRESULT Window::Default(const Message& message) const
 {
     return CallWindowProcW(m_ownProcedure, m_window, message.id, message.wParam, message.lParam);

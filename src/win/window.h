@@ -60,6 +60,8 @@ public:
 
     /// Offers a queued message to the objects of its window and of that window's ancestors. True when one took it.
     static bool PreTranslate(MSG& message);
+    /// Whether the window's messages reach an object of this class.
+    static bool HasObject(HWND window);
 
 protected:
     virtual Reply OnMessage(const Message& message);

@@ -1,5 +1,7 @@
 #include "win/window_ref.h"
 
+#include "win/modal.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -144,6 +146,7 @@ private:
 
 int WindowRef::ShowMessage(std::string_view text, std::string_view caption, UINT style) const
 {
+    const ModalRun run(*this);
     std::optional<InFrontWhileActivated> inFront;
     if ((style & MB_TOPMOST) != 0)
         inFront.emplace();

@@ -542,6 +542,43 @@ TEST_F(BusDialogs, CancelPutsBackTheBlocksThatOpeningTheDialogFilled)
     EXPECT_EQ((Stored<std::array<Bus, kDecodeSlotCount>>(kEnvironmentKey, "iCurDecode")[0]), Bus::None);
 }
 
+// DisplayPort AUX has no bus trigger. Its page has "Same as Trigger Settings." and "Copy Settings To Trigger" as the
+// other pages do; they change nothing, and a missing library greys them with the rest.
+TEST_F(BusDialogs, DpAuxPageHasTheTriggerLinksThatDoNothing)
+{
+    constexpr std::array kLinks = {IDC_SAME_AS_TRIGGER, IDC_COPY_TO_TRIGGER};
+    for (const bool libraryPresent : {true, false})
+    {
+        SCOPED_TRACE(libraryPresent ? "with the library" : "without the library");
+        if (!libraryPresent)
+            std::filesystem::remove(installation.ProgramFolder() / "YbDPAuxCh.dll");
+        Start("bus-dp-aux.ini", TriggerType::Edge);
+        auto decode = OpenDecode();
+        ChooseBus(decode, Bus::DpAux, IDC_DP_AUX_SOURCE);
+        for (const int link : kLinks)
+            EXPECT_EQ(VisibleControl(decode, link).IsEnabled(), libraryPresent) << link;
+        EXPECT_EQ(VisibleControl(decode, IDC_DP_AUX_SOURCE).IsEnabled(), libraryPresent);
+        EXPECT_FALSE(win::Button(VisibleControl(decode, IDC_SAME_AS_TRIGGER)).IsChecked());
+        SaveScreenshot(libraryPresent ? "decode-dp-aux-links" : "decode-dp-aux-links-missing", decode);
+        if (libraryPresent)
+        {
+            for (const int link : kLinks)
+                Click(VisibleControl(decode, link));
+            EXPECT_TRUE(VisibleControl(decode, IDC_DP_AUX_SOURCE).IsEnabled()) << "nothing follows a trigger";
+        }
+        Close(decode, IDC_DECODE_OK);
+        ASSERT_EQ(kiv->Close(), 0);
+
+        const auto trigger = Stored<TriggerRecord>(DeviceKey("RBUS"), "KvTrig");
+        EXPECT_EQ(trigger.type, TriggerType::Edge);
+        const auto slots = Stored<std::array<DecodeSlot, kDecodeSlotCount>>(kEnvironmentKey, "Decode");
+        const auto fields = LoadFields<DpAuxDecodeFields>(slots[0][Bus::DpAux]);
+        EXPECT_EQ(Got(fields.source), 0);
+        EXPECT_EQ(Got(fields.thresholdUv), 1'600'000);
+        EXPECT_EQ(Got(fields.initialised), 1);
+    }
+}
+
 TEST_F(BusDialogs, ABusWhoseLibraryIsMissingCanBeChosenButItsPageIsGreyed)
 {
     std::filesystem::remove(installation.ProgramFolder() / "YbLin.dll");

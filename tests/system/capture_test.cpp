@@ -10,6 +10,8 @@
 #include "instrument/messages.h"
 #include "instrument/settings.h"
 #include "panel/core/panel_items.h"
+#include "panel/dialogs/settings_ids.h"
+#include "system/harness/front_panel.h"
 #include "system/harness/harness.h"
 #include "system/remote_peer.h"
 #include "win/controls.h"
@@ -183,6 +185,74 @@ TEST_F(Capture, ASoftwareUnitRunsInEveryMode)
 TEST_F(Capture, AStackRunsInEveryMode)
 {
     RunsInEveryMode(kOnBoardStack);
+}
+
+// Another program closes the window while a dialog, a box in front of it or a pop-up menu waits for the user: they
+// are answered as Cancel would, and only then is the unit shut down, so that what they do as they end still reaches
+// it.
+TEST_F(Capture, ClosingFromOutsideAnswersWhatIsOpenBeforeTheUnitIsShutDown)
+{
+    const auto openHoldOff = [](const Program& kiv, const FrontPanel& panel) {
+        panel.Choose(8, 2, 3);
+        return kiv.WaitForWindow("Holdoff Settings");
+    };
+    const auto openOverRangeBox = [&](const Program& kiv, const FrontPanel& panel) {
+        const auto dialog = openHoldOff(kiv, panel);
+        Click(dialog.Item(IDC_ENABLE_HOLD_OFF));
+        Click(dialog.Item(IDC_UNIT));
+        ReplaceText(dialog.Item(IDC_VALUE), "20");
+        Click(dialog.Item(IDOK));
+        kiv.WaitForMessage("The value is over range.");
+    };
+    const auto openAreaMenu = [](const Program& kiv, const FrontPanel& panel) {
+        MovePointer(panel.Main(), {150, 120});
+        PressButton(MouseButton::Right);
+        MovePointer(panel.Main(), {260, 300});
+        ReleaseButton(MouseButton::Right);
+        WaitUntil("the pop-up menu", [&] {
+            return std::ranges::any_of(kiv.Windows(), [](auto window) { return ClassOf(window) == "#32768"; });
+        });
+    };
+    // Its own Cancel button has an id of its own.
+    const auto openDecode = [](const Program& kiv, const FrontPanel& panel) {
+        panel.ShowPage(PanelPage::Display);
+        panel.ClickItem(8);
+        kiv.WaitForWindow("Decode Settings");
+    };
+    using Opener = std::function<void(const Program&, const FrontPanel&)>;
+    const std::array<std::pair<std::string_view, Opener>, 4> situations{{
+        {"the over-range box over its dialog", openOverRangeBox},
+        {"the hold-off dialog", [&](const Program& kiv, const FrontPanel& panel) { openHoldOff(kiv, panel); }},
+        {"a pop-up menu", openAreaMenu},
+        {"the decode dialog", openDecode},
+    }};
+
+    UseUnits(ContentsOf(ProjectFolder() / "rigs" / "on-board.ini"));
+    {
+        CWoFileKey key(installation.DocumentsFolder());
+        key.Create(kEnvironmentKey);
+        key.SetDWORDValue("iVer", 0x01040101);
+        key.SetDWORDValue("iFuncDspStart", 10); // the DISPLAY page's second part, with the decode item
+    }
+    const auto log = installation.RigFile().parent_path() / "calls.log";
+    for (const auto& [situation, open] : situations)
+    {
+        SCOPED_TRACE(situation);
+        std::filesystem::remove(log);
+        Program kiv(installation);
+        const FrontPanel panel(kiv);
+        open(kiv, panel);
+        SaveScreenshot(ReplaceAll(situation, " ", "-"));
+        kiv.MainWindow().Post(WM_CLOSE);
+        EXPECT_EQ(kiv.WaitForExit(), 0);
+
+        const std::string text = ContentsOf(log);
+        std::vector<std::string_view> calls = Split(text, '\n');
+        std::erase_if(calls, [](std::string_view line) { return !line.starts_with("Kiv"); });
+        EXPECT_EQ(CallCount("KivShutdown("), 1);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "KivShutdown()") << "the unit was called after its shutdown";
+    }
 }
 
 TEST_F(Capture, UnpluggingCountsDownOnceAndSavesTheSettings)
@@ -474,18 +544,42 @@ TEST_F(Capture, MessagesFromOtherProgramsAnswerAsPromised)
 
     EXPECT_EQ(main.Send(UM_PING), 1);
     EXPECT_EQ(main.Send(UM_QUERY_PREVIEW, 1), 0);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 0); // no progress bar
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Open)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetRange), MAKELONG(10, 90)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::SetPosition), 40), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetPosition)), 40);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), MAKELONG(10, 90));
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::Close)), 1);
-    EXPECT_EQ(main.Send(UM_PROGRESS, static_cast<int>(ProgressOp::GetRange)), 0);
 
     // As the Run/Stop button: the single shot is taken once more.
     EXPECT_EQ(main.Send(UM_PRESS_RUN_STOP), 1);
     WaitUntil("the second shot", [&] { return CallCount("KivRead(") == 2; });
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
+// Another program may open the progress bar. It answers while capture runs; in Stop the capture loop closes it, so
+// that the screen under it is drawn again.
+TEST_F(Capture, AProgressBarOfAnotherProgramAnswersWhileRunningAndIsClosedInStop)
+{
+    UseUnits(kDemo.units);
+    StoreTrigger(kDemo, TriggerMode::Auto);
+    Program kiv(installation);
+    const auto main = kiv.WaitUntilReady();
+    AwaitTrace(main);
+    const auto progress = [&](ProgressOp operation, LPARAM argument = 0) {
+        return main.Send(UM_PROGRESS, static_cast<int>(operation), argument);
+    };
+
+    EXPECT_EQ(progress(ProgressOp::GetPosition), 0); // no progress bar
+    EXPECT_EQ(progress(ProgressOp::Open), 1);
+    EXPECT_EQ(progress(ProgressOp::SetRange, MAKELONG(10, 90)), 1);
+    EXPECT_EQ(progress(ProgressOp::SetPosition, 40), 1);
+    AwaitCalls("KivRead(", 2);
+    EXPECT_EQ(progress(ProgressOp::GetPosition), 40);
+    EXPECT_EQ(progress(ProgressOp::GetRange), MAKELONG(10, 90));
+    EXPECT_EQ(progress(ProgressOp::Close), 1);
+    EXPECT_EQ(progress(ProgressOp::GetRange), 0);
+
+    Peer peer(main);
+    peer.Register();
+    Press(main, Command::RunStop);
+    WaitUntil("Stop", [&] { return (std::stoi(peer.Reply("*STB?")) & 0xF) == static_cast<int>(RunState::Stop); });
+    EXPECT_EQ(progress(ProgressOp::Open), 1);
+    WaitUntil("the capture loop to close the progress bar", [&] { return progress(ProgressOp::GetRange) == 0; });
     EXPECT_EQ(kiv.Close(), 0);
 }
 
