@@ -70,9 +70,9 @@ namespace
 
 // The system routes a press to the window that it finds under the pointer. A window that has just been shown, such as
 // a box coming up on a thread of its own, may for a moment not be found there yet: the press then lands on the window
-// behind, which also takes the activation from the new one, and the click is lost. So the pointer waits until the
-// window it is meant for is what lies under it; a child of that window, or the window itself where a disabled control
-// lies, counts.
+// behind, which also takes the activation from the new one, and the click is lost. So a click on a control waits until
+// the control's window is what lies under the pointer; a child of it, or the window itself where the control is
+// disabled, counts. A click at a point may be meant for whatever lies there, and does not wait.
 
 void PointAt(win::WindowRef window, Point at)
 {
@@ -101,7 +101,7 @@ void ReleaseButton(MouseButton button)
 void Click(win::WindowRef window, Point at, MouseButton button)
 {
     StartNewGesture();
-    PointAt(window, at);
+    MovePointer(window, at);
     PressButton(button);
     Settle(window);
     ReleaseButton(button);
@@ -110,13 +110,15 @@ void Click(win::WindowRef window, Point at, MouseButton button)
 
 void Click(win::WindowRef control)
 {
-    Click(control, control.ClientRect().Centre());
+    const Point centre = control.ClientRect().Centre();
+    PointAt(control, centre);
+    Click(control, centre);
 }
 
 void DoubleClick(win::WindowRef window, Point at)
 {
     StartNewGesture();
-    PointAt(window, at);
+    MovePointer(window, at);
     for (int click = 0; click < 2; ++click)
     {
         PressButton(MouseButton::Left);
@@ -129,7 +131,7 @@ void Drag(win::WindowRef window, Point from, Point to, MouseButton button)
 {
     constexpr int kSteps = 4;
     StartNewGesture();
-    PointAt(window, from);
+    MovePointer(window, from);
     PressButton(button);
     Settle(window);
     for (int step = 1; step <= kSteps; ++step)

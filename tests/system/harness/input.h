@@ -23,7 +23,7 @@ void ReleaseButton(MouseButton button);
 
 /// Two of these at one place never count as a double click.
 void Click(win::WindowRef window, Point at, MouseButton button = MouseButton::Left);
-/// Clicks the middle of a control.
+/// Clicks the middle of a control once its window is the one under the pointer there.
 void Click(win::WindowRef control);
 void DoubleClick(win::WindowRef window, Point at);
 void Drag(win::WindowRef window, Point from, Point to, MouseButton button = MouseButton::Left);
