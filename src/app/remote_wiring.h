@@ -43,6 +43,7 @@ private:
     void FitWindowToLayout() override;
     std::string MeasuredText(int channel, MeasType type) const override;
     void LoadReference(int slot, std::string_view path) override;
+    void RunQueued(UserMessage message) override;
 
     CKivDlg& m_main;
     RemoteCommands m_commands;

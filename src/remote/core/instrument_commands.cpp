@@ -225,8 +225,11 @@ KIV_REMOTE_HANDLER(CmdImport)
     const std::optional<std::string_view> file = CommandWord(command, 2);
     if (kind != "KIV" || !file)
         return;
+    // The file is shown before the next command runs, which may be the RUNSTOP that leaves it. A file that cannot be
+    // loaded says why in a box that waits for nobody.
     remote.instrument.files.m_strImportPath = PathFromUtf8(*file);
-    remote.shell.PostCommand(Command::ImportKiv);
+    remote.shell.SendCommand(Command::ImportKiv);
+    remote.host.RunQueued(UM_REVIEW_FILE);
 }
 
 } // namespace kiv

@@ -153,6 +153,8 @@ TEST(InstrumentCommands, ImportLoadsANamedKivFile)
     bench.Ask("IMPORT kiv c:\\data\\w.kiv");
     EXPECT_EQ(bench.files.m_strImportPath, std::filesystem::path("C:\\DATA\\W.KIV"));
     EXPECT_EQ(bench.shell.Count(Command::ImportKiv), 1);
+    // The file is shown before the next command runs.
+    EXPECT_THAT(bench.client.calls, testing::ElementsAre(Format("RunQueued %d", static_cast<int>(UM_REVIEW_FILE))));
 
     for (const std::string_view ignored : {"IMPORT KIV", "IMPORT CSV A.CSV", "IMPORT"})
         bench.Ask(ignored);

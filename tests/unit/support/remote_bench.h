@@ -69,6 +69,7 @@ public:
     {
         calls.push_back(Format("LoadReference %d %s", slot, path));
     }
+    void RunQueued(UserMessage message) override { calls.push_back(Format("RunQueued %d", static_cast<int>(message))); }
 
     std::vector<std::string> waveTexts; ///< "file channel range"
     std::vector<std::string> calls;     ///< the other operations, by name and arguments
