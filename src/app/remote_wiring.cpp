@@ -208,4 +208,16 @@ void RemoteWiring::RunQueued(UserMessage message)
         DispatchMessageW(&queued);
 }
 
+void RemoteWiring::WaitFor(const std::function<bool()>& done)
+{
+    constexpr DWORD kLookMs = 1;
+    const auto deadline = std::chrono::steady_clock::now() + kQueuedWorkPatience;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+        MSG sent{};
+        PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kLookMs, QS_SENDMESSAGE);
+    }
+}
+
 } // namespace kiv

@@ -217,10 +217,10 @@ TEST_F(RemoteLink, BridgeProgramPrintsTheAnswersAndSavesTheSamples)
 }
 
 // Every command takes effect before the next one runs, also where its work comes after its answer or waits for the
-// capture thread: the position within a record that no frame has yet, the zoom window that the OFF after it closes,
-// the mask that the START after it needs, and the shown file that the RUNSTOP after it leaves. Each burst is sent while
-// the program is still answering a query before it, so that nothing left for later can run in between: as on a busy
-// machine, but every time.
+// capture thread: the Run/Stop key, the position within a record that no frame has yet, the zoom window that the OFF
+// after it closes, the mask that the START after it needs, and the shown file that the RUNSTOP after it leaves. Each
+// burst is sent while the program is still answering a query before it, so that nothing left for later can run in
+// between: as on a busy machine, but every time.
 TEST_F(RemoteLink, CommandsSentInABurstTakeEffectInTheirOrder)
 {
     constexpr int kRunStateBits = 0xF;
@@ -238,8 +238,12 @@ TEST_F(RemoteLink, CommandsSentInABurstTakeEffectInTheirOrder)
     };
     const auto runState = [&] { return LeadingInt(peer.Reply("*STB?")) & kRunStateBits; };
 
-    // The frames of 10,000 samples at 2 us per division fit the screen; the record of 100,000 spans 200 us.
+    // Each RUNSTOP is a press of its own, and the state that it leads to is there for the command after it.
     WaitUntil("a frame", [&] { return peer.Reply("HOR:SCALE?") == "2000000 ps"; });
+    EXPECT_EQ(peer.AskInBurst("*NUMCHS?", {"RUNSTOP", "*STB?", "RUNSTOP"}), (std::vector<std::string>{"2", "4"}));
+    WaitUntil("the capture to run", [&] { return runState() != kStopped; });
+
+    // The frames of 10,000 samples at 2 us per division fit the screen; the record of 100,000 spans 200 us.
     burst({"HOR:REC 100K", "HOR:SCALE 2US", "HOR:POSITION 25%"});
     EXPECT_EQ(peer.Reply("HOR:POSITION?"), "50.000us");
     WaitUntil("a frame of the new record", [&] {

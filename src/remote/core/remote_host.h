@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ public:
     /// answering what other threads send the window meanwhile. Work that waits for the capture thread by queueing its
     /// message again has then been done before the next command runs. Gives up after a few seconds.
     virtual void RunQueued(UserMessage message) = 0;
+    /// Answers what other threads send the main window, and runs nothing that is queued, until the condition holds:
+    /// for work of the capture thread that the next command must find done. Gives up after a few seconds.
+    virtual void WaitFor(const std::function<bool()>& done) = 0;
 };
 
 } // namespace kiv

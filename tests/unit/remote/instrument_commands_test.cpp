@@ -67,6 +67,27 @@ TEST(InstrumentCommands, ActionsReachTheWindowAndTheUnits)
     EXPECT_EQ(bench.hardware.forcedTriggers, 1);
 }
 
+// RUNSTOP returns once the capture has taken the key, so that the next command finds the new state.
+TEST(InstrumentCommands, RunStopWaitsUntilTheCaptureHasTakenTheKey)
+{
+    RemoteBench bench;
+    bench.run.m_fRunStopRequest = true; // as the panel's key leaves it
+    std::vector<bool> taken;
+    bench.client.waitingDone = [&](const std::function<bool()>& done) {
+        taken.push_back(done());
+        bench.run.m_fStopped = true; // the capture thread stops
+        taken.push_back(done());
+    };
+    bench.Ask("RUNSTOP");
+    EXPECT_THAT(taken, testing::ElementsAre(false, true));
+
+    // Without a capture thread nobody would take it.
+    taken.clear();
+    bench.host.captureThreadAlive = false;
+    bench.Ask("RUNSTOP");
+    EXPECT_THAT(taken, testing::ElementsAre(true, true));
+}
+
 // Peers read answers in the system's code page, which is 1252 here; the monitor shows the text as it is.
 TEST(InstrumentCommands, TemperatureInDegreesWithThePeersDegreeSign)
 {
