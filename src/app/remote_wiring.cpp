@@ -10,6 +10,8 @@
 #include "win/convert.h"
 #include "win/system.h"
 
+#include <chrono>
+
 namespace kiv
 {
 namespace
@@ -19,6 +21,8 @@ constexpr UINT kVisaTrayIconId = 420;
 // A client that stops answering must not freeze the instrument: its answer is given up after this.
 constexpr UINT kClientPatienceMs = 5000;
 constexpr std::string_view kVisaTrayTip = "VISA Monitor";
+// Work that a command started and that waits for the capture thread is waited for this long before the next command.
+constexpr auto kQueuedWorkPatience = std::chrono::seconds(10);
 
 } // namespace
 
@@ -193,6 +197,27 @@ void RemoteWiring::LoadReference(int slot, std::string_view path)
 {
     const win::WaitCursor waiting;
     (void)LoadReferenceFile(m_main.m_files.links, slot, PathFromUtf8(path));
+}
+
+// Peeking answers the messages that other threads send, such as the capture thread's while it comes to a stop.
+void RemoteWiring::RunQueued(UserMessage message)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kQueuedWorkPatience;
+    MSG queued{};
+    while (std::chrono::steady_clock::now() < deadline && PeekMessageW(&queued, m_main, message, message, PM_REMOVE))
+        DispatchMessageW(&queued);
+}
+
+void RemoteWiring::WaitFor(const std::function<bool()>& done)
+{
+    constexpr DWORD kLookMs = 1;
+    const auto deadline = std::chrono::steady_clock::now() + kQueuedWorkPatience;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+        MSG sent{};
+        PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kLookMs, QS_SENDMESSAGE);
+    }
 }
 
 } // namespace kiv

@@ -43,6 +43,8 @@ private:
     void FitWindowToLayout() override;
     std::string MeasuredText(int channel, MeasType type) const override;
     void LoadReference(int slot, std::string_view path) override;
+    void RunQueued(UserMessage message) override;
+    void WaitFor(const std::function<bool()>& done) override;
 
     CKivDlg& m_main;
     RemoteCommands m_commands;

@@ -64,6 +64,18 @@ std::int64_t GetRecordDuration(const Instrument& instrument, Of which)
     return SaturatingMul(RecordSampleCount(instrument), PeriodOfRate(GetSampleRate(instrument, Of::Record)));
 }
 
+std::int64_t ViewedRecordDuration(const Instrument& instrument)
+{
+    const AcqParamBlock& block = instrument.frame.m_AcqBlock;
+    const TriggerRecord& settings = instrument.KvTrig;
+    // The zoom window's frames keep their own time base.
+    const bool otherTimeBase = !instrument.view.m_fZoom && block.timeDiv != instrument.timeBase.i64TimeDiv;
+    const bool stale = block.RecordLength() != settings.recordLength || otherTimeBase;
+    if (!stale || instrument.run.IsInStop() || instrument.roll.m_fRollMode || settings.sampleRate <= 0)
+        return GetRecordDuration(instrument, Of::Record);
+    return SaturatingMul(settings.recordLength, PeriodOfRate(settings.sampleRate));
+}
+
 int ReferenceColumn(const Instrument& instrument)
 {
     const int columns = instrument.layout.Columns();

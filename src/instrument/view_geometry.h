@@ -27,6 +27,11 @@ std::int64_t GetScreenSpan(const Instrument& instrument, Of which);
 // The duration of the captured record, or of the one that the settings ask for.
 std::int64_t GetRecordDuration(const Instrument& instrument, Of which);
 
+// The record within which the view moves: the captured one, or, while capture runs and the frame in the buffers was
+// taken before the record length or the time base last changed, the record that the coming frames will have. So a
+// position set for the new record is not cut to the old one by the frames still on their way.
+std::int64_t ViewedRecordDuration(const Instrument& instrument);
+
 // The column of time 0 at position 0, from the grid's left edge: the centre, or the last column in roll mode.
 int ReferenceColumn(const Instrument& instrument);
 

@@ -190,7 +190,7 @@ void RecalcViewWindow(Instrument& instrument, Shell& shell)
     }
     const std::int64_t duration = instrument.roll.m_fRollMode ? SaturatingMul(instrument.timeBase.m_i64SamplePeriod,
                                                                               instrument.roll.m_iRollLength.load())
-                                                              : GetRecordDuration(instrument, Of::Record);
+                                                              : ViewedRecordDuration(instrument);
     SetViewWindow(instrument, instrument.timeBase.i64TimeDiv, duration);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kiv::test
@@ -72,6 +73,18 @@ public:
     }
     double Number(std::string_view query) { return LeadingDouble(Reply(query)); }
 
+    /// Sends the query, and then each command of the burst while the program is still sending the query's answer.
+    /// So the burst reaches the program before anything that the commands leave for later can have run, as it does
+    /// on a machine too busy to run it in between. The texts of all, in their order.
+    std::vector<std::string> AskInBurst(std::string_view query, std::vector<std::string> burst)
+    {
+        m_burst = std::move(burst);
+        std::vector<std::string> texts = Ask(query);
+        if (!m_burst.empty())
+            throw std::runtime_error("the query of a burst had no answer");
+        return texts;
+    }
+
     const std::vector<std::int16_t>& Samples() const { return m_samples; }
     int TextBlockBytes() const { return m_lastTextBytes; }
 
@@ -116,6 +129,8 @@ private:
         {
             peer->m_lastTextBytes = static_cast<int>(block.cbData);
             peer->m_texts.emplace_back(bytes, strnlen(bytes, block.cbData));
+            for (const std::string& command : std::exchange(peer->m_burst, {}))
+                peer->Send(kCommand, command.c_str(), static_cast<DWORD>(command.size() + 1));
         }
         else if (block.dwData == kSamples)
         {
@@ -130,6 +145,7 @@ private:
     HWND m_client = nullptr;
     std::vector<std::string> m_texts;
     std::vector<std::int16_t> m_samples;
+    std::vector<std::string> m_burst;
     int m_lastTextBytes = 0;
 };
 

@@ -216,6 +216,72 @@ TEST_F(RemoteLink, BridgeProgramPrintsTheAnswersAndSavesTheSamples)
     EXPECT_EQ(kiv.Close(), 0);
 }
 
+// Every command takes effect before the next one runs, also where its work comes after its answer or waits for the
+// capture thread: the Run/Stop key, the position within a record that no frame has yet, the zoom window that the OFF
+// after it closes, the mask that the START after it needs, and the shown file that the RUNSTOP after it leaves. Each
+// burst is sent while the program is still answering a query before it, so that nothing left for later can run in
+// between: as on a busy machine, but every time.
+TEST_F(RemoteLink, CommandsSentInABurstTakeEffectInTheirOrder)
+{
+    constexpr int kRunStateBits = 0xF;
+    constexpr int kStopped = 4;
+    installation.UseShippedRig("on-board.ini");
+    std::ofstream(installation.DocumentsFolder() / "SINE.KIV", std::ios::binary)
+        << ContentsOf(ProjectFolder() / "tests" / "fuzz" / "corpus" / "kiv_file" / "sine.kiv");
+    const std::string folder = ToUpper(installation.DocumentsFolder().string()) + "\\";
+    Program kiv(installation);
+    const win::WindowRef main = kiv.WaitUntilReady();
+    Peer peer(main);
+    peer.Register();
+    const auto burst = [&](std::vector<std::string> commands) {
+        EXPECT_EQ(peer.AskInBurst("*NUMCHS?", std::move(commands)), std::vector<std::string>{"2"});
+    };
+    const auto runState = [&] { return LeadingInt(peer.Reply("*STB?")) & kRunStateBits; };
+
+    // Each RUNSTOP is a press of its own, and the state that it leads to is there for the command after it.
+    WaitUntil("a frame", [&] { return peer.Reply("HOR:SCALE?") == "2000000 ps"; });
+    EXPECT_EQ(peer.AskInBurst("*NUMCHS?", {"RUNSTOP", "*STB?", "RUNSTOP"}), (std::vector<std::string>{"2", "4"}));
+    WaitUntil("the capture to run", [&] { return runState() != kStopped; });
+
+    // The frames of 10,000 samples at 2 us per division fit the screen; the record of 100,000 spans 200 us.
+    burst({"HOR:REC 100K", "HOR:SCALE 2US", "HOR:POSITION 25%"});
+    EXPECT_EQ(peer.Reply("HOR:POSITION?"), "50.000us");
+    WaitUntil("a frame of the new record", [&] {
+        peer.Ask("UNLOCK");
+        peer.Ask("LOCK");
+        WaitUntil("a snapshot", [&] { return peer.Reply("WFMREADY?") == "1"; });
+        peer.Ask("WAVEFORM?");
+        return peer.Samples().size() == 100'000;
+    });
+    peer.Ask("UNLOCK");
+    EXPECT_EQ(peer.Reply("HOR:POSITION?"), "50.000us");
+    peer.Ask("HOR:POSITION 50%");
+
+    // While the zoom window is open, the frames keep their time base.
+    burst({"DIS:ZOOMWINDOW ON", "DIS:ZOOMWINDOW OFF"});
+    Settle(main);
+    peer.Ask("HOR:SCALE 1US");
+    WaitUntil("frames at the new time base", [&] { return peer.Reply("HOR:SCALE?") == "1000000 ps"; });
+    peer.Ask("HOR:SCALE 2US");
+
+    // The second channel's trace is the mask of the first, which therefore fails and stops.
+    peer.Ask("EXPORT KIVW " + folder + "MASK.KIVW CH2");
+    peer.Ask("RECALL REF1 " + folder + "MASK.KIVW");
+    burst({"PASSFAIL:SETMASK CH1 REF1 1mV 1ns", "PASSFAIL:START 0 1"});
+    WaitUntil("the failed frame to stop the capture", [&] { return runState() == kStopped; });
+    burst({"PASSFAIL:STOP", "RUNSTOP"});
+    WaitUntil("the capture to run", [&] { return runState() != kStopped; });
+
+    // A file is shown in Stop, until Run/Stop brings the live settings back.
+    burst({"IMPORT KIV " + folder + "SINE.KIV", "RUNSTOP"});
+    WaitUntil("the capture to run again", [&] { return runState() != kStopped; });
+    peer.Ask("HOR:REC 100K");
+    peer.Ask("RUNSTOP");
+    WaitUntil("the capture to stop", [&] { return runState() == kStopped; });
+    EXPECT_EQ(peer.Reply("HOR:REC?"), "100000"); // no file shown late
+    EXPECT_EQ(kiv.Close(), 0);
+}
+
 TEST_F(RemoteLink, MonitorLogsTheTrafficAndHidesFromTheIconMenu)
 {
     Program kiv(installation);

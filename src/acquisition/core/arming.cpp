@@ -37,7 +37,7 @@ TriggerRecord WithSourceOnActiveChannel(TriggerRecord record)
 
 void KeepPositionWithinRecord(Instrument& instrument)
 {
-    const std::int64_t reach = (GetRecordDuration(instrument, Of::Record) - GetScreenSpan(instrument, Of::View)) >> 1;
+    const std::int64_t reach = (ViewedRecordDuration(instrument) - GetScreenSpan(instrument, Of::View)) >> 1;
     std::int64_t& position = instrument.view.m_i64HorzPos;
     position = reach < 0 ? 0 : std::clamp(position, -reach, reach);
 }

@@ -212,8 +212,9 @@ void CaptureLoop::Run()
 
     if (m_arming.Rearm(m_autoFrame))
     {
-        run.m_fStopped = false;
+        // The state first: whoever sees the flag change finds the state that goes with it.
         run.m_iRunState = RunState::Armed;
+        run.m_fStopped = false;
         return;
     }
     m_links.shell.ShowMessage("Memory Not Enough!");
@@ -223,8 +224,8 @@ void CaptureLoop::Run()
 void CaptureLoop::Stop()
 {
     m_hardware.KivStop();
-    m_instrument.run.m_fStopped = true;
     m_instrument.run.m_iRunState = RunState::Stop;
+    m_instrument.run.m_fStopped = true;
 }
 
 // Nothing on the screen changes by itself in Stop. The screen is painted again where a progress bar has gone, and

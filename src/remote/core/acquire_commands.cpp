@@ -61,12 +61,24 @@ constexpr std::array kHorTable{
 };
 static_assert(IsWellOrdered(kHorTable));
 
-/// The duration of the record that the settings ask for, in picoseconds; 0 without a sample rate.
-std::int64_t RecordSpanPs(const TriggerRecord& trigger)
+/// The sample rate of the record that the settings ask for. While capture runs that is the rate which the next
+/// arming chooses, also before it has come: a position set right after a new time base is one in the frames of that
+/// time base. In Stop, and in the zoom window, whose frames keep their rate, it is the rate of the last arming.
+std::int64_t RecordRate(RemoteCommands& remote)
 {
-    if (trigger.sampleRate <= 0)
+    const Instrument& instrument = remote.instrument;
+    if (instrument.run.IsInStop() || instrument.view.m_fZoom || instrument.roll.m_fRollMode ||
+        instrument.review.m_bReviewSaved)
+        return instrument.KvTrig.sampleRate;
+    return SelectSampleRate(instrument, remote.hardware);
+}
+
+/// The duration of the record that the settings ask for, in picoseconds; 0 without a sample rate.
+std::int64_t RecordSpanPs(const TriggerRecord& trigger, std::int64_t sampleRate)
+{
+    if (sampleRate <= 0)
         return 0;
-    return MulDiv(trigger.recordLength, kPsPerSecond, trigger.sampleRate);
+    return MulDiv(trigger.recordLength, kPsPerSecond, sampleRate);
 }
 
 bool ShowsInterpolatedView(const Instrument& instrument)
@@ -190,7 +202,7 @@ KIV_REMOTE_HANDLER(CmdHorScale)
 KIV_REMOTE_HANDLER(CmdHorTrigPositionQuery)
 {
     const TriggerRecord& trigger = remote.instrument.KvTrig;
-    const std::int64_t span = RecordSpanPs(trigger);
+    const std::int64_t span = RecordSpanPs(trigger, RecordRate(remote));
     const double percent =
         span > 0 ? (static_cast<double>(trigger.positionPs) / static_cast<double>(span) + 0.5) * 100 : 50.0;
     remote.SendRemoteReply(Format("%.2f%%", percent));
@@ -210,7 +222,8 @@ KIV_REMOTE_HANDLER(CmdHorPositionQuery)
 }
 
 /// The distance from the requested point to the middle of the record, in picoseconds; positive before the middle.
-std::int64_t RequestedPosition(std::string_view argument, const TriggerRecord& trigger, std::int64_t spanPs)
+std::int64_t RequestedPosition(std::string_view argument, const TriggerRecord& trigger, std::int64_t sampleRate,
+                               std::int64_t spanPs)
 {
     const double number = LeadingDouble(argument);
     if (argument.ends_with('%'))
@@ -218,8 +231,7 @@ std::int64_t RequestedPosition(std::string_view argument, const TriggerRecord& t
     if (EndsWithNoCase(argument, "point"))
     {
         const double points = trigger.recordLength / 2 - number;
-        return SaturateCast<std::int64_t>(points * static_cast<double>(kPsPerSecond) /
-                                          static_cast<double>(trigger.sampleRate));
+        return SaturateCast<std::int64_t>(points * static_cast<double>(kPsPerSecond) / static_cast<double>(sampleRate));
     }
     const std::int64_t unitPs = TimeUnitPs(argument, kPsPerSecond);
     const auto time = SaturateCast<std::int64_t>(number * static_cast<double>(unitPs));
@@ -231,12 +243,13 @@ KIV_REMOTE_HANDLER(CmdHorPosition)
     const std::optional<std::string_view> word = CommandWord(command, 1);
     Instrument& instrument = remote.instrument;
     const TriggerRecord& trigger = instrument.KvTrig;
-    const std::int64_t span = RecordSpanPs(trigger);
+    const std::int64_t rate = RecordRate(remote);
+    const std::int64_t span = RecordSpanPs(trigger, rate);
     if (!word || span <= 0)
         return;
     const std::int64_t half = span / 2;
     const std::int64_t halfView = GetScreenSpan(instrument, Of::View) / 2;
-    const std::optional<std::int64_t> requested = RequestedPosition(TrimRight(*word), trigger, span);
+    const std::optional<std::int64_t> requested = RequestedPosition(TrimRight(*word), trigger, rate, span);
     if (!requested)
         return;
     std::int64_t position = *requested;
@@ -254,11 +267,12 @@ KIV_REMOTE_HANDLER(CmdTrigPosition)
 {
     const std::optional<std::string_view> word = CommandWord(command, 1);
     Instrument& instrument = remote.instrument;
+    const std::int64_t rate = RecordRate(remote);
     {
         // An arming on the capture thread derives the position from the samples: it sees the new one or none of it.
         const std::scoped_lock arming(instrument.armingLock);
         TriggerRecord& trigger = instrument.KvTrig;
-        const std::int64_t span = RecordSpanPs(trigger);
+        const std::int64_t span = RecordSpanPs(trigger, rate);
         if (!word || span <= 0)
             return;
         const std::optional<std::int64_t> position =

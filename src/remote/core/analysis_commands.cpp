@@ -201,7 +201,8 @@ KIV_REMOTE_HANDLER(CmdPassFailSetMask)
         tolerance(timePs / static_cast<double>(reference.Period), PassFailState::kMaxTimeTolerance);
     // A level step is a 500th of the eight divisions.
     passFail.iPassFailVolt = tolerance(voltUv / (16.0 * reference.VoltDiv), PassFailState::kMaxVoltTolerance);
-    remote.shell.Post(UM_BUILD_PASSFAIL_MASK);
+    // Built at once: a START that follows finds the mask, and a STOP is not undone by a mask built after it.
+    remote.shell.Send(UM_BUILD_PASSFAIL_MASK);
 }
 
 KIV_REMOTE_HANDLER(CmdPassFailStart)
@@ -241,6 +242,10 @@ KIV_REMOTE_HANDLER(CmdCalAll)
     // The calibration then starts without asking for the probes to be connected.
     remote.instrument.calibration.m_fCalibRemote = true;
     remote.panel.OnUtilityItem(UtilityItem::Calibration);
+    // The calibration waits for the capture thread to end. Once it runs, a Run/Stop or CAL:ALL that follows aborts it
+    // rather than starting something else.
+    remote.host.RunQueued(UM_START_CALIBRATION);
+    remote.host.RunQueued(UM_ABORT_CALIBRATION);
 }
 
 // ---- Math ----

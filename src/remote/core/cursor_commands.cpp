@@ -109,7 +109,8 @@ KIV_REMOTE_HANDLER(CmdDisplayZoomWindow)
     const std::optional<bool> on = OnOff(Compact(command, length));
     if (!instrument.devices.IsOnBoardCal() || instrument.roll.m_fRollMode || !on || *on == instrument.view.m_fZoom)
         return;
-    remote.shell.PostCommand(Command::Zoom, kNotifyLeftClick);
+    // At once, so that the next command finds the window as this one left it.
+    remote.shell.SendCommand(Command::Zoom, kNotifyLeftClick);
 }
 
 // ---- Name lists ----

@@ -9,6 +9,8 @@
 #include "hwapi/hardware_library.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
+#include "panel/core/panel.h"
+#include "panel/core/panel_host.h"
 #include "remote/core/command_families.h"
 #include "remote/core/command_words.h"
 #include "remote/core/remote_commands.h"
@@ -81,7 +83,16 @@ KIV_REMOTE_HANDLER(CmdForceTrigger)
 
 KIV_REMOTE_HANDLER(CmdRunStop)
 {
+    const RunControl& run = remote.instrument.run;
+    const bool wasStopped = run.m_fStopped;
     remote.shell.SendCommand(Command::RunStop, kNotifyLeftClick);
+    // The capture thread takes the key at its next look at the units. The next command finds it taken: a second
+    // RUNSTOP is a second press rather than the same one, and "*STB?" tells the new state.
+    if (run.m_fRunStopRequest)
+    {
+        const PanelCapture& capture = remote.panel.Context().host.capture;
+        remote.host.WaitFor([&] { return run.m_fStopped != wasStopped || !capture.IsCaptureThreadAlive(); });
+    }
 }
 
 KIV_REMOTE_HANDLER(CmdLock)
@@ -225,8 +236,11 @@ KIV_REMOTE_HANDLER(CmdImport)
     const std::optional<std::string_view> file = CommandWord(command, 2);
     if (kind != "KIV" || !file)
         return;
+    // The file is shown before the next command runs, which may be the RUNSTOP that leaves it. A file that cannot be
+    // loaded says why in a box that waits for nobody.
     remote.instrument.files.m_strImportPath = PathFromUtf8(*file);
-    remote.shell.PostCommand(Command::ImportKiv);
+    remote.shell.SendCommand(Command::ImportKiv);
+    remote.host.RunQueued(UM_REVIEW_FILE);
 }
 
 } // namespace kiv

@@ -4,10 +4,12 @@
 
 #include "analysis/core/measure/types.h"
 #include "files/core/waveform/wave_text.h"
+#include "instrument/messages.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +50,13 @@ public:
     /// Reads a waveform text file into a reference slot (0..3), measures it and makes it the active one. A file that
     /// is missing or refused changes nothing.
     virtual void LoadReference(int slot, std::string_view path) = 0;
+    /// Handles the main window's queued messages of this kind, and those that they queue again, until none is left,
+    /// answering what other threads send the window meanwhile. Work that waits for the capture thread by queueing its
+    /// message again has then been done before the next command runs. Gives up after a few seconds.
+    virtual void RunQueued(UserMessage message) = 0;
+    /// Answers what other threads send the main window, and runs nothing that is queued, until the condition holds:
+    /// for work of the capture thread that the next command must find done. Gives up after a few seconds.
+    virtual void WaitFor(const std::function<bool()>& done) = 0;
 };
 
 } // namespace kiv

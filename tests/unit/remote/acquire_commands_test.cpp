@@ -131,6 +131,7 @@ TEST(AcquireCommands, ScaleQueryReportsTheFrameItDescribes)
 TEST(AcquireCommands, TriggerPositionRoundTripsThroughEveryKeyword)
 {
     RemoteBench bench(kSoftwareCal);
+    bench.run.m_iRunState = RunState::Stop; // the record is that of the last arming
     bench.KvTrig.sampleRate = 4'000'000;
     bench.KvTrig.recordLength = 2000; // 500 us
     bench.Ask("HORIZONTAL:TRIGGER:POSITION 50");
@@ -169,6 +170,7 @@ TEST(AcquireCommands, HorizontalPositionReadsInTheLargestFittingUnit)
 TEST(AcquireCommands, HorizontalPositionKeepsTheViewInsideTheRecord)
 {
     RemoteBench bench(kSoftwareCal);
+    bench.run.m_iRunState = RunState::Stop; // the record is that of the last arming
     bench.KvTrig.sampleRate = 4'000'000;
     bench.KvTrig.recordLength = 8000; // 2 ms; the view spans 50 us
     const std::pair<std::string_view, std::int64_t> cases[] = {
@@ -186,6 +188,23 @@ TEST(AcquireCommands, HorizontalPositionKeepsTheViewInsideTheRecord)
         bench.Ask(command);
         EXPECT_EQ(bench.view.m_i64HorzPos, position) << command;
     }
+}
+
+// While capture runs, the positions are those within the frames that the settings will bring, though the last arming
+// was at another rate: the time base has changed since, and the next arming takes 100 MS/s at 5 us per division.
+TEST(AcquireCommands, PositionsWhileRunningAreInTheRecordOfTheComingFrames)
+{
+    RemoteBench bench(kSoftwareCal);
+    bench.run.m_iRunState = RunState::Armed;
+    bench.KvTrig.sampleRate = 4'000'000;
+    bench.KvTrig.recordLength = 8000; // 80 us at 100 MS/s; the view spans 50 us
+    bench.Ask("HORIZONTAL:POSITION 0%");
+    EXPECT_EQ(bench.view.m_i64HorzPos, 15'000'000);
+    bench.Ask("HORIZONTAL:POSITION 3000POINT");
+    EXPECT_EQ(bench.view.m_i64HorzPos, 10'000'000);
+    bench.Ask("TRIG:A:POS 75");
+    EXPECT_EQ(bench.KvTrig.positionPs, 20'000'000);
+    EXPECT_EQ(bench.Reply("HOR:TRIGGER:POSITION?"), "75.00%");
 }
 
 } // namespace

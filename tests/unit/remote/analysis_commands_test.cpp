@@ -100,6 +100,8 @@ TEST(AnalysisCommands, CalibrationStartsWithoutItsInstructions)
     bench.Ask("CAL:ALL");
     EXPECT_TRUE(bench.calibration.m_fCalibRemote);
     EXPECT_EQ(bench.shell.Count(UM_START_CALIBRATION), 1);
+    // It has started before the next command runs, which may be the one that aborts it.
+    EXPECT_THAT(bench.client.calls, testing::Contains(Format("RunQueued %d", static_cast<int>(UM_START_CALIBRATION))));
 }
 
 TEST(AnalysisCommands, MathSetAndReadBack)

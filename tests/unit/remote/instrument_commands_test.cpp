@@ -67,6 +67,27 @@ TEST(InstrumentCommands, ActionsReachTheWindowAndTheUnits)
     EXPECT_EQ(bench.hardware.forcedTriggers, 1);
 }
 
+// RUNSTOP returns once the capture has taken the key, so that the next command finds the new state.
+TEST(InstrumentCommands, RunStopWaitsUntilTheCaptureHasTakenTheKey)
+{
+    RemoteBench bench;
+    bench.run.m_fRunStopRequest = true; // as the panel's key leaves it
+    std::vector<bool> taken;
+    bench.client.waitingDone = [&](const std::function<bool()>& done) {
+        taken.push_back(done());
+        bench.run.m_fStopped = true; // the capture thread stops
+        taken.push_back(done());
+    };
+    bench.Ask("RUNSTOP");
+    EXPECT_THAT(taken, testing::ElementsAre(false, true));
+
+    // Without a capture thread nobody would take it.
+    taken.clear();
+    bench.host.captureThreadAlive = false;
+    bench.Ask("RUNSTOP");
+    EXPECT_THAT(taken, testing::ElementsAre(true, true));
+}
+
 // Peers read answers in the system's code page, which is 1252 here; the monitor shows the text as it is.
 TEST(InstrumentCommands, TemperatureInDegreesWithThePeersDegreeSign)
 {
@@ -153,6 +174,8 @@ TEST(InstrumentCommands, ImportLoadsANamedKivFile)
     bench.Ask("IMPORT kiv c:\\data\\w.kiv");
     EXPECT_EQ(bench.files.m_strImportPath, std::filesystem::path("C:\\DATA\\W.KIV"));
     EXPECT_EQ(bench.shell.Count(Command::ImportKiv), 1);
+    // The file is shown before the next command runs.
+    EXPECT_THAT(bench.client.calls, testing::ElementsAre(Format("RunQueued %d", static_cast<int>(UM_REVIEW_FILE))));
 
     for (const std::string_view ignored : {"IMPORT KIV", "IMPORT CSV A.CSV", "IMPORT"})
         bench.Ask(ignored);

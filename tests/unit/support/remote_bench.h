@@ -69,6 +69,14 @@ public:
     {
         calls.push_back(Format("LoadReference %d %s", slot, path));
     }
+    void RunQueued(UserMessage message) override { calls.push_back(Format("RunQueued %d", static_cast<int>(message))); }
+    void WaitFor(const std::function<bool()>& done) override
+    {
+        calls.emplace_back("WaitFor");
+        if (waitingDone)
+            waitingDone(done);
+    }
+    std::function<void(const std::function<bool()>&)> waitingDone; ///< plays the capture thread meanwhile
 
     std::vector<std::string> waveTexts; ///< "file channel range"
     std::vector<std::string> calls;     ///< the other operations, by name and arguments
