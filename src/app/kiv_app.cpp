@@ -95,7 +95,12 @@ int CKivApp::InitInstance()
         hardware.KivShutdown();
         return EXIT_FAILURE;
     }
-    mainWindow->DoModal();
+    // A window that could not be made, or that went without being closed, is a failure and not a normal end.
+    if (mainWindow->DoModal() == -1)
+    {
+        hardware.KivShutdown();
+        return EXIT_FAILURE;
+    }
     return EXIT_SUCCESS;
 }
 

@@ -50,15 +50,14 @@ protected:
         main = kiv->WaitUntilReady();
         peer.emplace(main);
         peer->Register();
+        // Before any command: at some scales the rig's sine no longer shows as a band.
+        AwaitFirstTrace("triggered frames", false);
     }
 
     void Import(const fs::path& log) const
     {
-        AwaitFirstTrace("triggered frames", false);
         main.Post(WM_COMMAND, MAKEWPARAM(Command::ImportLogger, kNotifyMenu));
-        Settle(kiv->WaitForWindow("Import Logger File"));
-        TypeText(log.string());
-        PressKey(VK_RETURN);
+        kiv->AnswerFileDialog("Import Logger File", log);
     }
 
     void ToggleRollMode() const

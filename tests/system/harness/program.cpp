@@ -7,6 +7,7 @@
 #include "system/harness/wait.h"
 
 #include <algorithm>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <stdexcept>
@@ -186,6 +187,17 @@ win::WindowRef Program::WaitForMessage(std::string_view text) const
 void Program::AnswerMessage(std::string_view text, int button) const
 {
     Answer(WaitForMessage(text), button);
+}
+
+void Program::AnswerFileDialog(std::string_view title, const std::filesystem::path& file) const
+{
+    const win::WindowRef dialog = WaitForWindow(title);
+    // The file name's box is a combo box in the dialogs of today and an edit in the older ones.
+    const win::WindowRef name = WaitFor("the file name's box", [&] {
+        return FirstOf(ControlsOf(dialog), [](auto control) { return control.Id() == cmb13 || control.Id() == edt1; });
+    });
+    SetWindowTextW(name, file.c_str());
+    PostMessageW(dialog.Item(IDOK), BM_CLICK, 0, 0);
 }
 
 void Program::ChooseFromMenu(int position, std::chrono::seconds patience) const

@@ -43,6 +43,9 @@ public:
     win::WindowRef WaitForMessage(std::string_view text) const;
     /// Waits for that message, presses the button and waits for the box to go.
     void AnswerMessage(std::string_view text, int button = IDOK) const;
+    /// Waits for the Open or Save As dialog with that title, enters the file's name and presses Open or Save, as the
+    /// keys would; unlike typed keys, neither goes astray while the window manager still has the focus elsewhere.
+    void AnswerFileDialog(std::string_view title, const std::filesystem::path& file) const;
     /// Waits for a pop-up menu and chooses its entry, counted from 0 without the separators, with the keys.
     void ChooseFromMenu(int position, std::chrono::seconds patience = kPatience) const;
     /// Answers the dialogs and message boxes that hold the main window disabled with Cancel, No or OK, closes the
