@@ -83,9 +83,7 @@ TEST(Analysis, ReportsAndSavesTheFrequencyOfTheDemoSignal)
 
     const std::filesystem::path file = installation.DocumentsFolder() / "statistics.csv";
     report.Post(WM_COMMAND, ID_REPORT_SAVE);
-    Settle(kiv.WaitForWindow("Save As"));
-    TypeText(file.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Save As", file);
     WaitUntil("the saved table", [&] { return ContentsOf(file).starts_with(kStart); });
     SaveScreenshot("report", report);
 }

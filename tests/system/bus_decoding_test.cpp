@@ -390,9 +390,7 @@ TEST(ReportWindow, SavesItsRows)
     WaitUntil("rows", [&] { return kiv.Rows().size() > 9; });
     const std::filesystem::path file = kiv.Documents() / "rows.csv";
     kiv.report.Post(WM_COMMAND, ID_REPORT_SAVE);
-    Settle(kiv.Kiv().WaitForWindow("Save As"));
-    TypeText(file.string());
-    PressKey(VK_RETURN);
+    kiv.Kiv().AnswerFileDialog("Save As", file);
     WaitUntil("the file", [&] { return ContentsOf(file).starts_with("Timestamp,Data,Status\n"); });
     EXPECT_TRUE(Contains(ContentsOf(file), " us,K,\n"));
 }

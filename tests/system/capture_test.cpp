@@ -377,9 +377,7 @@ TEST_F(Capture, ALoggerFileThatIsRefusedLeavesTheTriggeredRunAsItWas)
     AwaitCalls("KivRead(", 2);
 
     main.Post(WM_COMMAND, MAKEWPARAM(Command::ImportLogger, kNotifyMenu));
-    Settle(kiv.WaitForWindow("Import Logger File"));
-    TypeText(cut.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Import Logger File", cut);
     kiv.AnswerMessage("This is NOT roll mode log file!");
     AwaitCalls("KivRead(", 2); // triggered frames, as before
     SaveScreenshot("logger-refused", main);

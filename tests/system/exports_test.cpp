@@ -85,9 +85,7 @@ protected:
     void SaveAs(Command command, const std::filesystem::path& file) const
     {
         panel.Main().Post(WM_COMMAND, MAKEWPARAM(command, kNotifyMenu));
-        Settle(kiv.WaitForWindow("Save As"));
-        TypeText(file.string());
-        PressKey(VK_RETURN);
+        kiv.AnswerFileDialog("Save As", file);
         WaitForFile(file);
     }
 
@@ -232,9 +230,7 @@ TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
     const std::filesystem::path log = kept / "roll.log";
     std::filesystem::remove(log);
     panel.ClickItem(static_cast<int>(UtilityItem::Logger));
-    Settle(kiv.WaitForWindow("Save As"));
-    TypeText(log.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Save As", log);
     WaitForFile(log);
     const std::string file = ContentsOf(log);
     ASSERT_GT(file.size(), 188U);
@@ -247,9 +243,7 @@ TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
 
     // Loaded again, it replays the same.
     panel.Main().Post(WM_COMMAND, MAKEWPARAM(Command::ImportLogger, kNotifyMenu));
-    Settle(kiv.WaitForWindow("Import Logger File"));
-    TypeText(log.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Import Logger File", log);
     AwaitTrace(20);
     SaveScreenshot("logger-imported", panel.Main());
     EXPECT_EQ(kiv.Close(), 0);

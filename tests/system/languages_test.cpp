@@ -80,9 +80,7 @@ TEST(Languages, AReportsAutomationErrorIsToldInTheLanguageChosen)
     const FrontPanel panel(kiv);
     ChooseLanguage(panel, Language::ChineseTraditional);
     panel.Main().Post(WM_COMMAND, static_cast<WPARAM>(Command::ExportWord));
-    Settle(kiv.WaitForWindow("另存新檔"));
-    TypeText((installation.DocumentsFolder() / "never.doc").string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("另存新檔", installation.DocumentsFolder() / "never.doc");
 
     const auto box = kiv.WaitForMessage("COleException. SCODE: 80004005.");
     Settle(box);

@@ -52,9 +52,7 @@ bool LeavesNoWorkingFiles(const Installation& installation)
 void AskForReport(win::WindowRef main, int command, const fs::path& target, const Program& kiv)
 {
     main.Post(WM_COMMAND, command);
-    Settle(kiv.WaitForWindow("Save As"));
-    TypeText(target.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Save As", target);
 }
 
 void ExportExcel(win::WindowRef main, const fs::path& target, const Program& kiv, std::string_view screenshot = {})
@@ -122,10 +120,8 @@ TEST(OfficeReports, HotKeysStartTheWordAndExcelReports)
     WaitUntilGone(dialog);
 
     PressKey('W', {VK_MENU});
-    Settle(kiv.WaitForWindow("Save As"));
     const fs::path target = installation.DocumentsFolder() / "keyed.doc";
-    TypeText(target.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog("Save As", target);
     WaitUntil("the document", [&] { return ContentsOf(target).find("CH1 Information:") != std::string::npos; });
     office.WaitUntilAllReleased("Word");
 

@@ -39,9 +39,7 @@ void RunFileCommand(const Program& kiv, win::WindowRef main, Command command, co
                     std::string_view title)
 {
     main.Post(WM_COMMAND, static_cast<WPARAM>(command));
-    Settle(kiv.WaitForWindow(title));
-    TypeText(file.string());
-    PressKey(VK_RETURN);
+    kiv.AnswerFileDialog(title, file);
     WaitUntilGone(kiv.WindowTitled(title));
 }
 
