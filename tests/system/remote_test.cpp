@@ -218,9 +218,9 @@ TEST_F(RemoteLink, BridgeProgramPrintsTheAnswersAndSavesTheSamples)
 
 // Every command takes effect before the next one runs, also where its work comes after its answer or waits for the
 // capture thread: the Run/Stop key, the position within a record that no frame has yet, the zoom window that the OFF
-// after it closes, the mask that the START after it needs, and the shown file that the RUNSTOP after it leaves. Each
-// burst is sent while the program is still answering a query before it, so that nothing left for later can run in
-// between: as on a busy machine, but every time.
+// after it closes, the mask that the START after it needs, the run that a START in Stop asks for, and the shown file
+// that the RUNSTOP after it leaves. Each burst is sent while the program is still answering a query before it, so that
+// nothing left for later can run in between: as on a busy machine, but every time.
 TEST_F(RemoteLink, CommandsSentInABurstTakeEffectInTheirOrder)
 {
     constexpr int kRunStateBits = 0xF;
@@ -269,6 +269,11 @@ TEST_F(RemoteLink, CommandsSentInABurstTakeEffectInTheirOrder)
     peer.Ask("RECALL REF1 " + folder + "MASK.KIVW");
     burst({"PASSFAIL:SETMASK CH1 REF1 1mV 1ns", "PASSFAIL:START 0 1"});
     WaitUntil("the failed frame to stop the capture", [&] { return runState() == kStopped; });
+    // A START in Stop runs the capture before the next command: the RUNSTOP after it is a press of its own.
+    const std::vector<std::string> started = peer.AskInBurst("*NUMCHS?", {"PASSFAIL:START 0 0", "*STB?", "RUNSTOP"});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NE(LeadingInt(started[1]) & kRunStateBits, kStopped) << started[1];
+    EXPECT_EQ(runState(), kStopped);
     burst({"PASSFAIL:STOP", "RUNSTOP"});
     WaitUntil("the capture to run", [&] { return runState() != kStopped; });
 

@@ -224,9 +224,15 @@ KIV_REMOTE_HANDLER(CmdPassFailStart)
 
     remote.shell.Send(UM_BUILD_PASSFAIL_MASK);
     remote.panel.Context().SelectCurrentChannel();
-    if (instrument.run.IsInStop())
-        instrument.run.m_fRunStopRequest = true;
+    RunControl& run = instrument.run;
+    const bool wasStopped = run.m_fStopped;
+    const bool inStop = run.IsInStop();
+    if (inStop)
+        run.m_fRunStopRequest = true;
     passFail.m_fPassFailOn = true;
+    // The capture runs before the next command: a RUNSTOP after it stops it again, and "*STB?" tells the run.
+    if (inStop)
+        remote.WaitForRunStopTaken(wasStopped);
 }
 
 KIV_REMOTE_HANDLER(CmdPassFailStop)

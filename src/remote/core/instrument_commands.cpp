@@ -9,8 +9,6 @@
 #include "hwapi/hardware_library.h"
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
-#include "panel/core/panel.h"
-#include "panel/core/panel_host.h"
 #include "remote/core/command_families.h"
 #include "remote/core/command_words.h"
 #include "remote/core/remote_commands.h"
@@ -83,16 +81,10 @@ KIV_REMOTE_HANDLER(CmdForceTrigger)
 
 KIV_REMOTE_HANDLER(CmdRunStop)
 {
-    const RunControl& run = remote.instrument.run;
-    const bool wasStopped = run.m_fStopped;
+    const bool wasStopped = remote.instrument.run.m_fStopped;
     remote.shell.SendCommand(Command::RunStop, kNotifyLeftClick);
-    // The capture thread takes the key at its next look at the units. The next command finds it taken: a second
-    // RUNSTOP is a second press rather than the same one, and "*STB?" tells the new state.
-    if (run.m_fRunStopRequest)
-    {
-        const PanelCapture& capture = remote.panel.Context().host.capture;
-        remote.host.WaitFor([&] { return run.m_fStopped != wasStopped || !capture.IsCaptureThreadAlive(); });
-    }
+    // A second RUNSTOP is a second press, and "*STB?" tells the new state.
+    remote.WaitForRunStopTaken(wasStopped);
 }
 
 KIV_REMOTE_HANDLER(CmdLock)

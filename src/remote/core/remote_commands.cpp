@@ -6,6 +6,7 @@
 #include "instrument/instrument.h"
 #include "instrument/shell.h"
 #include "panel/core/panel.h"
+#include "panel/core/panel_host.h"
 #include "remote/core/command_tree.h"
 #include "remote/core/remote_host.h"
 
@@ -77,6 +78,16 @@ void RemoteCommands::RebuildPanelPage()
 {
     panel.BuildPanelPage();
     shell.Repaint();
+}
+
+// The capture thread takes the press at its next look at the units.
+void RemoteCommands::WaitForRunStopTaken(bool wasStopped)
+{
+    const RunControl& run = instrument.run;
+    if (!run.m_fRunStopRequest)
+        return;
+    const PanelCapture& capture = panel.Context().host.capture;
+    host.WaitFor([&] { return run.m_fStopped != wasStopped || !capture.IsCaptureThreadAlive(); });
 }
 
 AcqParamBlock RemoteCommands::ChooseDataBlock()

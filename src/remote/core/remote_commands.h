@@ -61,6 +61,10 @@ public:
     void ShowPanelPage(PanelPage page);
     /// Rebuilds the page shown and repaints it.
     void RebuildPanelPage();
+    /// After a press of Run/Stop has been asked for, with the stop flag as it was before: returns once the capture
+    /// thread has taken the press, so that the next command finds the new state, and a press that it asks for is one
+    /// of its own rather than the same one. Returns at once when nothing is asked for or no capture thread runs.
+    void WaitForRunStopTaken(bool wasStopped);
 
     /// The command that is running reports on the frame frozen by LOCK (else on the live one).
     bool UsesSnapshot() const { return m_usesSnapshot; }

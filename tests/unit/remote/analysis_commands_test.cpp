@@ -94,6 +94,33 @@ TEST(AnalysisCommands, StartNeedsAMaskAndStopForgetsIt)
     EXPECT_FALSE(bench.passFail.m_fPassFailOn || bench.passFail.m_fPassFailMask);
 }
 
+// A START in Stop returns once the capture runs, testing the frames that the run brings: a RUNSTOP after it is a press
+// of its own.
+TEST(AnalysisCommands, StartInStopReturnsOnceTheCaptureRuns)
+{
+    ReferenceBench bench;
+    bench.passFail.m_fPassFailMask = true;
+    bench.run.m_iRunState = RunState::Stop;
+    bench.run.m_fStopped = true;
+    std::vector<bool> taken;
+    bench.client.waitingDone = [&](const std::function<bool()>& done) {
+        EXPECT_TRUE(bench.passFail.m_fPassFailOn);
+        taken.push_back(done());
+        bench.run.m_fRunStopRequest = false; // the capture thread takes the press and runs
+        bench.run.m_iRunState = RunState::Armed;
+        bench.run.m_fStopped = false;
+        taken.push_back(done());
+    };
+    bench.Ask("PASSFAIL:START");
+    EXPECT_THAT(taken, ElementsAre(false, true));
+
+    // A running capture is asked for nothing, and nothing is waited for.
+    taken.clear();
+    bench.Ask("PASSFAIL:START");
+    EXPECT_THAT(taken, IsEmpty());
+    EXPECT_FALSE(bench.run.m_fRunStopRequest);
+}
+
 TEST(AnalysisCommands, CalibrationStartsWithoutItsInstructions)
 {
     RemoteBench bench(kOnBoard);
