@@ -72,7 +72,8 @@ namespace
 // a box coming up on a thread of its own, may for a moment not be found there yet: the press then lands on the window
 // behind, which also takes the activation from the new one, and the click is lost. So a click on a control waits until
 // the control's window is what lies under the pointer; a child of it, or the window itself where the control is
-// disabled, counts. A click at a point may be meant for whatever lies there, and does not wait.
+// disabled, counts. A window that stays covered is brought in front, as a person would before clicking it. A click at a
+// point may be meant for whatever lies there, and does not wait.
 
 void PointAt(win::WindowRef window, Point at)
 {
@@ -80,9 +81,19 @@ void PointAt(win::WindowRef window, Point at)
     const Point point = window.ToScreen(at);
     const POINT onScreen{point.x, point.y};
     const HWND meant = GetAncestor(window, GA_ROOT);
+    constexpr int kPollsBeforeRaising = 20;
+    int polls = 0;
     WaitUntil("the window to lie under the pointer", [&] {
         const HWND under = WindowFromPoint(onScreen);
-        return under != nullptr && GetAncestor(under, GA_ROOT) == meant;
+        if (under != nullptr && GetAncestor(under, GA_ROOT) == meant)
+            return true;
+        // Another window has come over it, as one that the window manager activated late can.
+        if (++polls % kPollsBeforeRaising == 0)
+        {
+            SetWindowPos(meant, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(meant);
+        }
+        return false;
     });
 }
 
