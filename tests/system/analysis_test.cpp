@@ -158,8 +158,7 @@ void TakeReference(const Program& kiv, const FrontPanel& panel)
     list.Send(LB_SETSEL, TRUE, 0);
     Click(dialog.Item(IDC_LOAD_REF1));
     WaitUntil("the loaded slot", [&] { return dialog.Item(IDC_CLEAR_REF1).IsEnabled(); });
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
 }
 
 TEST(Analysis, APulseOutsideTheMaskStopsTheCaptureWithThatFrameOnScreen)
@@ -185,8 +184,7 @@ TEST(Analysis, APulseOutsideTheMaskStopsTheCaptureWithThatFrameOnScreen)
     Choose(dialog.Item(IDC_PASS_FAIL_FAIL_ACTION), 1);
     EXPECT_EQ(dialog.Item(IDC_PASS_FAIL_FAIL_ACTION).Text(), "Just Stop");
     SaveScreenshot("dialog", dialog);
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
 
     // Frames that keep to the mask leave the capture running.
     const int passedFrom = CallCount(installation, "KivRead(");

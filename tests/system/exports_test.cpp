@@ -218,8 +218,7 @@ TEST_F(Exports, ARollRecordingIsLoggedAndReplayed)
     EXPECT_EQ(dialog.Item(IDC_FORMAT_WAVEFORM).Text(), "LOG(Binary)");
     EXPECT_FALSE(dialog.Item(IDC_EVERY_TRIGGER).IsEnabled());
     SaveScreenshot("logger-roll", dialog);
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
 
     // Recording: the trace goes on rolling.
     Picture earlier(panel.Main());
@@ -264,8 +263,7 @@ TEST_F(Exports, TheLoggerDialogRefusesShortIntervalsAndApplyStoresTheRest)
     Click(dialog.Item(IDC_FORMAT_TABLE));
     dialog.Item(IDC_LOG_INTERVAL).SetText("100");
     Click(dialog.Item(IDC_APPLY));
-    Click(dialog.Item(IDCANCEL));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDCANCEL);
 
     // Apply has stored the interval and the format.
     panel.ClickItem(static_cast<int>(UtilityItem::Logger));
@@ -273,8 +271,7 @@ TEST_F(Exports, TheLoggerDialogRefusesShortIntervalsAndApplyStoresTheRest)
     EXPECT_EQ(dialog.Item(IDC_LOG_INTERVAL).Text(), "100");
     EXPECT_EQ(SendMessageW(dialog.Item(IDC_FORMAT_TABLE), BM_GETCHECK, 0, 0), BST_CHECKED);
     SaveScreenshot("logger-applied", dialog);
-    Click(dialog.Item(IDCANCEL));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDCANCEL);
 }
 
 TEST_F(Exports, TheLoggerQuickSavesEveryTriggeredFrame)
@@ -284,8 +281,7 @@ TEST_F(Exports, TheLoggerQuickSavesEveryTriggeredFrame)
     const auto dialog = kiv.WaitForWindow("Data Logger Selection");
     Click(dialog.Item(IDC_EVERY_TRIGGER));
     Click(dialog.Item(IDC_FORMAT_TABLE));
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
 
     const std::filesystem::path folder = installation.ProgramFolder() / "QuickSave";
     const auto saved = [&] {
@@ -329,15 +325,13 @@ TEST_F(Exports, TheirDialogsSpeakEveryLanguage)
         auto dialog = kiv.WaitForWindow(caption);
         EXPECT_EQ(dialog.Item(IDC_SINGLE_CHANNEL).Text(), woSys::LoadText(TextId::ExportSingleChannel, language));
         SaveScreenshot(Format("export-target-%d", static_cast<int>(language)), dialog);
-        Click(dialog.Item(IDCANCEL));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDCANCEL);
 
         panel.ClickItem(static_cast<int>(UtilityItem::Logger));
         dialog = kiv.WaitForWindow(woSys::LoadText(TextId::LoggerCaption, language));
         EXPECT_EQ(dialog.Item(IDC_APPLY).Text(), woSys::LoadText(TextId::LoggerApply, language));
         SaveScreenshot(Format("logger-%d", static_cast<int>(language)), dialog);
-        Click(dialog.Item(IDCANCEL));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDCANCEL);
     }
 }
 

@@ -60,12 +60,10 @@ TEST(Languages, FileDialogsOpenInTheLanguageChosen)
         Settle(dialog);
         EXPECT_EQ(dialog.Item(IDCANCEL).Text(), "取消");
         SaveScreenshot(Format("file-dialog-%d", static_cast<int>(command)), dialog);
-        Click(dialog.Item(IDCANCEL));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDCANCEL);
         if (browse != 0)
         {
-            Click(first.Item(IDCANCEL));
-            WaitUntilGone(first);
+            CloseWithButton(first, IDCANCEL);
         }
     }
     EXPECT_EQ(kiv.Close(), 0);

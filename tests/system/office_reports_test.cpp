@@ -116,8 +116,7 @@ TEST(OfficeReports, HotKeysStartTheWordAndExcelReports)
         WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
     }
     SaveScreenshot("report-keys", dialog);
-    Click(dialog.Item(IDC_HOT_KEY_OK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDC_HOT_KEY_OK);
 
     PressKey('W', {VK_MENU});
     const fs::path target = installation.DocumentsFolder() / "keyed.doc";
@@ -126,8 +125,7 @@ TEST(OfficeReports, HotKeysStartTheWordAndExcelReports)
     office.WaitUntilAllReleased("Word");
 
     const auto settings = kiv.AskForWindow("Excel Export Settings", [] { PressKey('X', {VK_MENU}); });
-    Click(settings.Item(IDCANCEL));
-    WaitUntilGone(settings);
+    CloseWithButton(settings, IDCANCEL);
     EXPECT_EQ(kiv.Close(), 0);
 }
 
@@ -272,8 +270,7 @@ TEST(OfficeReports, AFailureOutsideAutomationShowsTheGeneralBoxAndQuitsExcel)
 
     const win::WindowRef box = kiv.WaitForMessage("General Exception!");
     EXPECT_EQ(box.Text(), "Exception");
-    Click(box.Item(IDOK));
-    WaitUntilGone(box);
+    CloseWithButton(box, IDOK);
     office.WaitUntilAllReleased("Excel");
     EXPECT_EQ(office.CallsTo("Excel", "call", 0x12E).size(), 2u) << "quit after the version and the file";
     WaitUntil("the report to end", [&] { return FilesIn(installation.DocumentsFolder()).empty(); });

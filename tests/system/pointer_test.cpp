@@ -195,8 +195,7 @@ TEST_F(Pointer, ARecordedHotKeySurvivesARestart)
         PressKey(VK_RETURN); // does not end the dialog
         Settle(dialog);
         ASSERT_TRUE(dialog.Exists());
-        Click(dialog.Item(IDC_HOT_KEY_OK));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDC_HOT_KEY_OK);
         EXPECT_EQ(kiv.Close(), 0);
     }
     Program kiv(installation);
@@ -256,8 +255,7 @@ TEST_F(Pointer, TheSetupKeyPromptAndTheProbeDialogsOpen)
     Settle(dialog);
     PressKey(VK_F10);
     WaitUntil("the prompt to close", [&] { return kiv.Windows().size() == 2; });
-    Click(dialog.Item(IDC_HOT_KEY_OK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDC_HOT_KEY_OK);
 
     PressKey(VK_F10); // a system key too, which must not open the window menu
     WaitUntil("the setup key prompt", [&] { return kiv.Windows().size() == 2; });
@@ -274,8 +272,7 @@ TEST_F(Pointer, TheAutoSetsHintOpensAfterAnAutoSet)
     panel.ClickButton(Command::AutoSet);
     const win::WindowRef hint = kiv.WaitForWindow("KIV Information");
     SaveScreenshot("auto-set-hint", hint);
-    Click(hint.Item(IDOK));
-    WaitUntilGone(hint);
+    CloseWithButton(hint, IDOK);
     EXPECT_EQ(kiv.Close(), 0);
 }
 
@@ -290,8 +287,7 @@ TEST(DemoDialogs, TheGeneratorsAskForFrequencyAndVoltage)
         panel.ClickItem(item);
         const win::WindowRef dialog = kiv.WaitForWindow(title);
         SaveScreenshot(title, dialog);
-        Click(dialog.Item(IDCANCEL));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDCANCEL);
     }
     EXPECT_EQ(kiv.Close(), 0);
 }

@@ -155,8 +155,7 @@ TEST_F(RemoteExports, WithoutOfficeAReportEndsAtOnceAndKeepsTheOldFile)
         WaitUntil("the capture to run again", isCapturing);
         const win::WindowRef box = kiv->WaitForMessage(message);
         EXPECT_EQ(ContentsOf(documents / name), "old") << name;
-        Click(box.Item(IDOK));
-        WaitUntilGone(box);
+        CloseWithButton(box, IDOK);
     }
     EXPECT_EQ(std::ranges::count_if(fs::directory_iterator(documents),
                                     [](const auto& entry) { return entry.is_regular_file(); }),
@@ -217,8 +216,7 @@ TEST_F(RemoteExports, ABoxThatOnlyTellsWhyHoldsNeitherTheRequestNorTheCapture)
         WaitUntil("the box in front", [&] { return IsTopmost(box); });
         EXPECT_EQ(fs::exists(documents / row.file), !row.missing) << row.file;
         EXPECT_EQ(ContentsOf(documents / row.file), row.missing ? "" : "old") << row.file;
-        Click(box.Item(IDOK));
-        WaitUntilGone(box);
+        CloseWithButton(box, IDOK);
     }
     EXPECT_EQ(kiv->Close(), 0);
 }

@@ -208,8 +208,7 @@ TEST(SaveRecall, AWaveformSavedFromTheDialogIsDrawnAsAReference)
     EXPECT_NE(dialog.Item(IDC_CLEAR_REF2).Text().find('/'), std::string::npos);
     SaveScreenshot("dialog", dialog);
 
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
     // The capture, stopped for the save, runs again; the active reference is drawn in white across the grid.
     const Picture closed(panel.Main());
     WaitUntil("new frames", [&] { return Picture(panel.Main()).Differs(closed, kGrid); });

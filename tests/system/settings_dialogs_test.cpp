@@ -39,11 +39,7 @@ protected:
         return dialog;
     }
 
-    static void Close(win::WindowRef dialog, int button = IDOK)
-    {
-        Click(dialog.Item(button));
-        WaitUntilGone(dialog);
-    }
+    static void Close(win::WindowRef dialog, int button = IDOK) { CloseWithButton(dialog, button); }
 
     static std::string Shown(win::WindowRef dialog, int edit = IDC_VALUE, int unit = IDC_UNIT)
     {

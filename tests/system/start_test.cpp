@@ -28,8 +28,7 @@ TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
     main.Post(WM_SYSCOMMAND, 16); // the window is still there to answer
     const auto about = kiv.WaitForWindow("About Kiv");
     SaveScreenshot("about", about);
-    Click(about.Item(IDOK));
-    WaitUntilGone(about);
+    CloseWithButton(about, IDOK);
 
     EXPECT_EQ(kiv.Close(), 0);
     EXPECT_TRUE(std::filesystem::exists(installation.SettingsFolder() / "Environment" / "Demo.ybr"));

@@ -114,8 +114,7 @@ protected:
         EXPECT_TRUE(dialog.Item(IDC_TCPIP_SERVER_PORT).IsEnabled());
         EXPECT_FALSE(dialog.Item(IDC_TCPIP_ADDRESS).IsEnabled());
         dialog.Item(IDC_TCPIP_SERVER_PORT).SetText(std::to_string(port));
-        Click(dialog.Item(IDOK));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDOK);
         WaitFor("the server's title", [&] { return panel->Main().Text() == "KIV TCP/IP Server"; });
     }
 
@@ -398,8 +397,7 @@ TEST_F(WebServer, ShowsItsInstrumentInASecondCopy)
     expectRefusal("Update time is too small!");
     EXPECT_EQ(chooseSpeed(0), "50");
     SaveScreenshot("tcpip-client", dialog);
-    Click(dialog.Item(IDOK));
-    WaitUntilGone(dialog);
+    CloseWithButton(dialog, IDOK);
 
     const win::WindowRef main = viewerPanel.Main();
     Settle(main);
@@ -470,8 +468,7 @@ TEST(TcpipSettings, OpenInTheLanguageChosenLast)
         const auto dialog = kiv.WaitForWindow(title);
         EXPECT_EQ(dialog.Item(IDC_TCPIP_DEFAULT).Text(), defaults);
         SaveScreenshot(Format("tcpip-%d", static_cast<int>(language)), dialog);
-        Click(dialog.Item(IDCANCEL));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDCANCEL);
     }
     EXPECT_EQ(kiv.Close(), 0);
 }
@@ -488,8 +485,7 @@ TEST_F(WebServer, StaysOffWhenItsPortIsTaken)
         secondPanel.ClickItem(kTcpIpItem);
         const auto dialog = second.WaitForWindow("TCP/IP Settings");
         dialog.Item(IDC_TCPIP_SERVER_PORT).SetText(std::to_string(port));
-        Click(dialog.Item(IDOK));
-        WaitUntilGone(dialog);
+        CloseWithButton(dialog, IDOK);
         // Off again, so the next press opens the dialog once more.
         const std::string busy = "Port " + std::to_string(port) + " is already in use!";
         second.AnswerMessage(busy);

@@ -352,4 +352,10 @@ void WaitUntilGone(win::WindowRef window)
     WaitUntil(Format("the window \"%s\" to go", TitleOf(window)), [window] { return !window.IsVisible(); });
 }
 
+void CloseWithButton(win::WindowRef window, int button)
+{
+    Click(window.Item(button));
+    WaitUntilGone(window);
+}
+
 } // namespace kiv::test

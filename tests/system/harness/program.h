@@ -90,5 +90,7 @@ std::vector<win::WindowRef> ControlsOf(win::WindowRef window);
 /// The visible control with that id, on whatever page it lies; waits for it.
 win::WindowRef VisibleControl(win::WindowRef window, int id);
 void WaitUntilGone(win::WindowRef window);
+/// Clicks one of the window's buttons, as a user would, and waits until the window has gone.
+void CloseWithButton(win::WindowRef window, int button);
 
 } // namespace kiv::test
