@@ -2,7 +2,8 @@
 
 wine_home=$root/build/wine
 
-export WINEDEBUG=${WINEDEBUG:--all}
+# Quiet, but for the loader's own account of a process that it could not start.
+export WINEDEBUG=${WINEDEBUG:--all,err+module,err+virtual}
 # No download prompts, no debugger window after a crash, no entries in the user's own menus.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d'
 # Wine takes its encoding of Unix file names from the locale.

@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "system/harness/harness.h"
 
+#include <fstream>
 #include <gtest/gtest-spi.h>
 #include <stdexcept>
 
@@ -8,6 +9,35 @@ namespace kiv::test
 {
 namespace
 {
+
+/// The stand-in for a system library in the program's folder, which fails that many of its loads, for the programs
+/// started meanwhile.
+class FailingLibrary
+{
+public:
+    FailingLibrary(const Installation& installation, int failures) : m_folder(installation.ProgramFolder())
+    {
+        std::filesystem::copy_file(TestProgramFolder() / "msimg32.dll", m_folder / "msimg32.dll",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(m_folder / "failing_library.txt") << failures << '\n';
+        // Wine takes the system's own library unless told to take the one beside the program.
+        RegSetKeyValueW(HKEY_CURRENT_USER, kOverrides, L"msimg32", REG_SZ, L"native", sizeof L"native");
+    }
+    ~FailingLibrary() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kOverrides, L"msimg32"); }
+    FailingLibrary(const FailingLibrary&) = delete;
+    FailingLibrary& operator=(const FailingLibrary&) = delete;
+
+    int FailuresLeft() const
+    {
+        int failures = -1;
+        std::ifstream(m_folder / "failing_library.txt") >> failures;
+        return failures;
+    }
+
+private:
+    static constexpr const wchar_t* kOverrides = LR"(Software\Wine\AppDefaults\KIV.exe\DllOverrides)";
+    std::filesystem::path m_folder;
+};
 
 TEST(Start, ShowsTheSplashThenDemoModeAndEndsCleanly)
 {
@@ -63,6 +93,29 @@ TEST(Start, AnEndThatTheTestDidNotAskForFailsItAtOnce)
             }
         },
         std::string(kSaid));
+}
+
+// Under Wine a start now and then fails in the loader: a system library does not initialise, and the process ends before
+// the program has run. That is a start that failed, made again; a program that never gets past its loader still fails.
+TEST(Start, OneThatTheLoaderFailsIsMadeAgain)
+{
+    const Installation installation;
+    {
+        const FailingLibrary library(installation, 1);
+        Program kiv(installation);
+        kiv.WaitUntilReady();
+        EXPECT_EQ(library.FailuresLeft(), 0);
+        EXPECT_EQ(kiv.Close(), 0);
+    }
+    constexpr std::string_view kSaid = "has ended without being asked to with exit code 0xC0000142";
+    const FailingLibrary library(installation, 100);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Program kiv(installation);
+            EXPECT_THROW(kiv.WaitUntilReady(), std::runtime_error);
+        },
+        std::string(kSaid));
+    EXPECT_EQ(library.FailuresLeft(), 97);
 }
 
 } // namespace

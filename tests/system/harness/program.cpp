@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 #include <stdexcept>
 
@@ -85,23 +86,33 @@ Program::Program(const Installation& installation, std::string_view arguments)
     PrepareSurroundings(installation);
     const auto file = installation.ProgramFolder() / "KIV.exe";
     std::wstring commandLine = L'"' + file.native() + L"\" " + win::ToWide(arguments);
-    STARTUPINFOW startup{.cb = sizeof startup};
-    PROCESS_INFORMATION started{};
-    // Under Wine a start now and then fails in passing with an internal error when many begin at once; the program's
-    // own starts of its CGI programs try again for the same reason.
+    // Under Wine a start now and then fails in passing when many begin at once: either the start itself fails with
+    // an internal error, or the new process cannot map what its loader needs and one of the system's libraries fails
+    // to initialise, which ends it before any of its own code has run. The program's own starts of its CGI programs
+    // try again for the same reason.
     constexpr int kStartAttempts = 3;
     for (int attempt = 1;; ++attempt)
     {
-        if (CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           installation.DocumentsFolder().c_str(), &startup, &started))
+        STARTUPINFOW startup{.cb = sizeof startup};
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            installation.DocumentsFolder().c_str(), &startup, &started))
+        {
+            const DWORD error = GetLastError();
+            if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts)
+                throw std::runtime_error(Format("cannot start %s: error %lu", file.string(), error));
+            continue;
+        }
+        const win::Handle thread(started.hThread);
+        m_process.Reset(started.hProcess);
+        m_id = started.dwProcessId;
+        // Any window of the process, its splash first, is the program's own doing, past the loader.
+        WaitUntil("the program's first window or its end",
+                  [this] { return ExitCode().has_value() || !WindowsOfProcess(m_id).empty(); });
+        if (ExitCode() != STATUS_DLL_INIT_FAILED || attempt == kStartAttempts)
             break;
-        const DWORD error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR || attempt == kStartAttempts)
-            throw std::runtime_error(Format("cannot start %s: error %lu", file.string(), error));
+        std::cout << "Wine's loader ended process " << m_id << " before the program ran; starting it again\n";
     }
-    const win::Handle thread(started.hThread);
-    m_process.Reset(started.hProcess);
-    m_id = started.dwProcessId;
     g_running.insert(this);
 }
 
