@@ -95,8 +95,9 @@ TEST(Start, AnEndThatTheTestDidNotAskForFailsItAtOnce)
         std::string(kSaid));
 }
 
-// Under Wine a start now and then fails in the loader: a system library does not initialise, and the process ends before
-// the program has run. That is a start that failed, made again; a program that never gets past its loader still fails.
+// Under Wine a start now and then fails in the loader: a system library does not initialise, and the process ends
+// before the program has run. That is a start that failed, made again; a program that never gets past its loader still
+// fails.
 TEST(Start, OneThatTheLoaderFailsIsMadeAgain)
 {
     const Installation installation;

@@ -87,9 +87,8 @@ Program::Program(const Installation& installation, std::string_view arguments)
     const auto file = installation.ProgramFolder() / "KIV.exe";
     std::wstring commandLine = L'"' + file.native() + L"\" " + win::ToWide(arguments);
     // Under Wine a start now and then fails in passing when many begin at once: either the start itself fails with
-    // an internal error, or the new process cannot map what its loader needs and one of the system's libraries fails
-    // to initialise, which ends it before any of its own code has run. The program's own starts of its CGI programs
-    // try again for the same reason.
+    // an internal error, or one of the system's libraries fails to initialise, which ends the new process before the
+    // program has started. The program's own starts of its CGI programs try again for the same reason.
     constexpr int kStartAttempts = 3;
     for (int attempt = 1;; ++attempt)
     {
@@ -107,8 +106,16 @@ Program::Program(const Installation& installation, std::string_view arguments)
         m_process.Reset(started.hProcess);
         m_id = started.dwProcessId;
         // Any window of the process, its splash first, is the program's own doing, past the loader.
-        WaitUntil("the program's first window or its end",
-                  [this] { return ExitCode().has_value() || !WindowsOfProcess(m_id).empty(); });
+        try
+        {
+            WaitUntil("the program's first window or its end",
+                      [this] { return ExitCode().has_value() || !WindowsOfProcess(m_id).empty(); });
+        }
+        catch (...)
+        {
+            TerminateProcess(m_process, EXIT_FAILURE);
+            throw;
+        }
         if (ExitCode() != STATUS_DLL_INIT_FAILED || attempt == kStartAttempts)
             break;
         std::cout << "Wine's loader ended process " << m_id << " before the program ran; starting it again\n";
