@@ -109,14 +109,15 @@ TEST(Start, OneThatTheLoaderFailsIsMadeAgain)
         EXPECT_EQ(kiv.Close(), 0);
     }
     constexpr std::string_view kSaid = "has ended without being asked to with exit code 0xC0000142";
-    const FailingLibrary library(installation, 100);
+    constexpr int kEveryStart = 100;
+    const FailingLibrary library(installation, kEveryStart);
     EXPECT_NONFATAL_FAILURE(
         {
             Program kiv(installation);
             EXPECT_THROW(kiv.WaitUntilReady(), std::runtime_error);
         },
         std::string(kSaid));
-    EXPECT_EQ(library.FailuresLeft(), 97);
+    EXPECT_EQ(library.FailuresLeft(), kEveryStart - Program::kStartAttempts);
 }
 
 } // namespace

@@ -89,7 +89,6 @@ Program::Program(const Installation& installation, std::string_view arguments)
     // Under Wine a start now and then fails in passing when many begin at once: either the start itself fails with
     // an internal error, or one of the system's libraries fails to initialise, which ends the new process before the
     // program has started. The program's own starts of its CGI programs try again for the same reason.
-    constexpr int kStartAttempts = 3;
     for (int attempt = 1;; ++attempt)
     {
         STARTUPINFOW startup{.cb = sizeof startup};

@@ -17,6 +17,9 @@ namespace kiv::test
 class Program
 {
 public:
+    /// A start that Wine fails in passing is made again, up to this many starts in all.
+    static constexpr int kStartAttempts = 3;
+
     /// Starts the installation's program, on its rig if it has one.
     explicit Program(const Installation& installation, std::string_view arguments = {});
     Program(const Program&) = delete;
